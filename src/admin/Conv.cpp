@@ -723,8 +723,11 @@ void Conv::Form_Load()
     showDatabases();
     InitTreeCatloges();
     m_tabs->setCurrentIndex(tab);
-    m_tabs->setTabVisible(TabMachines, false);
-    m_tabs->setTabVisible(TabInstall, false);
+    // Hidden and disabled: Ctrl+Tab passes over a disabled page only.
+    for (const int hidden : {TabMachines, TabInstall}) {
+        m_tabs->setTabVisible(hidden, false);
+        m_tabs->setTabEnabled(hidden, false);
+    }
     setFont(QFont(m_model.context().state.FontName, font().pointSize()));
     m_stored = controlValues();
 }
@@ -794,6 +797,17 @@ void Conv::InitTreeCatloges()
     int kind = -1;
     if (QTreeWidgetItem* cur = m_tree->currentItem(); cur && cur->parent())
         kind = cur->data(0, Qt::UserRole).toInt();
+    // The load shows the configurations collapsed; a rebuild keeps what the
+    // user opened: by place while the configurations stay as many (a
+    // rename), else by name (one added or deleted).
+    QList<bool> openAt;
+    QSet<QString> openNamed;
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = m_tree->topLevelItem(i);
+        openAt << node->isExpanded();
+        if (node->isExpanded())
+            openNamed << node->text(0);
+    }
     m_tree->clear();
     const int labels[] = {40, 39, 38, 41};
     const auto& configs = m_model.tree().configurations();
@@ -824,7 +838,10 @@ void Conv::InitTreeCatloges()
             }
         }
     }
-    m_tree->expandAll();
+    for (int i = 0; i < m_tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* node = m_tree->topLevelItem(i);
+        node->setExpanded(openAt.size() == configs.size() ? openAt.at(i) : openNamed.contains(node->text(0)));
+    }
     if (config >= 0 && config < configs.size())
         selectNode(config, kind);
 }
@@ -850,6 +867,8 @@ void Conv::selectNode(int config, int kind)
     if (!node)
         return;
     if (kind >= 0 && kind < node->childCount()) {
+        // The chosen database shows.
+        node->setExpanded(true);
         m_tree->setCurrentItem(node->child(kind));
         m_model.SelectedDbKind = kind;
     } else {

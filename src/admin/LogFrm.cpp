@@ -4,6 +4,7 @@
 #include "common/program_state.h"
 #include "common/user_settings.h"
 #include "common/val_num.h"
+#include "database/program_folder.h"
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/maintenance.h"
@@ -96,6 +97,18 @@ StartResult LogFrmModel::LogFrm_Load()
         m_ctx.dialogs.msgBox(text.isEmpty() ? QStringLiteral("Program working!") : text, vx::ui::vbOKOnly,
                              adminTitle());
         return StartResult::Refused;
+    }
+
+    // The workstation's first start makes the local databases, the work
+    // database with the password among them: without them no entry could be
+    // checked, and the window would have no texts.
+    if (vx::database::isNewProgramFolder(st.ProgramFolder)) {
+        m_ctx.dialogs.msgBox(QStringLiteral("There is no work database yet (%1). The workstation's first start makes it, "
+                                            "with the other databases of the program folder: start the workstation "
+                                            "once, then this program.")
+                                 .arg(QDir::toNativeSeparators(st.WorkDbPath)),
+                             vx::ui::vbOKOnly, adminTitle());
+        return StartResult::NotSetUp;
     }
 
     tolerant([&] { st.LangIndex = wholeNumber(settings.GetStatusSetting(QStringLiteral("Lang"), 1), 1); });

@@ -17,6 +17,7 @@ enum class StartResult {
     Refused,       // the workstation or another instance runs: the program ends
     FullAccess,    // no password set: the window opens at once
     AskPassword,   // the login form waits for the password
+    NotSetUp,      // a program folder the workstation never opened: told, and the program ends
 };
 
 enum class Access { Full, Limited };
@@ -27,7 +28,7 @@ public:
 
     // The start-up (the form's load). The local databases are repaired and
     // "LastUsedAdmin" written before the refusals; a refused start opens
-    // nothing.
+    // nothing, nor does one on a program folder without its local databases.
     StartResult LogFrm_Load();
 
     // The login decision for the entered text. A wrong one says so and

@@ -95,9 +95,9 @@ int runOstrel(int argc, char** argv)
                      QCoreApplication::arguments().mid(1).join(QLatin1Char(' '))};
     LogFrmModel login(ctx);
     const StartResult start = login.LogFrm_Load();
-    if (start == StartResult::Refused) {
+    if (start == StartResult::Refused || start == StartResult::NotSetUp) {
         if (script)
-            script->record(QStringLiteral("refused"));
+            script->record(start == StartResult::Refused ? QStringLiteral("refused") : QStringLiteral("not set up"));
         return 0;
     }
 

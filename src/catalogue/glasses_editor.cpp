@@ -32,10 +32,11 @@ EditorDescriptor glassesDescriptor()
         field("Price", "Text1(3)", FieldKind::Number, 0, "0"),
         comment,
         money,
-        // A per cent number, kept as the text typed.
+        // A per cent number, kept as the text typed (and shown in the system's notation).
         field("Brak_group", "ScrapTxt", FieldKind::Text, 0, ""),
         field("f_flag", "Check2", FieldKind::Flag, 0, "0"),
     };
+    d.fields[4].numberText = true;
     // A new glass takes the orientation of the glass shown before.
     d.fields[5].keepOnNew = true;
     auto look = [&d](int i, const char* labelName, const char* label, int labelText, int tip) {

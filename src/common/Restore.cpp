@@ -6,6 +6,7 @@
 #include "common/program_state.h"
 #include "common/settings_backup.h"
 #include "common/user_settings.h"
+#include "platform/settings/settings_store.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_fit.h"
 #include "platform/ui/window_tab.h"
@@ -57,9 +58,14 @@ QList<BackupEntry> RestoreLogic::Load_From_DB() const
         shown.remove(QStringLiteral(".txt"));
         shown.remove(QStringLiteral("duVx11_"));
         out.append({shown + QStringLiteral(" - ") + vx::vb::dateTimeText(fi.lastModified()),
-                    QStringLiteral("F1") + name, fi.absoluteFilePath()});
+                    QStringLiteral("F1") + name, fi.absoluteFilePath(), fi.lastModified()});
     }
     return out;
+}
+
+void RestoreLogic::tellChooseBackup() const
+{
+    m_dialogs.msgBox(LangText(m_state, kWindow, 6), vx::ui::vbOKOnly);
 }
 
 QString RestoreLogic::question(const BackupEntry& entry) const
@@ -74,11 +80,10 @@ bool RestoreLogic::confirmAndImport(const BackupEntry& entry, const std::functio
         return false;
     if (beforeImport && !beforeImport())
         return false;
-    CommandImport_Click(entry.path);
-    return true;
+    return CommandImport_Click(entry.path);
 }
 
-void RestoreLogic::CommandImport_Click(const QString& path)
+bool RestoreLogic::CommandImport_Click(const QString& path)
 {
     QString line;
     try {
@@ -99,6 +104,7 @@ void RestoreLogic::CommandImport_Click(const QString& path)
             if (trimBlanks(QString(l).remove(u'\r')).compare(QLatin1String(kEscapedMarker), Qt::CaseInsensitive) == 0)
                 escaped = true;
 
+        QList<vx::settings::SettingEntry> entries;
         bool inConfig = false;
         for (const QString& raw : lines) {
             const QString bare = QString(raw).remove(u'\r');
@@ -124,7 +130,7 @@ void RestoreLogic::CommandImport_Click(const QString& path)
             if (escaped)
                 value = unescapeBackupText(value);
             if (!inConfig) {
-                m_settings.SaveStatusSetting(key, value);
+                entries.append({QStringLiteral("Status"), key, value});
                 continue;
             }
             // A configuration is taken only when its four databases exist;
@@ -134,13 +140,20 @@ void RestoreLogic::CommandImport_Click(const QString& path)
             for (int i = 0; all4 && i < 4; ++i)
                 all4 = !paths[i].isEmpty() && QFileInfo(paths[i]).isFile();
             if (all4)
-                m_settings.SaveConfigSetting(key, value);
+                entries.append({QStringLiteral("Config"), key, value});
         }
+        // Each key on its own would leave a kill or a full disk half way a
+        // mix of the old settings and the backup's.
+        if (!m_settings.SaveSettings(entries, QStringLiteral("The settings were not restored from the backup; "
+                                                             "they stay as they were.")))
+            return false;
         m_dialogs.msgBox(LangText(m_state, kWindow, 4), vx::ui::vbOKOnly);
+        return true;
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error  ") + kWindow + QStringLiteral("  CommandImport_Click - ") +
                  QString::fromLocal8Bit(e.what()) + QStringLiteral(" - ") + line);
     }
+    return false;
 }
 
 Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,
@@ -179,10 +192,21 @@ Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* 
             w->setToolTip(QString());
 
     try {
+        // The newest backup is the one chosen, for the keys to start from.
+        QTreeWidgetItem* newest = nullptr;
+        QDateTime newestChange;
         for (const BackupEntry& e : m_logic.Load_From_DB()) {
             auto* item = new QTreeWidgetItem(m_tree, {e.text});
             item->setData(0, Qt::UserRole, e.key);
             item->setData(0, Qt::UserRole + 1, e.path);
+            if (!newest || e.changed > newestChange) {
+                newest = item;
+                newestChange = e.changed;
+            }
+        }
+        if (newest) {
+            m_tree->setCurrentItem(newest);
+            newest->setSelected(true);
         }
     } catch (const std::exception& e) {
         if (log)
@@ -222,10 +246,12 @@ void Restore::Gen_Comm_MouseDown()
         vx::ui::closeHostWindow(this);
         return;
     }
-    // Nothing to restore until a backup is chosen.
+    // Nothing to restore until a backup is chosen; the window says so.
     QTreeWidgetItem* item = m_tree->currentItem();
-    if (!item || !item->isSelected())
+    if (!item || !item->isSelected()) {
+        m_logic.tellChooseBackup();
         return;
+    }
     const BackupEntry entry{item->text(0), item->data(0, Qt::UserRole).toString(),
                             item->data(0, Qt::UserRole + 1).toString()};
     if (m_logic.confirmAndImport(entry, m_mayEnd) && m_endProgram)

@@ -3,6 +3,7 @@
 // folder and imports the one the user chooses; the program then ends so that
 // the next start runs with the restored settings.
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,7 @@ struct BackupEntry {
     QString text;  // stamp, " - ", the file's date and time
     QString key;   // "F1" and the file name
     QString path;  // the full path
+    QDateTime changed;  // the file's last change
 };
 
 class RestoreLogic {
@@ -35,14 +37,20 @@ public:
 
     // The backups ("duVx11_*.txt") of the Util folder, in directory order.
     QList<BackupEntry> Load_From_DB() const;
+    // OK with no backup chosen: the window's instruction, in a box.
+    void tellChooseBackup() const;
     // The question asked before importing entry.
     QString question(const BackupEntry& entry) const;
-    // Asks; on Yes imports the file and returns true (the program must end).
-    // beforeImport, asked after the Yes: false leaves everything as it was
-    // (the open module's one question was cancelled).
+    // Asks; on Yes imports the file and returns true when it was restored
+    // (the program must end). beforeImport, asked after the Yes: false
+    // leaves everything as it was (the open module's one question was
+    // cancelled).
     bool confirmAndImport(const BackupEntry& entry, const std::function<bool()>& beforeImport = {});
-    // Imports one backup file into the settings.
-    void CommandImport_Click(const QString& path);
+    // Imports one backup file into the settings, whole or not at all: the
+    // file is read to its end before anything is written, and then written
+    // in one write. False when nothing was restored (a line that stopped the
+    // import is logged; a write that failed is told by the settings).
+    bool CommandImport_Click(const QString& path);
 
 private:
     void logError(const QString& text) const;

@@ -42,24 +42,26 @@ void UserSettings::showError(int number, const QString& description) const
                           vx::ui::vbOKOnly, m_title);
 }
 
-void UserSettings::showWriteFailure(const QString& why)
+void UserSettings::showWriteFailure(const QString& why, bool noRoom, const QString& notDone)
 {
-    if (!m_dialogs || m_writeFailureShown)
+    // The sink tells one failure per step; a box of its own, only once.
+    if (!m_failureSink && (!m_dialogs || m_writeFailureShown))
         return;
     m_writeFailureShown = true;
-    // The write's own reason names the system's error; a disk without room
-    // for the file is told plainly, with the folder to free.
-    const QString folder = QDir::toNativeSeparators(QFileInfo(m_store.path()).absolutePath());
-    // At start-up the program stops; later the step that wrote is done again.
-    const QString then = m_failureSink ? QStringLiteral("then try again.") : QStringLiteral("then start the program again.");
+    // A disk without room is told as every writer tells it, naming the file.
     QString text;
-    if (vx::files::noRoomFor(m_store.path()))
-        text = QStringLiteral("The settings were not saved: the disk of the folder %1 is full.\r\n\r\n"
-                              "Free some space on that disk, %2")
-                   .arg(folder, then);
-    else
+    if (noRoom || vx::files::noRoomFor(m_store.path())) {
+        text = vx::files::noRoomMessage(m_store.path());
+    } else {
+        // At start-up the program stops; later the step that wrote is done again.
+        const QString folder = QDir::toNativeSeparators(QFileInfo(m_store.path()).absolutePath());
+        const QString then =
+            m_failureSink ? QStringLiteral("then try again.") : QStringLiteral("then start the program again.");
         text = QStringLiteral("The settings were not saved: %1\r\n\r\nMake the folder %2 writable, %3")
                    .arg(why, folder, then);
+    }
+    if (!notDone.isEmpty())
+        text = notDone + QStringLiteral("\r\n\r\n") + text;
     if (m_failureSink)
         m_failureSink(text);
     else
@@ -91,9 +93,34 @@ void UserSettings::save(const QString& section, const QString& key, const QVaria
         m_writeFailureShown = false;
     } catch (const SettingError& e) {
         showError(e.number, e.description);
+    } catch (const vx::settings::SettingsError& e) {
+        showWriteFailure(e.message(), e.noRoom());
     } catch (const std::exception& e) {
         showWriteFailure(QString::fromLocal8Bit(e.what()));
     }
+}
+
+bool UserSettings::SaveSettings(const QList<vx::settings::SettingEntry>& entries, const QString& notDone)
+{
+    checkDamageOnce();
+    QList<vx::settings::SettingEntry> taken;
+    for (const vx::settings::SettingEntry& e : entries) {
+        if (e.key.isEmpty())
+            showError(kInvalidArgument, QStringLiteral("Invalid procedure call or argument"));
+        else
+            taken.append(e);
+    }
+    try {
+        m_store.saveSettings(QString::fromLatin1(vx::settings::kAppName), taken);
+        ++m_generation;
+        m_writeFailureShown = false;
+        return true;
+    } catch (const vx::settings::SettingsError& e) {
+        showWriteFailure(e.message(), e.noRoom(), notDone);
+    } catch (const std::exception& e) {
+        showWriteFailure(QString::fromLocal8Bit(e.what()), false, notDone);
+    }
+    return false;
 }
 
 void UserSettings::deferWrites() { m_store.beginDeferring(); }
@@ -153,6 +180,10 @@ QVariant UserSettings::getStatus(const QString& key, const QVariant& def, bool q
         if (quiet)
             return def;
         showError(e.number, e.description);
+    } catch (const vx::settings::SettingsError& e) {
+        if (quiet)
+            return def;
+        showWriteFailure(e.message(), e.noRoom());
     } catch (const std::exception& e) {
         if (quiet)
             return def;

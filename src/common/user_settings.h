@@ -15,6 +15,7 @@
 
 namespace vx::settings {
 class SettingsStore;
+struct SettingEntry;
 }
 namespace vx::ui {
 class Dialogs;
@@ -32,6 +33,12 @@ public:
 
     void SaveConfigSetting(const QString& key, const QVariant& value);
     void SaveStatusSetting(const QString& key, const QVariant& value);
+    // The entries, of either section, in one write of the file: a kill or a
+    // failure leaves all of them or none. An entry without a key is refused
+    // in its box, as by the writers above, and passed over. False when the
+    // file was not written: the failure is told as any write's, after
+    // notDone (what the user's step did not do) when given.
+    bool SaveSettings(const QList<vx::settings::SettingEntry>& entries, const QString& notDone = QString());
     // The stored text; for a key that is missing or stored empty, the default
     // is written back and returned in its own type.
     QVariant GetStatusSetting(const QString& key, const QVariant& def);
@@ -68,8 +75,9 @@ public:
 private:
     void save(const QString& section, const QString& key, const QVariant& value);
     void showError(int number, const QString& description) const;
-    // A write of the file failed: said once until a write succeeds again.
-    void showWriteFailure(const QString& why);
+    // A write of the file failed: told through the sink, once per step;
+    // without one, in a box once until a write succeeds again.
+    void showWriteFailure(const QString& why, bool noRoom = false, const QString& notDone = QString());
     std::optional<SettingsTable> section(const QString& name) const;
 
     vx::settings::SettingsStore& m_store;

@@ -274,18 +274,19 @@ bool Run::identify(const QString& source)
         const Propertis p = readPropertis(*m_source);
         if (!p.hasKind || !p.hasVersion)
             throw DbError(DbError::Kind::NoSuchTable, QStringLiteral("Propertis of '%1' lacks its kind or version row.").arg(source));
+        QString version = p.version;
+        m_version = StrToDbl(version);
         m_owner.DBType.clear();
         for (const KindRow& r : kindRows())
             if (r.marker == p.marker) {
                 m_owner.DBType = r.type;
                 break;
             }
-        // The markers of version 8 and later ("Vexlanv17") for a Jet file,
-        // which may be of any version.
-        if (m_owner.DBType.isEmpty() && m_jet)
+        // The markers of version 8 and later ("Vexlanv17"): the layouts the
+        // programs open themselves, and a Jet file of any version. The older
+        // SQLite layouts keep to the exact markers above.
+        if (m_owner.DBType.isEmpty() && (m_jet || m_version >= 8))
             m_owner.DBType = vx::database::kindOfMarker(p.marker);
-        QString version = p.version;
-        m_version = StrToDbl(version);
         return true;
     } catch (const DbError& e) {
         // A file this converter cannot take is refused; one it cannot read
@@ -342,8 +343,9 @@ bool Run::refusedForItsTables(const QString& source)
     if (lacking.isEmpty())
         return false;
     // One message, shown and logged: the general refusal would contradict it.
+    // DBType keeps the kind its properties name: the message says it is
+    // no complete one.
     const QString message = vx::database::lackingTablesText(source, m_owner.DBType, m_version, lacking);
-    m_owner.DBType.clear();
     m_outcome = refuseWith({message}, message);
     return true;
 }

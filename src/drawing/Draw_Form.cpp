@@ -72,8 +72,18 @@ Draw_Form::Draw_Form(DrawingSession& session, QWidget* parent) : QWidget(parent)
     m_dimText->hide();
     m_dimText->installEventFilter(this);
     connect(m_dimText, &QLineEdit::returnPressed, this, [this] {
-        if (m_session.form().Dim_Text_Enter(m_dimText->text()))
+        // A refusal is told in the message window, which may take the focus:
+        // the box stays open with what was typed, selected, to be typed over.
+        m_entering = true;
+        const bool taken = m_session.form().Dim_Text_Enter(m_dimText->text());
+        m_entering = false;
+        if (taken) {
             m_dimText->hide();
+            return;
+        }
+        m_dimText->show();
+        m_dimText->setFocus(Qt::OtherFocusReason);
+        m_dimText->selectAll();
     });
     m_session.changed = [this] { update(); };
     m_session.form().Start_Selection = false;
@@ -204,7 +214,7 @@ void Draw_Form::closeEvent(QCloseEvent* e)
 
 bool Draw_Form::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_dimText && event->type() == QEvent::FocusOut)
+    if (watched == m_dimText && event->type() == QEvent::FocusOut && !m_entering)
         hideDimText();
     // Esc drops what was typed and closes the box; the tool stays.
     if (watched == m_dimText && event->type() == QEvent::KeyPress &&

@@ -51,6 +51,7 @@ private:
 
     DrawingSession& m_session;
     QLineEdit* m_dimText = nullptr;
+    bool m_entering = false;  // Enter is being applied
 };
 
 // The pointer shape a tool shows over the drawing window.

@@ -166,8 +166,29 @@ Browse_Tree_Form::Browse_Tree_Form(ElementTreeModel& model, QWidget* parent) : Q
 
 int32_t Browse_Tree_Form::idOf(const QTreeWidgetItem* item) const { return item->text(0).toInt(); }
 
+bool Browse_Tree_Form::showsGroups() const
+{
+    if (TreeView1->topLevelItemCount() != int(m_model.groups.size()))
+        return false;
+    for (int i = 0; i < TreeView1->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* top = TreeView1->topLevelItem(i);
+        const ElementTreeGroup& g = m_model.groups.at(i);
+        if (top->data(0, Qt::UserRole).toString() != g.key || top->childCount() != int(g.ids.size()))
+            return false;
+        for (int j = 0; j < top->childCount(); ++j)
+            if (top->child(j)->text(0) != QString::number(g.ids.at(j)))
+                return false;
+    }
+    return true;
+}
+
 void Browse_Tree_Form::Load_Tree_From_DB()
 {
+    m_model.rebuild();
+    // A redraw that changed no element (the first click of a double click
+    // among them) leaves the items alone: the double click finds its node.
+    if (showsGroups())
+        return;
     // Built again to take in the elements added and removed meanwhile; the
     // groups opened and the node chosen stay as the user left them.
     QSet<QString> expanded;
@@ -176,7 +197,6 @@ void Browse_Tree_Form::Load_Tree_From_DB()
             expanded.insert(TreeView1->topLevelItem(i)->data(0, Qt::UserRole).toString());
     const QString current = TreeView1->currentItem() ? TreeView1->currentItem()->data(0, Qt::UserRole).toString() : QString();
     TreeView1->clear();
-    m_model.rebuild();
     QTreeWidgetItem* again = nullptr;
     for (const ElementTreeGroup& g : m_model.groups) {
         auto* top = new QTreeWidgetItem(TreeView1, QStringList(langText ? langText(g.textNumber) : g.key));

@@ -52,6 +52,8 @@ public:
 
 private:
     int32_t idOf(const QTreeWidgetItem* item) const;
+    // The tree holds the model's groups and members as they are.
+    bool showsGroups() const;
     ElementTreeModel& m_model;
 };
 

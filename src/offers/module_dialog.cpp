@@ -103,12 +103,18 @@ void OpenOfferModel::Form_Load()
 {
     try {
         SetFormLanguage();
-        // Rows under number 0 belong to no offer and would show as one.
+        // Rows under number 0 belong to no offer and would show as one. A
+        // module's element rows go with its record, and the offer 0's
+        // additional costs with it; an offer's own costs carry module
+        // number 0 and stay.
         if (db::Database* offers = m_s.state ? m_s.state->OffersDb.get() : nullptr) {
             auto t = offers->transaction();
             offers->execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Modul_id = 0"));
             offers->execute(QStringLiteral("DELETE FROM Modul_propertis WHERE Offerta_id = 0"));
             offers->execute(QStringLiteral("DELETE FROM Offerta_propertis WHERE Offerta_id = 0"));
+            offers->execute(QStringLiteral("DELETE FROM Main WHERE Modul_id = 0 OR Offerta_id = 0"));
+            if (offers->tableExists(QStringLiteral("AddCostsList")))
+                offers->execute(QStringLiteral("DELETE FROM AddCostsList WHERE offerid = 0"));
             t.commit();
         }
         const bool checked = common::ValNum(m_s.getStatusSetting

@@ -234,21 +234,16 @@ bool ExportModel::makeExchangeDatabase(const QString& path, const char* routine)
         const QString templ = QDir(m_s.state->ProgramFolder).filePath(QStringLiteral("Util/Offers.tmp"));
         if (!QFileInfo::exists(templ))
             throw std::runtime_error(QStringLiteral("The empty offers database %1 is missing").arg(templ).toStdString());
-        // Copied beside its place under a passing name, then renamed, so no
-        // half-written file ever carries the name.
-        const QString part = path + QStringLiteral(".part");
-        QFile::remove(part);
+        // Whole under its name or not there, never over a file that
+        // appeared meanwhile; what a killed copy left goes with the next
+        // write in the folder.
         QFile source(templ);
         QString why;
         bool noRoom = false;
-        if (!source.open(QIODevice::ReadOnly) || !files::writeFileAtomically(part, source.readAll(), &why, &noRoom))
+        if (!source.open(QIODevice::ReadOnly) || !files::writeNewFileAtomically(path, source.readAll(), &why, &noRoom))
             throw std::runtime_error((noRoom ? db::noteNoRoomFor(path).message()
                                              : QStringLiteral("%1 cannot be written").arg(path))
                                          .toStdString());
-        if (QFileInfo::exists(path) || !QFile::rename(part, path)) {
-            QFile::remove(part);
-            throw std::runtime_error(QStringLiteral("%1 cannot be written").arg(path).toStdString());
-        }
         // A database the gate refuses (it has told why: a full disk, say)
         // is not the exchange database.
         if (m_s.upgrade && database::TestDatabases(path, true, true, *m_s.upgrade).isEmpty()) {
@@ -277,8 +272,10 @@ bool ExportModel::Copy_Offer(int32_t source, int32_t newNumber, const QString& d
     const QString to = toRight ? ExchangeDbPath : CurrentDbPath;
     // The offer open in the drawing owns its number before it is stored: a
     // copy under it would be overwritten by the open module's next save.
-    if (m_s.state && newNumber > 0 && newNumber == m_s.state->CurOfferId && programsDatabase(toRight))
+    if (m_s.state && newNumber > 0 && newNumber == m_s.state->CurOfferId && programsDatabase(toRight)) {
+        error(T(28));
         return false;
+    }
     try {
         auto dest = openDb(to);
         std::unique_ptr<db::Database> own;

@@ -28,7 +28,7 @@ public:
 
     BeamProperties& model() { return m_model; }
 
-    bool hasUnsavedEdits() const override { return m_model.flag.IsChanged; }
+    bool hasUnsavedEdits() const override { return m_model.hasEdits(); }
     bool applyEdits() override;
 
 protected:

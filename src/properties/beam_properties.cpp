@@ -195,6 +195,7 @@ bool BeamProperties::Load_Variables()
               QString::number(m_ctx.CurModulId) + u'/' + QString::number(Selected_Beam_Id);
     m_loadedTree = tree;
     m_loadedChanges = tree.structureChanges();
+    m_storedNodes = tree.nodes();
     m_loaded = true;
     if (const int again = memory.restore(tree)) {
         TreeView2_NodeClick(again);
@@ -481,9 +482,18 @@ SaveResult BeamProperties::Save_Variables()
     syncTreeChanges();
     if (!flag.IsChanged)
         return SaveResult{true, false, {}};
-    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
+    const SaveResult r = runSave(*m_ctx.runner, QStringLiteral("Save_Variables"), [&](model::Construction& c) {
         writeRow(c.at(Selected_Beam_Id), true, false);
     });
+    // The tree stays as it is (and so does the flag): the beam now holds it.
+    if (r.ok)
+        m_storedNodes = tree.nodes();
+    return r;
+}
+
+bool BeamProperties::hasEdits() const
+{
+    return (flag.IsChanged || tree.structureChanges() != m_loadedChanges) && tree.nodes() != m_storedNodes;
 }
 
 SaveResult BeamProperties::Save_Variables_toAll(int32_t id)
@@ -500,14 +510,19 @@ SaveResult BeamProperties::Save_Variables_toAll(int32_t id)
     else
         for (const auto& [rowId, row] : m_ctx.construction->rows)
             targets.append(rowId);
-    return runSave(*m_ctx.runner, QStringLiteral("Save_Variables_toAll"), [&](model::Construction& c) {
+    bool shownWritten = false;
+    const SaveResult r = runSave(*m_ctx.runner, QStringLiteral("Save_Variables_toAll"), [&](model::Construction& c) {
         for (int32_t t : targets) {
             Element* row = c.find(t);
             if (!row || row->Typ != model::TypBeam || row->subtyp == 27 || row->subtyp == 28)
                 continue;
             writeRow(*row, t == Selected_Beam_Id, true);
+            shownWritten = shownWritten || t == Selected_Beam_Id;
         }
     });
+    if (r.ok && shownWritten)
+        m_storedNodes = tree.nodes();
+    return r;
 }
 
 SaveResult BeamProperties::OK_Command_Click()

@@ -37,6 +37,9 @@ public:
     // the build failed: the tree is empty and OK and All are disabled.
     bool Load_Variables();
     bool saveEnabled() const { return m_loaded; }
+    // Something typed or chosen that differs from what is stored: the tree
+    // as it was filled, or as the last OK or All stored it.
+    bool hasEdits() const;
     QString loadError() const { return m_loadError; }
 
     // Node click: places the editor for the node and keeps its start value.
@@ -76,6 +79,8 @@ private:
     PropertyContext& m_ctx;
     PropertyTree m_loadedTree;
     int m_loadedChanges = 0;
+    // The nodes as the element shown holds them now (filled or stored).
+    QList<PropertyNode> m_storedNodes;
     bool m_loaded = false;
     QString m_loadError;
 };

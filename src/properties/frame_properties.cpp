@@ -153,6 +153,7 @@ bool FrameProperties::Load_Variables()
     }
     m_loadedTree = tree;
     m_loadedChanges = tree.structureChanges();
+    m_storedNodes = tree.nodes();
     m_loadedHandleSide = HandleSide;
     m_loadedHandlePoss = HandlePoss;
     m_loadedHandleCenter = HandleCenter;
@@ -606,7 +607,8 @@ void FrameProperties::HideALL()
 
 bool FrameProperties::hasEdits() const
 {
-    return flag.IsChanged || tree.structureChanges() != m_loadedChanges || handleEdited();
+    return (flag.IsChanged && tree.nodes() != m_storedNodes) || tree.structureChanges() != m_loadedChanges
+           || handleEdited();
 }
 
 void FrameProperties::syncTreeChanges()
@@ -1135,6 +1137,7 @@ SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int
                 *n = *before;
         }
         m_loadedTree = stored;
+        m_storedNodes = stored.nodes();
         m_loadedChanges = tree.structureChanges();
         m_loadedHandleSide = HandleSide;
         m_loadedHandlePoss = HandlePoss;
@@ -1233,6 +1236,9 @@ SaveResult FrameProperties::OK_Command_Click()
     if (r.ok && r.wrote) {
         // The tree shows what was stored, with the last node's editor again.
         Load_Variables();
+    } else if (r.ok) {
+        // Nothing to write: the element holds what the tree shows.
+        m_storedNodes = tree.nodes();
     }
     return r;
 }

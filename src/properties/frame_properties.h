@@ -165,6 +165,8 @@ private:
     bool m_loadedHandleCenter = true;
     PropertyTree m_loadedTree;
     int m_loadedChanges = 0;
+    // The nodes as the element shown holds them now (filled or stored).
+    QList<PropertyNode> m_storedNodes;
     bool m_loaded = false;
     QString m_loadError;
 };

@@ -321,6 +321,21 @@ struct OptionsPanelHost::Impl {
             w->LoadModInfo();
     }
 
+    // The sill box's change, whoever chose the sill: the drawing's selection
+    // and the sill buttons follow it.
+    void sillChanged(const QString& sill)
+    {
+        model->ComboSill = sill;
+        if (session)
+            session->panelFilters().ComboSill = sill;
+        run([this](standards::EvalPanelModel& m) {
+            m.ComboSill_Change();
+            model->CommandAddSillCaption = m.CommandAddSillCaption;
+            model->CommandAddSillToolTip = m.CommandAddSillToolTip;
+            model->Sill_DirectionEnabled = m.Sill_DirectionEnabled;
+        });
+    }
+
     // A command of the panel over the drawing session, then the panel shown again.
     void run(const std::function<void(standards::EvalPanelModel&)>& f)
     {
@@ -343,16 +358,7 @@ struct OptionsPanelHost::Impl {
         c.CommandAddBlinds_Click = [this] { run([](standards::EvalPanelModel& m) { m.CommandAddBlinds_Click(); }); };
         c.CommandAddRollScr_Click = [this] { run([](standards::EvalPanelModel& m) { m.CommandAddRollScr_Click(); }); };
         c.CommandAdd_Hardware_Click = [this] { addHardware(); };
-        c.ComboSill_Change = [this](const QString& sill) {
-            if (session)
-                session->panelFilters().ComboSill = sill;
-            run([this](standards::EvalPanelModel& m) {
-                m.ComboSill_Change();
-                model->CommandAddSillCaption = m.CommandAddSillCaption;
-                model->CommandAddSillToolTip = m.CommandAddSillToolTip;
-                model->Sill_DirectionEnabled = m.Sill_DirectionEnabled;
-            });
-        };
+        c.ComboSill_Change = [this](const QString& sill) { sillChanged(sill); };
         c.addOnClicked = [this](int32_t id) {
             if (!session)
                 return;
@@ -445,6 +451,7 @@ OptionsPanelHost::OptionsPanelHost(ShellContext ctx, DrawingWorkbench& bench, Op
     bench.addOnsChanged = [this](const model::Construction& c) {
         d->model->setViewMode(d->ctx.state.ViewMode);
         d->model->InitTreeViewAddElem(c);
+        d->show();
     };
 }
 
@@ -483,6 +490,27 @@ void OptionsPanelHost::setSaveAsRunning(bool running)
     }
 }
 standards::Eval_obj_Form* OptionsPanelHost::window() const { return d->window(); }
+
+void OptionsPanelHost::ComboSill_Change(const QString& sill) { d->sillChanged(sill); }
+
+void OptionsPanelHost::refillList(const QString& table)
+{
+    standards::OptionsPanelModel& m = *d->model;
+    if (table == u"ColorType")
+        m.FillColorType();
+    else if (table == u"Colors")
+        m.FillColor_Descr();
+    else if (table == u"Blinds")
+        m.FillBlindS();
+    else if (table == u"Mosquito")
+        m.FillMosquito();
+    else if (table == u"Sill") {
+        m.FillSills();
+        d->sillChanged(m.ComboSill);
+    } else if (table == u"Kits")
+        m.requeryKits();
+    d->show();
+}
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }
 
 void OptionsPanelHost::restoreOptionsPanel()

@@ -62,6 +62,13 @@ public:
     // Eval_obj_Form.LoadOperations: every element's machine operations
     // again from its standard; false when no module is open or it failed (logged).
     bool LoadOperations();
+    // A sill chosen from outside the panel (the sill table's list): the
+    // same steps as a change of the panel's sill box.
+    void ComboSill_Change(const QString& sill);
+    // A catalogue window saved, imported or deleted rows of a table that
+    // the panel lists ("ColorType", "Colors", "Blinds", "Mosquito", "Sill",
+    // "Kits"): the list is read again and keeps its choice while it holds it.
+    void refillList(const QString& table);
     // The offer copy runs: the kit commands rewrite composite kits only
     // where the automatic change finds another kit.
     void setSaveAsRunning(bool running);

@@ -175,8 +175,8 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->setMinimumSize(320, 240);
+    m_grid->viewport()->installEventFilter(this);
     m_remnants = new QListWidget(this);
     m_remnants->setObjectName(QStringLiteral("DBList2"));
     m_remnants->setMinimumHeight(60);
@@ -357,6 +357,21 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
 
 StockItemsWindow::~StockItemsWindow() = default;
 
+void StockItemsWindow::fitColumns()
+{
+    // The number a third of the grid's width, the name what is left beside
+    // the scroll bar; laid out again whenever the grid changes size.
+    const int number = m_NomenShowType == 1 ? 0 : 1;
+    vx::ui::fitColumnsToView(m_grid, 1 - number, {{number, m_grid->viewport()->width() / 3}}, 80);
+}
+
+bool StockItemsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
+        fitColumns();
+    return QWidget::eventFilter(watched, event);
+}
+
 bool StockItemsWindow::stale()
 {
     if (!storeValid || storeValid())
@@ -424,12 +439,7 @@ void StockItemsWindow::Set_Filter()
             throw;
         }
         m_loading = false;
-        // The number a third of the width, the name the rest.
-        const int w = m_grid->viewport()->width();
-        m_grid->setColumnWidth(m_NomenShowType == 1 ? 0 : 1, w / 3);
-        m_grid->setColumnWidth(m_NomenShowType == 1 ? 1 : 0, w / 3 * 2);
-        // Before the window is first laid out that is little: no name is cut.
-        vx::ui::widenColumnsToTexts(m_grid);
+        fitColumns();
         if (m_pages->total() == 0) {
             emptyFields();
             return;

@@ -87,9 +87,12 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool stale();
+    // The number and name columns laid out to the grid's width.
+    void fitColumns();
     vx::store::StockFilter filter() const;
     QStringList filterTexts() const;
     void SetList();

@@ -34,6 +34,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vx::shell {
 
 QString CatalogueSubstitutions::GetSubstitutionID(const QString& id, int16_t mode)
@@ -362,11 +364,6 @@ void StoreDocWindow::refresh()
             it->setBackground(highlighted ? palette().highlight() : QBrush(r == 0 ? palette().button().color() : kCellColour));
             it->setForeground(highlighted ? palette().highlightedText() : palette().windowText());
         }
-    const QFontMetrics fm(font());
-    m_grid->setColumnWidth(1, fm.horizontalAdvance(QStringLiteral("wwwww")));
-    m_grid->setColumnWidth(2, fm.horizontalAdvance(QStringLiteral("wwww")));
-    m_grid->setColumnWidth(3, fm.horizontalAdvance(QStringLiteral("wwwww")));
-    m_grid->setColumnWidth(4, fm.horizontalAdvance(QStringLiteral("wwwww")));
     fitItemColumn();
     m_grid->setCurrentCell(m.currentRow(), m.currentCol());
     for (QPushButton* b : {m_save, m_delete, m_print})
@@ -378,14 +375,11 @@ void StoreDocWindow::refresh()
 void StoreDocWindow::fitItemColumn()
 {
     // The item's column takes what the others leave of the grid as it is
-    // shown: a window filled before it has its size would push them out of
-    // view. Texts longer than that widen it, and the grid scrolls.
-    int others = 0;
-    for (int c = 1; c < m_grid->columnCount(); ++c)
-        if (!m_grid->isColumnHidden(c))
-            others += m_grid->columnWidth(c);
-    m_grid->setColumnWidth(0, std::max(80, m_grid->viewport()->width() - others));
-    vx::ui::widenColumnsToTexts(m_grid);
+    // shown, so that the unit stays in view beside the scroll bar; a longer
+    // item text is cut at the column's edge.
+    const QFontMetrics fm(font());
+    const int five = fm.horizontalAdvance(QStringLiteral("wwwww"));
+    vx::ui::fitColumnsToView(m_grid, 0, {{1, five}, {2, fm.horizontalAdvance(QStringLiteral("wwww"))}, {3, five}, {4, five}}, 80);
 }
 
 void StoreDocWindow::placeEditor()
@@ -635,8 +629,27 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     });
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_items->reset();
     refresh();
+}
+
+void StockSelectWindow::fitColumns()
+{
+    // Shares of the list's whole width: the number a quarter, the quantity
+    // and the unit an eighth each; the name what is left beside the scroll bar.
+    const int whole = m_list->width();
+    const auto fields = m_model.columnFields();
+    QList<QPair<int, int>> widths;
+    int nameColumn = 0;
+    for (int c = 0; c < int(fields.size()); ++c) {
+        const std::string f = fields[size_t(c)];
+        if (f == "name")
+            nameColumn = c;
+        else
+            widths.append({c, f == "nom_N" ? whole / 4 : whole / 8});
+    }
+    vx::ui::fitColumnsToView(m_list, nameColumn, widths);
 }
 
 StockSelectWindow::~StockSelectWindow() = default;
@@ -668,6 +681,7 @@ void StockSelectWindow::refresh()
         m_items->reset();
         m_listShown = m_model.listVersion();
     }
+    fitColumns();
     const int row = m_model.currentRow();
     if (row >= 0) {
         m_list->selectRow(row);
@@ -677,8 +691,19 @@ void StockSelectWindow::refresh()
         m_drop->clear();
         for (const auto& r : m_model.remnantRows())
             m_drop->addItem(r.ColRaz);
-        const QRect at = m_list->visualRect(m_items->index(std::max(row, 0), 0));
-        m_drop->setGeometry(int(0.75 * m_list->viewport()->width()) - 15, at.bottom() + 1, 90, at.height() + 4);
+        // Under its row over the quantity column; above the row where the
+        // list's bottom would cut it.
+        const auto fields = m_model.columnFields();
+        const int quantity = int(std::find_if(fields.begin(), fields.end(), [](const char* f) {
+                                     return std::string(f) == "col_all";
+                                 }) - fields.begin());
+        const QRect at = m_list->visualRect(m_items->index(std::max(row, 0), quantity));
+        const QRect room = m_list->viewport()->rect();
+        const int w = std::min(90, room.width()), h = at.height() + 4;
+        int y = at.bottom() + 1;
+        if (y + h > room.bottom() + 1)
+            y = at.top() - h;
+        m_drop->setGeometry(std::clamp(at.left(), 0, room.width() - w), std::max(0, y), w, h);
         m_drop->show();
     } else {
         m_drop->hide();
@@ -707,6 +732,11 @@ void StockSelectWindow::handOver(quint64 picksBefore)
 
 bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_list->viewport()) {
+        if (event->type() == QEvent::Resize && !m_refreshing)
+            fitColumns();
+        return false;
+    }
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) && stale())
         return true;
     // F1 opens the remnant list here, not the manual.

@@ -146,6 +146,8 @@ protected:
 
 private:
     bool stale();
+    // The columns' shares of the list's width.
+    void fitColumns();
     void keyPress(int ascii);
     // After a key or choice: the document windows show the line; a pick closes the picker.
     void handOver(quint64 picksBefore);

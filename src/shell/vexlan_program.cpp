@@ -301,6 +301,7 @@ struct VexlanProgram::Impl {
     vx::ui::ProgressModel progress;
     std::unique_ptr<vx::ui::ProgressDialog> progressDialog;
     bool placeMessageWindow = false;
+    bool clearOfMessagesQueued = false;
     // The drawing's shared state; busy while a drawing or an export runs.
     vx::drawing::DrawingState drawing;
     // The drawing window, the tools palette and the module commands.
@@ -659,6 +660,18 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         if (!m_ended)
             d->window->model().runMenuCommand(QStringLiteral("mnu_Message"));
     });
+    // A line stands clear of the window it speaks about, once the step that
+    // logged it has given that window the keyboard back.
+    QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::lineAdded, d->window.get(), [this] {
+        if (m_ended || d->clearOfMessagesQueued)
+            return;
+        d->clearOfMessagesQueued = true;
+        QTimer::singleShot(0, d->window.get(), [this] {
+            d->clearOfMessagesQueued = false;
+            if (!m_ended)
+                keepClearOfMessages();
+        });
+    });
     d->window->setCloseHandler([this] { return exitProgram(true); });
     wireCommands();
 
@@ -773,11 +786,8 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.log = [log](const QString& m, int32_t code) { log->LogMessage(m, QString(), code, true); };
     s.prices.langText = [&st](const QString& form, int n) { return vx::common::LangText(st, form, n); };
     s.prices.colourTypesAdded = [this] {
-        if (OptionsPanelHost* panel = d->panel.get()) {
-            panel->model().FillColorType();
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
-        }
+        if (OptionsPanelHost* panel = d->panel.get())
+            panel->refillList(QStringLiteral("ColorType"));
     };
     syncOfficeContext();
     s.office = &d->office;
@@ -843,13 +853,10 @@ void VexlanProgram::showKitImportWindow()
             };
             catalogueImport().openMode(6, std::move(caller));
         };
-        // The options panel and the kit window list what the catalogue holds now.
+        // The options panel lists what the catalogue holds now, its kit kept.
         s.kitsChanged = [this] {
-            if (OptionsPanelHost* panel = d->panel.get()) {
-                panel->model().Select_H();
-                if (vx::standards::Eval_obj_Form* form = panel->window())
-                    form->showModel();
-            }
+            if (OptionsPanelHost* panel = d->panel.get())
+                panel->refillList(QStringLiteral("Kits"));
         };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
@@ -1200,10 +1207,7 @@ void VexlanProgram::showExportOfferDialog(OfferExport kind)
     s.offerRecompute = [calls] { calls->Gen_Price_Command_Click(); };
     s.offerOk = [this] {
         auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form")));
-        if (!f)
-            return false;
-        f->OK_Command_Click();
-        return f->model().closeRequested;
+        return f && f->OK_Command_Click();
     };
     OfferDocumentsShell* docs = d->offerDocuments.get();
     s.writeDocument = [docs](vx::offers::ExportType t) {
@@ -1527,18 +1531,15 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             OptionsPanelHost* panel = d->panel.get();
             if (!panel)
                 return;
-            vx::standards::OptionsPanelModel& m = panel->model();
-            switch (mode) {
-            case 6: m.Fill_Hardware_Colors(); break;
-            case 7: m.FillSills(); break;
-            case 8: m.FillMosquito(); break;
-            case 9: m.FillBlindS(); break;
-            case 10: m.FillColor_Descr(); break;
-            case 11: m.FillColorType(); break;
-            default: break;
+            if (mode == 6) {
+                panel->model().Fill_Hardware_Colors();
+                if (vx::standards::Eval_obj_Form* form = panel->window())
+                    form->showModel();
+                return;
             }
-            if (vx::standards::Eval_obj_Form* form = panel->window())
-                form->showModel();
+            static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
+            if (mode >= 7 && mode <= 11)
+                panel->refillList(QString::fromLatin1(tables[mode - 7]));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1560,6 +1561,29 @@ void VexlanProgram::placeMessageWindow()
     const QWidget* viewport = area->viewport();
     const int h = qMin(viewport->height(), vx::ui::twipsToPixels(2400));
     sub->setGeometry(0, viewport->height() - h, viewport->width(), h);
+}
+
+void VexlanProgram::keepClearOfMessages()
+{
+    QMdiArea* area = d->window->mdiArea();
+    QMdiSubWindow* messages = d->children.value(QStringLiteral("Debug_form"));
+    QMdiSubWindow* active = area->activeSubWindow();
+    if (!messages || !messages->isVisible() || !active || active == messages || active->isMaximized())
+        return;
+    const QRect strip = messages->geometry();
+    QRect r = active->geometry();
+    if (!r.intersects(strip))
+        return;
+    // Above the messages where it fits, else below them; a window too tall
+    // for either stays where it is.
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    if (strip.top() - r.height() >= room.top())
+        r.moveBottom(strip.top() - 1);
+    else if (strip.bottom() + r.height() <= room.bottom())
+        r.moveTop(strip.bottom() + 1);
+    else
+        return;
+    active->move(r.topLeft());
 }
 
 void VexlanProgram::fitChildren()
@@ -1623,6 +1647,13 @@ void VexlanProgram::wireCommands()
         // The end clears the open module's recovery copy: its work is asked
         // about first, and Cancel restores nothing.
         auto mayEnd = [this] { return d->commands->askSaveOpenModule() != vx::ui::vbCancel; };
+        // The window the first start hid lists the backups of that moment:
+        // loaded afresh, it lists those put into Util since.
+        QPointer<QMdiSubWindow>& hidden = d->children[QStringLiteral("Restore")];
+        if (hidden && !hidden->isVisible()) {
+            hidden->close();
+            hidden = nullptr;
+        }
         showChild(QStringLiteral("Restore"), [this, &st, endProgram, mayEnd] {
             return new vx::common::Restore(st, *d->settings, d->log.get(), *d->dialogs, endProgram, mayEnd);
         }, vx::common::Restore::kWindowFlags);
@@ -1835,6 +1866,8 @@ void VexlanProgram::wireCommands()
                     return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
                 }
                 QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+                void msgBox(const QString& text) override { m_dialogs.msgBox(text, vx::ui::vbOKOnly); }
+                QString formText(const QString& form, int n) override { return vx::common::LangText(m_st, form, n); }
 
             private:
                 vx::common::ProgramState& m_st;
@@ -1989,7 +2022,7 @@ void VexlanProgram::wireCommands()
                 else if (table == u"Mosquito" && panel->model().ComboMosquitoItems.contains(id))
                     panel->model().ComboMosquito_Click(id);
                 else if (table == u"Sill" && panel->model().ComboSillItems.contains(id))
-                    panel->model().ComboSill = id;
+                    panel->ComboSill_Change(id);
                 else if (table == u"gl_packed")
                     panel->model().DBCombo_Glazing_Change(id);
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2000,16 +2033,7 @@ void VexlanProgram::wireCommands()
                 OptionsPanelHost* panel = d->panel.get();
                 if (!panel)
                     return;
-                if (table == u"ColorType")
-                    panel->model().FillColorType();
-                else if (table == u"Colors")
-                    panel->model().FillColor_Descr();
-                else if (table == u"Blinds")
-                    panel->model().FillBlindS();
-                else if (table == u"Mosquito")
-                    panel->model().FillMosquito();
-                else if (table == u"Sill")
-                    panel->model().FillSills();
+                panel->refillList(table);
                 // A standard, profile or glass pack removed leaves the panel's choice.
                 panel->model().dropUnlistedChoices();
                 if (vx::standards::Eval_obj_Form* form = panel->window())
@@ -2075,11 +2099,8 @@ void VexlanProgram::wireCommands()
                     return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
                 };
                 s.kitsChanged = [this] {
-                    if (OptionsPanelHost* panel = d->panel.get()) {
-                        panel->model().Select_H();
-                        if (vx::standards::Eval_obj_Form* form = panel->window())
-                            form->showModel();
-                    }
+                    if (OptionsPanelHost* panel = d->panel.get())
+                        panel->refillList(QStringLiteral("Kits"));
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.

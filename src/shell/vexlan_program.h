@@ -180,6 +180,8 @@ private:
     void setBusy(bool busy);
     bool infoFormLoaded() const;
     void placeMessageWindow();
+    // The window the user is in moves out of the message window's way.
+    void keepClearOfMessages();
     void fitChildren();
 
     struct Impl;

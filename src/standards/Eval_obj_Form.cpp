@@ -182,6 +182,7 @@ Eval_obj_Form::Eval_obj_Form(OptionsPanelModel& model, QWidget* parent) : QWidge
     TreeViewAddElem->setRootIsDecorated(false);
     TreeViewAddElem->installEventFilter(this);
     DBCombo_Standart->installEventFilter(this);
+    DBCombo_Standart->view()->viewport()->installEventFilter(this);
 
     // Events into the model; the window then shows the model again.
     auto after = [this](auto&& step) {
@@ -331,7 +332,11 @@ bool Eval_obj_Form::eventFilter(QObject* watched, QEvent* e)
         return false;
     }
     // A double click on the standard box shows the standard's whole comment, as "?" does.
-    if (watched == DBCombo_Standart && e->type() == QEvent::MouseButtonDblClick && commands.Command1_Click) {
+    // On a desktop the first press opens the drop-down, so the double click
+    // lands in its list: the box's double click all the same.
+    if (e->type() == QEvent::MouseButtonDblClick && commands.Command1_Click &&
+        (watched == DBCombo_Standart || watched == DBCombo_Standart->view()->viewport())) {
+        DBCombo_Standart->hidePopup();
         commands.Command1_Click();
         return true;
     }

@@ -45,9 +45,20 @@ int clampedInt(double v)
 QStringList textLines(const QString& text)
 {
     QStringList out;
-    for (const QString& line : text.split(kCrLf))
+    const QStringList pieces = text.split(kCrLf);
+    for (const QString& line : pieces)
         out << trimBlanks(line);
+    // The rest after the last line break is a line only when it holds
+    // something: a text that ends with CR LF has no empty last line.
+    if (text.isEmpty() || (pieces.size() > 1 && out.last().isEmpty()))
+        out.removeLast();
     return out;
+}
+
+// A refilled list keeps its choice while it still lists it.
+bool listed(const QStringList& items, const QString& chosen)
+{
+    return !chosen.isEmpty() && items.contains(chosen, Qt::CaseInsensitive);
 }
 
 // The colour a COLOR condition line tests ("IF COLOR <> Gold" gives "Gold").
@@ -660,32 +671,38 @@ void OptionsPanelModel::dropUnlistedChoices()
 
 // ---- Colour and add-on lists ----
 
-// A refill empties the box's choice: what its apply button acts on is what
-// the box shows, never an item the table may no longer hold.
+// A refill keeps the box's choice while the list still holds it and empties
+// it otherwise: what its apply button acts on is what the box shows, never an
+// item the table no longer holds. What follows the choice is set again.
 void OptionsPanelModel::FillColorType()
 {
+    const QString kept = m_choice.ComTypeColor;
     ComTypeColorItems = {QString()};
-    m_choice.ComTypeColor.clear();
     try {
         ComTypeColorItems += column(m_catalog, QStringLiteral("SELECT Id FROM ColorType"));
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral(" - FillColorType - ") + QString::fromUtf8(e.what()));
     }
+    if (!kept.isEmpty())
+        ComTypeColor_Change(listed(ComTypeColorItems, kept) ? kept : QString());
 }
 
 void OptionsPanelModel::FillColor_Descr()
 {
+    const QString kept = m_choice.Color_Descr;
     Color_DescrItems = {QString()};
-    m_choice.Color_Descr.clear();
     try {
         Color_DescrItems += column(m_catalog, QStringLiteral("SELECT Id FROM Colors"));
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral(" - Color_Descr - ") + QString::fromUtf8(e.what()));
     }
+    if (!kept.isEmpty())
+        Color_Descr_Change(listed(Color_DescrItems, kept) ? kept : QString());
 }
 
 void OptionsPanelModel::FillSills()
 {
+    const QString kept = ComboSill;
     ComboSillItems = {QString()};
     ComboSill.clear();
     sills.clear();
@@ -701,26 +718,41 @@ void OptionsPanelModel::FillSills()
     } catch (const std::exception&) {
         // A sill table that cannot be read leaves the empty item alone.
     }
+    if (listed(ComboSillItems, kept))
+        ComboSill = kept;
 }
 
 void OptionsPanelModel::FillBlindS()
 {
-    ComboBlindsItems = {QString()};
-    ComboBlinds.clear();
-    try {
-        ComboBlindsItems += column(m_catalog, QStringLiteral("SELECT Id FROM Blinds"));
-    } catch (const std::exception&) {
-    }
+    refillAddOns("Blinds", ComboBlindsItems, ComboBlinds, BlindsColorsItems, BlindsColors,
+                 &OptionsPanelModel::ComboBlinds_Change);
 }
 
 void OptionsPanelModel::FillMosquito()
 {
-    ComboMosquitoItems = {QString()};
-    ComboMosquito.clear();
+    refillAddOns("Mosquito", ComboMosquitoItems, ComboMosquito, MosquitosColorsItems, MosquitosColors,
+                 &OptionsPanelModel::ComboMosquito_Click);
+}
+
+// The blind or roller screen kept runs its change again (its colours may
+// have changed), and its colour is kept while still offered.
+void OptionsPanelModel::refillAddOns(const char* table, QStringList& items, QString& chosen,
+                                     const QStringList& colourItems, QString& colour,
+                                     void (OptionsPanelModel::*change)(const QString&))
+{
+    const QString kept = chosen, keptColour = colour;
+    items = {QString()};
+    chosen.clear();
     try {
-        ComboMosquitoItems += column(m_catalog, QStringLiteral("SELECT Id FROM Mosquito"));
+        items += column(m_catalog, QStringLiteral("SELECT Id FROM ") + QString::fromLatin1(table));
     } catch (const std::exception&) {
     }
+    if (kept.isEmpty())
+        return;
+    const bool keeps = listed(items, kept);
+    (this->*change)(keeps ? kept : QString());
+    if (keeps && colourItems.contains(keptColour))
+        colour = keptColour;
 }
 
 QString OptionsPanelModel::GetColorTypeColors(const QString& id)
@@ -792,6 +824,43 @@ void OptionsPanelModel::ComboMosquito_Click(const QString& netId)
 
 void OptionsPanelModel::Select_H()
 {
+    listKits();
+    if (!kits.empty())
+        DBGrid1_RowColChange(0);
+    else if (m_hooks.kitRowChanged)
+        m_hooks.kitRowChanged(QString());
+}
+
+void OptionsPanelModel::requeryKits()
+{
+    const QString shown = currentKit >= 0 && currentKit < int(kits.size()) ? kits[size_t(currentKit)].Kit_Name
+                                                                           : QString();
+    const QString colour = Hardware_Color;
+    listKits();
+    int row = shown.isEmpty() && !kits.empty() ? 0 : -1;
+    for (int i = 0; row < 0 && i < int(kits.size()); ++i)
+        if (kits[size_t(i)].Kit_Name.compare(shown, Qt::CaseInsensitive) == 0)
+            row = i;
+    if (row >= 0) {
+        // The colour box keeps the colour chosen while the kit still offers it.
+        Hardware_Color = colour;
+        DBGrid1_RowColChange(row);
+        return;
+    }
+    // The kit shown is gone: nothing is current, and Add hardware adds nothing.
+    TextComment.clear();
+    CurKitVariables.clear();
+    CurKitOpening = QStringLiteral("16");
+    txtCountWing = 1;
+    strip = DrawString(CurKitOpening, 0, txtCountWing);
+    Hardware_ColorItems = {QString()};
+    Hardware_Color.clear();
+    if (m_hooks.kitRowChanged)
+        m_hooks.kitRowChanged(QString());
+}
+
+void OptionsPanelModel::listKits()
+{
     kits.clear();
     currentKit = -1;
     try {
@@ -829,10 +898,6 @@ void OptionsPanelModel::Select_H()
     } catch (const std::exception& e) {
         m_log.error(QStringLiteral("Error Select_H - ") + QString::fromUtf8(e.what()));
     }
-    if (!kits.empty())
-        DBGrid1_RowColChange(0);
-    else if (m_hooks.kitRowChanged)
-        m_hooks.kitRowChanged(QString());
 }
 
 void OptionsPanelModel::DBGrid1_RowColChange(int row)

@@ -214,8 +214,13 @@ public:
     std::optional<int32_t> CommandAddBlindsColour;
 
     // -- hardware kits --
-    // Select_H: the kits that fit the group and HardwareFilter (only reads).
+    // Select_H: the kits that fit the group and HardwareFilter (only reads);
+    // the first is current.
     void Select_H();
+    // The kit windows' refresh after they saved or closed: the same list read
+    // again, with the kit that was current (the first row of its name) current
+    // again and its colour kept while offered; no kit is current when it is gone.
+    void requeryKits();
     int16_t HardwareFilter = 0;
     std::vector<KitRow> kits;
     int currentKit = -1;
@@ -256,6 +261,9 @@ private:
     void applyColourButton();
     void applyTools();
     void fillAddOnColours(const char* table, const QString& id, QStringList& items, QString& chosen);
+    void listKits();
+    void refillAddOns(const char* table, QStringList& items, QString& chosen, const QStringList& colourItems,
+                      QString& colour, void (OptionsPanelModel::*change)(const QString&));
 
     db::Database* m_catalog;
     db::Database* m_glazing;

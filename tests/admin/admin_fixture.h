@@ -14,9 +14,11 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "support/program/program_folder_copy.h"
 #include "support/temp_program_folder.h"
+#include "support/test_paths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -49,6 +51,36 @@ struct FakeAdminSystem : AdminSystem {
     QString workstationProgramPath() const override { return QStringLiteral("/opt/vexlan/vexlan2017"); }
     QString adminProgramPath() const override { return QStringLiteral("/opt/vexlan/ostrel2017"); }
 };
+
+// The administration program itself, run on folder with its dialogs
+// answered and its commands given by the answer script at script.
+struct AdminRun {
+    bool ended = false;
+    int exitCode = -1;
+    QString record;  // what it asked and did: the script's ".log"
+    QString output;  // its standard output and error
+};
+
+inline AdminRun runAdminProgram(const vx::test::TempProgramFolder& folder, const QString& script, int seconds = 120)
+{
+    QProcess ostrel;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VEXLAN_HOME"), folder.path());
+    env.insert(QStringLiteral("VEXLAN_SETTINGS"), folder.settingsPath());
+    env.insert(QStringLiteral("VEXLAN_ADMIN_SCRIPT"), script);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    ostrel.setProcessEnvironment(env);
+    ostrel.setProcessChannelMode(QProcess::MergedChannels);
+    ostrel.start(vx::test::appsDir() + QStringLiteral("/ostrel2017"), {});
+    AdminRun run;
+    run.ended = ostrel.waitForFinished(seconds * 1000);
+    run.exitCode = ostrel.exitCode();
+    run.output = QString::fromUtf8(ostrel.readAll());
+    QFile record(script + QStringLiteral(".log"));
+    if (record.open(QIODevice::ReadOnly))
+        run.record = QString::fromUtf8(record.readAll());
+    return run;
+}
 
 class AdminFixture : public ::testing::Test {
 protected:

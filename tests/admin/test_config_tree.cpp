@@ -7,6 +7,7 @@
 #include "common/language_texts.h"
 #include "platform/files/atomic_file.h"
 #include "support/child_process.h"
+#include "support/killed_writes.h"
 #include "support/small_disk.h"
 
 #include <QDir>
@@ -328,6 +329,39 @@ TEST_F(ConfigTreeTest, NewDatabaseCopiesTheTemplateAndNeverReplacesAFile)
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().front().contains(QStringLiteral("template")));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("Archive/NoTemplate.mdb"))));
+}
+
+// Killed at any write of New, the chosen folder holds the new database whole
+// or not at all, and nothing of the killed run that the next New there does
+// not remove; what is not the program's own stays.
+TEST_F(ConfigTreeTest, KilledAtAnyWriteNewDatabaseLeavesNothingTheNextNewDoesNotRemove)
+{
+    setConfig({{QStringLiteral("Main"), complete()}});
+    tree.load();
+    const QString there = folder.filePath(QStringLiteral("Databases"));
+    ASSERT_TRUE(QDir().mkpath(there));
+    const QString lock = QStringLiteral(".~lock.Stock_611.mdb#");
+    vx::test::writeFilesIn(there, {lock}, "an office program's");
+    const QString first = QDir(there).filePath(QStringLiteral("Stock_611.mdb"));
+    const QString next = QDir(there).filePath(QStringLiteral("Stock_1273.mdb"));
+    const auto newDatabase = [&](const QString& path) {
+        dialogs.queueText(path);
+        return tree.newDatabase(0, KindStore);
+    };
+    const int kills = vx::test::killAtEachWrite([&] { newDatabase(first); }, [&](int) {
+        QStringList expected{lock, QFileInfo(next).fileName()};
+        if (QFileInfo::exists(first)) {
+            // Opened as the next start opens it: a killed transaction rolls back.
+            EXPECT_EQ(vx::db::Database::open(first)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            expected << QFileInfo(first).fileName();
+        }
+        ASSERT_TRUE(newDatabase(next)) << messages().join(u'|').toStdString();
+        EXPECT_EQ(vx::test::fileNamesIn(there), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(first);
+        vx::test::removeDatabaseFile(next);
+    });
+    EXPECT_GE(kills, 1);
 }
 
 // The proposed name of a new database: the kind's stem in the Archive folder,

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -85,6 +86,15 @@ protected:
         auto m = std::make_unique<ConvModel>(context(commandLine));
         m->Form_Load();
         return m;
+    }
+    // The window loaded and shown on its database configurations; its tree.
+    static QTreeWidget* showDatabases(Conv& window)
+    {
+        window.Form_Load();
+        window.show();
+        window.tabs()->setCurrentIndex(TabDBases);
+        QApplication::processEvents();
+        return window.tree();
     }
 };
 
@@ -635,6 +645,49 @@ TEST_F(ConvTest, ConfigurationEditsAreAskedForBeforeTheWindowCloses)
 // The database node the commands act on is the one the user selected, by
 // mouse or by keys: Connect after the arrow keys moved from the catalogue to
 // the store node points the store node at the chosen file.
+// The configurations load collapsed; what the user opens stays open, and the
+// database node chosen stays chosen, when a command rebuilds the tree.
+TEST_F(ConvTest, TheConfigurationTreeLoadsCollapsedAndKeepsWhatTheUserOpened)
+{
+    auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Mdb/Offers.mdb")), folder.filePath(QStringLiteral("Mdb/Offers2.mdb"))));
+    const QString paths = QStringList{path("Mdb/Vexlan.mdb"), path("Mdb/Offers.mdb"), path("Mdb/Glasses.mdb"),
+                                      path("Mdb/Stock.mdb")}.join(u';');
+    store.replaceSection(QStringLiteral("Vexlan2k"), QStringLiteral("Config"),
+                         {{QStringLiteral("Office"), paths}, {QStringLiteral("Workshop 2"), paths}, {QStringLiteral("Test 3"), paths}});
+    setStatus(QStringLiteral("Def Config"), QStringLiteral("Office"));
+    ConvModel model(context());
+    Conv window(model);
+    QTreeWidget* tree = showDatabases(window);
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(tree->topLevelItem(i)->isExpanded()) << i;
+    // The user opens the second configuration and goes to its offers database.
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(1));
+    QTest::keyClick(tree, Qt::Key_Right);
+    QTest::keyClick(tree, Qt::Key_Down);
+    QTest::keyClick(tree, Qt::Key_Down);
+    ASSERT_EQ(tree->currentItem(), tree->topLevelItem(1)->child(KindOffers));
+    dialogs.queueText(path("Mdb/Offers2.mdb"));
+    ASSERT_TRUE(window.runCommand(QStringLiteral("Command_Vexlan_browse")));
+    EXPECT_EQ(model.tree().configurations().at(1).paths[KindOffers], path("Mdb/Offers2.mdb"));
+    EXPECT_FALSE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_TRUE(tree->topLevelItem(1)->isExpanded());
+    EXPECT_FALSE(tree->topLevelItem(2)->isExpanded());
+    EXPECT_EQ(tree->currentItem(), tree->topLevelItem(1)->child(KindOffers));
+    // Deleting the first configuration keeps the opened one open.
+    tree->setCurrentItem(tree->topLevelItem(0));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    ASSERT_TRUE(window.runCommand(QStringLiteral("MnuConfTreeDir_delete")));
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Workshop 2"));
+    EXPECT_TRUE(tree->topLevelItem(0)->isExpanded());
+    EXPECT_FALSE(tree->topLevelItem(1)->isExpanded());
+    window.hide();
+}
+
 TEST_F(ConvTest, ConnectActsOnTheDatabaseNodeReachedByKeys)
 {
     auto path = [&](const char* rel) { return QDir::toNativeSeparators(folder.filePath(QString::fromLatin1(rel))); };
@@ -645,12 +698,12 @@ TEST_F(ConvTest, ConnectActsOnTheDatabaseNodeReachedByKeys)
     setStatus(QStringLiteral("Def Config"), QStringLiteral("A"));
     ConvModel model(context());
     Conv window(model);
-    window.Form_Load();
-    window.show();
-    window.tabs()->setCurrentIndex(TabDBases);
-    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("TreeCatloges"));
-    ASSERT_NE(tree, nullptr);
-    QApplication::processEvents();
+    QTreeWidget* tree = showDatabases(window);
+    ASSERT_EQ(tree, window.findChild<QTreeWidget*>(QStringLiteral("TreeCatloges")));
+    // The configuration opened first: a click on it, then Right.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(tree->topLevelItem(0)).center());
+    QTest::keyClick(tree, Qt::Key_Right);
+    ASSERT_TRUE(tree->topLevelItem(0)->isExpanded());
     QTreeWidgetItem* catalogue = tree->topLevelItem(0)->child(0);
     const QPoint at = tree->visualItemRect(catalogue).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
@@ -810,14 +863,11 @@ TEST_F(ConvTest, ADatabaseNodeReachedByTheKeysIsTheOneConnectActsOn)
 {
     ConvModel model(context());
     Conv window(model);
-    window.Form_Load();
-    window.show();
-    window.tabs()->setCurrentIndex(TabDBases);
-    QApplication::processEvents();
-    QTreeWidget* tree = window.tree();
+    QTreeWidget* tree = showDatabases(window);
     tree->setFocus();
-    // From the configuration down to its catalogue, then its offers database.
+    // The configuration opened, then down to its catalogue and its offers database.
     ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0));
+    QTest::keyClick(tree, Qt::Key_Right);
     QTest::keyClick(tree, Qt::Key_Down);
     QTest::keyClick(tree, Qt::Key_Down);
     ASSERT_EQ(tree->currentItem(), tree->topLevelItem(0)->child(KindOffers));

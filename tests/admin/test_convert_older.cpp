@@ -403,21 +403,12 @@ TEST_F(ConvertOlderTest, TheProgramConvertsFromItsWindow)
         QStringLiteral("command Command_OK"),
         QStringLiteral("command close"),
     }.join(u'\n').toUtf8());
-    QProcess ostrel;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("VEXLAN_HOME"), folder.path());
-    env.insert(QStringLiteral("VEXLAN_SETTINGS"), folder.settingsPath());
-    env.insert(QStringLiteral("VEXLAN_ADMIN_SCRIPT"), script);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    ostrel.setProcessEnvironment(env);
-    ostrel.setProcessChannelMode(QProcess::MergedChannels);
-    ostrel.start(vx::test::appsDir() + QStringLiteral("/ostrel2017"), {});
-    ASSERT_TRUE(ostrel.waitForFinished(120000)) << "the administration program did not end";
-    QFile record(script + QStringLiteral(".log"));
-    ASSERT_TRUE(record.open(QIODevice::ReadOnly));
-    const QString log = QString::fromUtf8(record.readAll());
+    const AdminRun run = runAdminProgram(folder, script);
+    ASSERT_TRUE(run.ended) << "the administration program did not end";
+    const QString& log = run.record;
+    ASSERT_FALSE(log.isEmpty()) << run.output.toStdString();
     EXPECT_FALSE(log.contains(QStringLiteral("(unknown)"))) << log.toStdString();
-    EXPECT_TRUE(log.contains(QStringLiteral("msgBox 1: ") + text(11).trimmed())) << log.toStdString() << ostrel.readAll().toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("msgBox 1: ") + text(11).trimmed())) << log.toStdString() << run.output.toStdString();
     EXPECT_EQ(versionOf(older), QStringLiteral("17"));
     vx::settings::SettingsStore after(folder.settingsPath());
     EXPECT_EQ(after.getSetting(QStringLiteral("Vexlan2k"), QStringLiteral("Status"), QStringLiteral("Vexlan DBase")),

@@ -56,6 +56,34 @@ INSTANTIATE_TEST_SUITE_P(Starts, CommandLines,
                                            CommandCase{"1.4", true, false, TabDBases},
                                            CommandCase{"abc", true, false, TabOptions}));
 
+// Started on a program folder the workstation has never opened, the
+// program cannot ask for a password it has no database to check against: it
+// says that there is no work database yet and that the workstation's first
+// start makes it, and ends, making nothing in the folder. (The real program,
+// its dialogs answered by a script.)
+TEST(AdminStart, OnAFolderTheWorkstationNeverOpenedItSaysToStartTheWorkstationFirst)
+{
+    vx::test::TempProgramFolder folder;
+    const QString script = folder.writeFile(QStringLiteral("answers.txt"), "command close\n");
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    const AdminRun run = runAdminProgram(folder, script, 60);
+    ASSERT_TRUE(run.ended) << "the administration program did not end";
+    EXPECT_EQ(run.exitCode, 0);
+    const QString& record = run.record;
+    const QStringList boxes = record.split(u'\n').filter(QStringLiteral("msgBox"));
+    ASSERT_EQ(boxes.size(), 1) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("no work database yet"))) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QStringLiteral("workstation's first start"))) << record.toStdString();
+    EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Zova2017.mdb")))))
+        << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("Wrong password"))) << record.toStdString();
+    EXPECT_FALSE(record.contains(QStringLiteral("window tab"))) << "no window opens: " << record.toStdString();
+    QStringList after = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    after.removeAll(QStringLiteral("answers.txt.log"));
+    after.removeAll(QStringLiteral("settings.ini"));
+    EXPECT_EQ(after, before);
+}
+
 struct RefusalCase {
     bool workstationRunning;
     bool secondInstance;

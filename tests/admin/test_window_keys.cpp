@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTest>
@@ -168,6 +169,37 @@ TEST_F(WindowKeys, AValueOkRefusesTakesTheTypingAgain)
     const Seen s = look(&window);
     EXPECT_EQ(s.focus, QStringLiteral("Min_Offer_docs"));
     EXPECT_EQ(s.selected, QStringLiteral("0"));
+    window.close();
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab go round the pages the window shows, from the
+// box the keyboard is in, and never onto the pages it keeps hidden.
+TEST_F(WindowKeys, CtrlTabGoesRoundTheShownPagesOnly)
+{
+    ConvModel model(context());
+    Conv window(model);
+    window.Form_Load();
+    window.applyAccess(Access::Full);
+    window.show();
+    look(&window);
+    QTabWidget* tabs = window.tabs();
+    QList<int> shown;
+    for (int i = 0; i < tabs->count(); ++i)
+        if (tabs->isTabVisible(i))
+            shown << i;
+    ASSERT_EQ(shown, (QList<int>{TabOptions, TabDBases, 2, 3, 4, TabSettings}));
+    for (const Qt::KeyboardModifiers mods : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        SCOPED_TRACE(int(mods));
+        QList<int> visited;
+        for (int i = 0; i < 2 * tabs->count(); ++i) {
+            QWidget* at = QApplication::focusWidget();
+            QTest::keyClick(at ? at : static_cast<QWidget*>(tabs), Qt::Key_Tab, mods);
+            visited << tabs->currentIndex();
+        }
+        for (const int page : visited)
+            EXPECT_TRUE(shown.contains(page)) << "page " << page << " of " << ::testing::PrintToString(visited);
+        EXPECT_EQ(QSet<int>(visited.begin(), visited.end()).size(), shown.size()) << ::testing::PrintToString(visited);
+    }
     window.close();
 }
 

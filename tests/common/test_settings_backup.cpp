@@ -2,6 +2,9 @@
 #include "common/settings_backup.h"
 #include "common_fixture.h"
 #include "support/child_process.h"
+#include "support/killed_writes.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QLabel>
@@ -179,20 +182,89 @@ TEST_F(BackupTest, ImportOfAHandWrittenFile)
     EXPECT_FALSE(f.settings.GetConfigSettings().has_value());
 }
 
-TEST_F(BackupTest, ImportErrorIsLoggedAndStops)
+// A file that stops on a line it cannot read restores nothing: the settings
+// stay all as they were, never partly from the backup.
+TEST_F(BackupTest, ImportErrorIsLoggedAndRestoresNothing)
 {
+    f.settings.SaveStatusSetting(QStringLiteral("A"), QStringLiteral("old"));
     const QString path = f.folder.writeFile(QStringLiteral("Util/duVx11_2.txt"), "A=1\r\n[\r\nB=2\r\n");
     RestoreLogic logic(f.state, f.settings, f.log.get(), f.dialogs);
-    logic.CommandImport_Click(path);
-    EXPECT_EQ(f.status(QStringLiteral("A")), QStringLiteral("1"));
+    EXPECT_FALSE(logic.CommandImport_Click(path));
+    EXPECT_EQ(f.status(QStringLiteral("A")), QStringLiteral("old"));
     EXPECT_FALSE(f.hasStatus(QStringLiteral("B")));
     ASSERT_EQ(f.log->debugForm().lines().size(), 1);
     EXPECT_TRUE(f.log->debugForm().lines().first().startsWith(QStringLiteral("T72: Error  Restore  CommandImport_Click - ")));
     EXPECT_TRUE(f.log->debugForm().lines().first().endsWith(QStringLiteral(" - [ - 0/0")));
     EXPECT_TRUE(f.dialogs.calls.isEmpty());  // no closing message
 
-    logic.CommandImport_Click(f.folder.filePath(QStringLiteral("Util/gone.txt")));
+    EXPECT_FALSE(logic.CommandImport_Click(f.folder.filePath(QStringLiteral("Util/gone.txt"))));
     EXPECT_EQ(f.log->debugForm().lines().size(), 2);
+}
+
+// Killed at any write of the restore, the next start finds the backup's
+// settings all in place or none of them: the old ones, whole.
+TEST_F(BackupTest, KilledAtAnyWriteTheNextStartHasAllOldOrAllRestoredSettings)
+{
+    QStringList paths;
+    for (int i = 0; i < 4; ++i)
+        paths << f.folder.writeFile(QStringLiteral("Mdb/db%1.mdb").arg(i), "x");
+    // 23 options and a configuration, as a user's backup holds them.
+    QList<QPair<QString, QString>> restored, old;
+    for (int i = 1; i <= 23; ++i) {
+        const QString key = QStringLiteral("Option %1").arg(i);
+        restored.append({key, QStringLiteral("%1,5").arg(611 + i)});
+        old.append({key, i % 3 == 0 ? QString() : QStringLiteral("was %1").arg(i)});
+    }
+    for (const auto& [key, value] : restored)
+        f.settings.SaveStatusSetting(key, value);
+    f.settings.SaveConfigSetting(QStringLiteral("Office"), paths.join(u';'));
+    ASSERT_TRUE(BackupSettings(f.settings, util(), QStringLiteral("20261216120000")));
+    f.store.deleteSetting(QString::fromLatin1(vx::settings::kAppName));
+    for (const auto& [key, value] : old)
+        if (!value.isEmpty())
+            f.settings.SaveStatusSetting(key, value);
+    QFile file(f.folder.settingsPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    enum class Found { Old, Restored, Mixed };
+    const auto found = [&] {
+        // A new start reads the file afresh.
+        vx::settings::SettingsStore next(f.folder.settingsPath());
+        const QString app = QString::fromLatin1(vx::settings::kAppName);
+        int asOld = 0, asRestored = 0;
+        for (int i = 0; i < restored.size(); ++i) {
+            const QString now = next.getSetting(app, QStringLiteral("Status"), restored[i].first);
+            asOld += now == old[i].second;
+            asRestored += now == restored[i].second;
+        }
+        const bool office = next.contains(app, QStringLiteral("Config"), QStringLiteral("Office"));
+        if (asOld == restored.size() && !office)
+            return Found::Old;
+        return asRestored == restored.size() && office ? Found::Restored : Found::Mixed;
+    };
+    const auto restore = [&] {
+        vx::settings::SettingsStore store(f.folder.settingsPath());
+        UserSettings settings(store, nullptr);
+        vx::ui::ScriptedDialogs dialogs;
+        RestoreLogic(f.state, settings, nullptr, dialogs).CommandImport_Click(files().txt);
+    };
+    const auto noLeftovers = [&] {
+        EXPECT_TRUE(QDir(f.folder.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).isEmpty())
+            << "after the next start's first read";
+    };
+    const int kills = vx::test::killAtEachWrite(restore, [&](int) {
+        const Found now = found();
+        EXPECT_EQ(now, Found::Old) << (now == Found::Mixed ? "a mix of old and restored settings" : "restored");
+        noLeftovers();
+        QFile back(f.folder.settingsPath());
+        ASSERT_TRUE(back.open(QIODevice::WriteOnly));
+        ASSERT_EQ(back.write(before), before.size());
+    });
+    EXPECT_EQ(found(), Found::Restored);
+    noLeftovers();
+    EXPECT_GE(kills, 1);
 }
 
 TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
@@ -212,9 +284,13 @@ TEST_F(BackupTest, RestoreWindowListsAsksAndEnds)
     EXPECT_TRUE(item->text(0).startsWith(QStringLiteral("20261216120000 - ")));
     EXPECT_EQ(item->data(0, Qt::UserRole).toString(), QStringLiteral("F1duVx11_20261216120000.txt"));
 
-    // nothing chosen: nothing happens
+    // nothing chosen: the window's instruction, and nothing else
+    item->setSelected(false);
     w.Gen_Comm_MouseDown();
-    EXPECT_TRUE(f.dialogs.calls.isEmpty());
+    ASSERT_EQ(f.dialogs.calls.size(), 1);
+    EXPECT_EQ(f.dialogs.calls[0].buttons, vx::ui::vbOKOnly);
+    EXPECT_EQ(f.dialogs.calls[0].prompt, LangText(f.state, QStringLiteral("Restore"), 6));
+    f.dialogs.calls.clear();
 
     w.TreeView1()->setCurrentItem(item);
     f.dialogs.queueMsgBox(vx::ui::vbNo);

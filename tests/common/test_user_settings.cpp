@@ -3,6 +3,8 @@
 #include "platform/files/legacy_text_file.h"
 #include "platform/ui/dialogs.h"
 #include "common_fixture.h"
+#include "platform/files/atomic_file.h"
+#include "support/small_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +13,12 @@
 using namespace vx::common;
 
 namespace {
+
+QString stored(const vx::settings::SettingsStore& store, const QString& key)
+{
+    return store.getSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"), key,
+                            QStringLiteral("<missing>"));
+}
 
 class UserSettingsTest : public ::testing::Test {
 protected:
@@ -111,6 +119,36 @@ TEST_F(UserSettingsTest, AFailedWriteIsToldOnceInATitledBoxThatSaysWhatToDo)
     ASSERT_TRUE(QDir().mkpath(path));
     s.SaveStatusSetting(QStringLiteral("a"), 4);
     EXPECT_EQ(dialogs.calls.size(), 2);
+}
+
+// A disk without room for the settings file: the box says so and names the
+// file, as every writer of the system says it; once the program runs, each
+// step that cannot write tells it.
+TEST(UserSettingsFullDisk, IsToldAsAFullDiskNamingTheFileAtEachStep)
+{
+    vx::test::TempProgramFolder folder;
+    const QString home = folder.filePath(QStringLiteral("Home"));
+    vx::test::SmallDisk disk(home, 256 * 1024);
+    if (!disk.mounted())
+        GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
+    const QString path = QDir(home).filePath(QStringLiteral("settings.ini"));
+    vx::settings::SettingsStore store(path);
+    vx::ui::ScriptedDialogs dialogs;
+    UserSettings settings(store, &dialogs, QStringLiteral("Vexlan"));
+    settings.SaveStatusSetting(QStringLiteral("Lang"), 1);
+    ASSERT_TRUE(disk.leaveFree(0));
+    const QString full = vx::files::noRoomMessage(path);
+    settings.SaveStatusSetting(QStringLiteral("Offer footnote"), QString(6000, u'x'));
+    ASSERT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(dialogs.calls[0].prompt.toStdString(), full.toStdString());
+
+    QStringList told;
+    settings.setWriteFailureSink([&](const QString& text) { told << text; });
+    for (const char* value : {"1273", "611,5"})
+        settings.SaveStatusSetting(QStringLiteral("Offer footnote"), QString(QString::fromLatin1(value) + QString(6000, u'x')));
+    EXPECT_EQ(told.join(u'|').toStdString(), QStringList({full, full}).join(u'|').toStdString());
+    EXPECT_EQ(dialogs.calls.size(), 1);
+    EXPECT_EQ(stored(store, QStringLiteral("Offer footnote")), QStringLiteral("<missing>"));
 }
 
 TEST_F(UserSettingsTest, Sections)

@@ -72,6 +72,16 @@ TEST(CatalogueKeyTest, ListsEveryOffendingKeyOfTheVersionsTables)
              addRow(db, "wing", {{"id", "W(1)"}});
          },
          "\r\nError - Frame: F(1)" + tail, true},
+        // SQLite would read the quoted missing column as its own name in
+        // every row, which holds none of the three characters.
+        {"a missing key field ends the test with what was found", 7, 7,
+         [](vx::db::Database& db) {
+             addRow(db, "Accessories", {{"id", "A(1)"}});
+             db.execute("ALTER TABLE Beam RENAME COLUMN id TO ident");
+             addRow(db, "Beam", {{"ident", "B(2)"}});
+             addRow(db, "Kits", {{"Kit_name", "K(3)"}});
+         },
+         "\r\nError - Accessories: A(1)" + tail, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

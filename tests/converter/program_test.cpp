@@ -5,6 +5,7 @@
 #include "converter/convert_progress.h"
 #include "converter/functions.h"
 #include "converter/quorbit10.h"
+#include "database/demo_catalogue.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 #include "support/jet/jet_structure.h"
@@ -119,9 +120,10 @@ TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
     const struct {
         QString file;
         const char* says;
+        const char* type;  // what its properties name
     } files[] = {
-        {jet, " is no offers database of version 7: the tables "},
-        {partial, " is no catalogue database of version 7: the tables Kits are missing."},
+        {jet, " is no offers database of version 7: the tables ", "offers"},
+        {partial, " is no catalogue database of version 7: the tables Kits are missing.", "catalog"},
     };
     for (const auto& f : files)
         for (const QStringList& args : {QStringList{"test", f.file}, QStringList{"convert", "--to", "17", "--answer", "yes", f.file}}) {
@@ -146,11 +148,47 @@ TEST(QuorbitProgram, AFileWithoutTheTablesOfItsKindIsRefusedNamingIt)
                 EXPECT_FALSE(printed.contains(other)) << printed.toStdString();
             for (const char* internal : {"Quorbit10-", ".tmp", "Item not found", "No answer was given"})
                 EXPECT_FALSE(printed.contains(QLatin1String(internal))) << internal << "\n" << printed.toStdString();
-            EXPECT_TRUE(r.out.contains("DBType=\n")) << r.out.toStdString();
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("DBType=%1\n").arg(QLatin1String(f.type)))) << r.out.toStdString();
             EXPECT_TRUE(r.out.contains("Level=1\n")) << r.out.toStdString();
             EXPECT_EQ(run.dataFiles(), before);
             EXPECT_EQ(hash(f.file), bytes);
         }
+}
+
+// The four databases a first start makes are of the current version: test
+// names the kind of each, needs nothing and leaves them as they are; a Jet
+// copy of one is named too.
+TEST(QuorbitProgram, TestNamesTheKindOfEachCurrentDatabase)
+{
+    using vx::database::DbKind;
+    RunEnv run;
+    const struct {
+        DbKind kind;
+        const char* file;
+        const char* type;
+    } kinds[] = {{DbKind::Catalog, "Vexlan.mdb", "catalog"},
+                 {DbKind::Offers, "Offers.mdb", "offers"},
+                 {DbKind::Glazing, "Glasses.mdb", "glasses"},
+                 {DbKind::Store, "Stock.mdb", "store"}};
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.file);
+        const QString path = run.dataPath(QString::fromLatin1(k.file));
+        if (k.kind == DbKind::Offers)
+            vx::database::createEmptyDatabase(k.kind, path);
+        else
+            vx::database::createDemoDatabase(k.kind, path);
+        const QByteArray before = fileBytes(path);
+        const ProgramRun r = runQuorbit(run.folder.path(), {"test", path});
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.startsWith(QStringLiteral("DBType=%1\nFormat=SQLite\n").arg(QLatin1String(k.type))))
+            << r.out.toStdString();
+        EXPECT_EQ(fileBytes(path), before);
+    }
+    const QString jet = run.dataPath("store-jet.mdb");
+    ASSERT_TRUE(vx::testjet::writeJetFile(jet, vx::testjet::jetTablesOf(run.dataPath("Stock.mdb"))));
+    const ProgramRun r = runQuorbit(run.folder.path(), {"test", jet});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("DBType=store\nFormat=Jet 3\n")) << r.out.toStdString();
 }
 
 TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHowToAnswer)
@@ -285,6 +323,34 @@ TEST(QuorbitProgram, ConvertsOffersGlazingAndStores)
         EXPECT_EQ(db->scalar("SELECT Value FROM Propertis WHERE id = 1").toString(), c.resultMarker);
         EXPECT_EQ(db->scalar(c.count).toInt(), 1);
     }
+}
+
+}  // namespace convtest
+
+namespace convtest {
+
+// Before a catalogue of version 7 is converted its key fields are searched
+// for "(", ")" and '"'. A key field missing from its table stops that search
+// with its error: the tables after it are not searched, and nothing is
+// converted.
+TEST(QuorbitProgram, AMissingKeyFieldStopsTheCatalogueKeyTest)
+{
+    RunEnv run;
+    const QString src = run.dataPath("keys.mdb"), dst = run.dataPath("keys17.mdb");
+    makeSource(src, 7, "Vexlan", "7", [](vx::db::Database& db) {
+        fillSmallCatalogue(db, 7);
+        db.execute("ALTER TABLE Beam RENAME COLUMN id TO ident");
+        addRow(db, "Kits", {{"Kit_name", "TT(2)"}});
+    });
+    const QByteArray before = fileBytes(src);
+    const ProgramRun r = runQuorbit(run.folder.path(), {"convert", "--to", "17", "--answer", "yes", "--dest", dst, src});
+    const QString printed = r.out + r.err;
+    EXPECT_NE(r.exitCode, 0) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("Cataloge > Test")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains("no such column: id")) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("TT(2)")) << printed.toStdString();
+    EXPECT_FALSE(QFile::exists(dst));
+    EXPECT_EQ(fileBytes(src), before);
 }
 
 }  // namespace convtest

@@ -9,6 +9,8 @@
 #include "model/stored_module_db.h"
 #include "model/stored_module_fixtures.h"
 #include "support/independent_reader.h"
+#include "support/killed_writes.h"
+#include "support/owner_marks.h"
 #include "support/small_disk.h"
 #include "platform/db/db_types.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -379,6 +381,39 @@ TEST(DxfExport, OntoAFullDiskTheOldFileStaysAndTheDiskIsNamed)
                                                 .size());
         EXPECT_GT(QFileInfo(target).size(), free);
     }
+}
+
+// Killed at any write of an export, the folder the user chose keeps nothing
+// the next export into it does not remove, under whatever name it writes;
+// what is not the export's own stays, and so does what lies in a subfolder.
+TEST(DxfExport, WhatAKilledExportLeftGoesWithTheNextExportIntoThatFolder)
+{
+    OfferFixture f;
+    const QString folder = f.dir.filePath(QStringLiteral("Drawings"));
+    ASSERT_TRUE(QDir().mkpath(QDir(folder).filePath(QStringLiteral("2025"))));
+    const QStringList others{QStringLiteral(".~lock.Offer41.dxf#"), QStringLiteral("Notes.txt"),
+                             QStringLiteral("2025/.~Offer40.dxf.vxtmp-") + goneOwnerMark() + QStringLiteral("-abc123")};
+    writeFilesIn(folder, others, "not the export's");
+    const auto namesThere = [&] {
+        QStringList out = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& n : QDir(folder).entryList({QStringLiteral("2025")}, QDir::Dirs))
+            for (const QString& m : QDir(QDir(folder).filePath(n)).entryList(QDir::Files | QDir::Hidden))
+                out << n + u'/' + m;
+        out.sort();
+        return out;
+    };
+    const auto exportTo = [&](const QString& name) {
+        f.dialogs.queueMsgBox(vx::ui::vbNo);
+        f.dialogs.queueText(QDir(folder).filePath(name));
+        return DxfExportCommand(f.services(), f.state).run(OfferFixture::kOffer, 1);
+    };
+    const int kills = killAtEachWrite([&] { exportTo(QStringLiteral("Offer41.dxf")); }, [&](int) {
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Offer41.dxf"))));
+        ASSERT_EQ(exportTo(QStringLiteral("Offer42.dxf")), QDir(folder).filePath(QStringLiteral("Offer42.dxf")));
+        EXPECT_EQ(namesThere().join(u'|').toStdString(), sortedNames(others + QStringList{"Offer42.dxf"}));
+        ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("Offer42.dxf"))));
+    });
+    EXPECT_GE(kills, 1);
 }
 
 TEST(DxfExport, WithPaintGlazingABeamsLinesReachTheFileTwice)

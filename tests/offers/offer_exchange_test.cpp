@@ -1,4 +1,5 @@
 #include "exchange_fixtures.h"
+#include "support/killed_writes.h"
 #include "support/small_disk.h"
 
 #include "common/key_value_text.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileInfo>
 
 using namespace vx;
@@ -655,6 +657,44 @@ TEST(Exchange, NewOntoAFullDiskIsToldByTheChosenName)
         left.removeAll(vx::test::SmallDisk::fillerName());
         EXPECT_EQ(left, QStringList()) << left.join(u',').toStdString();
     }
+}
+
+// Killed at any write of New, the chosen folder holds the new database whole
+// or not at all, and nothing of the killed run that the next New there does
+// not remove; what is not the exchange's own (a download of the same name
+// under way, an office lock) stays.
+TEST(Exchange, KilledAtAnyWriteNewLeavesNothingTheNextNewDoesNotRemove)
+{
+    ExportFixture f;
+    f.model.Form_Load();
+    const QString folder = f.dir.filePath(QStringLiteral("Spring"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QStringList others{QStringLiteral("spring.mdb.part"), QStringLiteral(".~lock.spring.mdb#")};
+    vx::test::writeFilesIn(folder, others, "not the exchange's");
+    const QString spring = QDir(folder).filePath(QStringLiteral("spring.mdb"));
+    const QString summer = QDir(folder).filePath(QStringLiteral("summer.mdb"));
+    const auto newDb = [&](const QString& path) {
+        f.dialogs.queueText(path);
+        f.model.New_DB_Click();
+    };
+    const int kills = vx::test::killAtEachWrite([&] { newDb(spring); }, [&](int) {
+        QStringList expected = others;
+        expected << QStringLiteral("summer.mdb");
+        if (QFileInfo::exists(spring)) {
+            expected << QStringLiteral("spring.mdb");
+            EXPECT_EQ(db::Database::open(spring)->scalar(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+        }
+        newDb(summer);
+        ASSERT_EQ(f.model.ExchangeDbPath, summer);
+        EXPECT_EQ(vx::test::fileNamesIn(folder), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(spring);
+        vx::test::removeDatabaseFile(summer);
+    });
+    EXPECT_GE(kills, 1);
+    EXPECT_TRUE(QFileInfo::exists(spring)) << "the run that was not killed made it";
+    for (const QString& name : others)
+        EXPECT_EQ(fileBytes(QDir(folder).filePath(name)), QByteArray("not the exchange's")) << name.toStdString();
 }
 
 TEST(Exchange, ARefusedFileStaysUnchangedAndIsNotChosen)

@@ -27,6 +27,7 @@
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "model/command_runner.h"
@@ -1112,6 +1113,97 @@ TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
     settle();
     check("shown again");
+}
+
+// A double click on an element of the tree, as a desktop delivers it, opens
+// the element's property window: the first click's redraw leaves the tree's
+// items in place, so the second press and the double click find theirs.
+TEST_F(DrawingWindow, ADoubleClickInTheTreeOpensTheElementsPropertyWindow)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 636, 718);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 611, 718);
+    click(palette()->button(vx::drawing::SELECT));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
+    settle();
+    auto* tree = child<vx::drawing::Browse_Tree_Form>("Browse_Tree_Form");
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->TreeView1->topLevelItemCount(), 3);
+
+    struct Case {
+        int group;
+        const char* window;
+        std::function<int32_t()> shown;
+    };
+    const Case cases[] = {
+        {0, "Propertis_Cell_form",
+         [this] { return child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form")->model().Selected_Cell_Id; }},
+        {1, "Propertis_Beam_form",
+         [this] { return child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form")->model().Selected_Beam_Id; }},
+        {2, "Propertis_Frame_form",
+         [this] { return child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form")->model().Selected_Frame_Id; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        QTreeWidgetItem* group = tree->TreeView1->topLevelItem(c.group);
+        ASSERT_GE(group->childCount(), 1);
+        group->setExpanded(true);
+        QTreeWidgetItem* node = group->child(group->childCount() - 1);
+        const int32_t id = node->text(0).toInt();
+        ASSERT_GT(id, 0);
+        tree->TreeView1->scrollToItem(node);
+        settle();
+        const QPoint at = tree->TreeView1->visualItemRect(node).center();
+        desktopDoubleClick(tree->TreeView1->viewport(), at);
+        ASSERT_NE(program->childWindow(QLatin1String(c.window)), nullptr) << "no property window for element " << id;
+        EXPECT_EQ(c.shown(), id);
+        EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(id));
+        program->childWindow(QLatin1String(c.window))->parentWidget()->close();
+        settle();
+    }
+}
+
+// A size typed on the drawing that is refused leaves its box open with what
+// was typed, selected, so that typing again puts it right at once.
+TEST_F(DrawingWindow, ARefusedTypedSizeKeepsItsBoxOpenWithTheTypedText)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 636, 718);
+    struct Case {
+        const char* typed;
+        const char* again;
+    };
+    int32_t width = 1273;
+    for (const Case& c : {Case{"1273,5", "1301"}, Case{"12*(", "1311"}}) {
+        const QString typed = QString::fromLatin1(c.typed);
+        SCOPED_TRACE(c.typed);
+        const vx::drawing::DimEdge overall = session().state().dimEdges.X.last();
+        clickAt((overall.Text_x1 + overall.Text_x2) / 2.0, (overall.Text_y1 + overall.Text_y2) / 2.0);
+        QLineEdit* box = form()->dimText();
+        ASSERT_TRUE(box->isVisible());
+        const int undo = session().working().snapshots().UndoPos;
+        for (QChar ch : typed)
+            QTest::keyClick(box, ch.toLatin1());
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(session().geometry().module.width, width);
+        EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+        EXPECT_TRUE(box->isVisible());
+        EXPECT_EQ(box->text(), typed);
+        EXPECT_EQ(box->selectedText(), typed);
+        EXPECT_TRUE(box->hasFocus());
+        // Typed over at once: the size is taken and the box closes.
+        for (QChar ch : QString::fromLatin1(c.again))
+            QTest::keyClick(box, ch.toLatin1());
+        QTest::keyClick(box, Qt::Key_Return);
+        settle();
+        width = QString::fromLatin1(c.again).toInt();
+        EXPECT_EQ(session().geometry().module.width, width);
+        EXPECT_FALSE(box->isVisible());
+    }
 }
 
 }  // namespace

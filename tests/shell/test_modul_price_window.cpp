@@ -10,11 +10,14 @@
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "pricing/window/Modul_price_form.h"
 #include "shell/module_storage_shell.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +27,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 using namespace vx::shell;
@@ -39,6 +44,74 @@ protected:
         program->window().model().runMenuCommand(QString::fromLatin1(name));
         settle();
     }
+    // A new module with a frame of the demo catalogue drawn with the palette,
+    // and Module > Price on it.
+    vx::pricing::Modul_price_form* priceOfAFrame(const char* width, const char* height)
+    {
+        newModule(width, height);
+        vx::model::EditContext& e = session().edit();
+        e.ModeTab = vx::model::ModeManual;
+        e.DBCombo_Frame = QStringLiteral("VF7001");
+        use(vx::drawing::FRAME, 600, 750);
+        runMenu("mnu_Modul_Propertis");
+        return priceForm();
+    }
+    // The keyboard goes to the workstation, as when the user works in it.
+    void activate()
+    {
+        program->window().activateWindow();
+        QApplication::setActiveWindow(&program->window());
+        settle();
+    }
+    // Each key to where the keyboard is then.
+    static void typeHere(const QString& text)
+    {
+        for (QChar c : text) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            settle();
+        }
+    }
+    static void pressHere(Qt::Key key)
+    {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), key);
+        settle();
+    }
+    // A click on a cell of the additional costs (column 0 the kind, 1 the amount).
+    static void clickCost(vx::pricing::Modul_price_form* f, int row, int column)
+    {
+        QTableWidget* grid = f->MSFlexGrid1;
+        click(grid->viewport(), QRectF(grid->visualRect(grid->model()->index(row, column))).center());
+    }
+    static bool keyboardIn(const QWidget* box)
+    {
+        const QWidget* w = QApplication::focusWidget();
+        return w && (w == box || box->isAncestorOf(w));
+    }
+    static QString costCell(vx::pricing::Modul_price_form* f, int row, int column)
+    {
+        const QTableWidgetItem* item = f->MSFlexGrid1->item(row, column);
+        return item ? item->text() : QString();
+    }
+    // The module's stored costs, kind and amount, in the order stored.
+    QStringList storedCosts()
+    {
+        const auto& st = program->state();
+        QStringList out;
+        auto rs = st.OffersDb->openRecordset(
+            QStringLiteral("SELECT id, Price FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
+            vx::db::RecordsetType::Snapshot, {st.CurOfferId, st.CurModulId});
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString() + u'=' + vx::vb::Str(rs->value(1).toDouble(), u'.');
+        return out;
+    }
+};
+
+// The system's separator is the German desktop's decimal comma.
+struct CommaScope {
+    CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+    ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
 };
 
 TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithANewModule)
@@ -123,15 +196,9 @@ TEST_F(ModulPriceWindowTest, PriceOpensStoresOnOkReloadsAfterASaveAndClosesWithA
 // before the window closes.
 TEST_F(ModulPriceWindowTest, OkRefusesAFractionOfACountAndStoresCountZeroAsOneSayingSo)
 {
-    newModule("1200", "1500");
-    auto& st = program->state();
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1200", "1500");
     ASSERT_NE(f, nullptr);
+    auto& st = program->state();
     const auto storedModules = [&] {
         return st.OffersDb
             ->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
@@ -166,13 +233,7 @@ TEST_F(ModulPriceWindowTest, OkRefusesAFractionOfACountAndStoresCountZeroAsOneSa
 // tabs and the heat transfer grid: the Total and the currency beside it too.
 TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
 {
-    newModule("1200", "1500");
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1200", "1500");
     ASSERT_NE(f, nullptr);
     // Opened again: a reload keeps the window's width.
     runMenu("mnu_Modul_Propertis");
@@ -211,15 +272,9 @@ TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
 // they were, and the thermal page's OK stores what was typed.
 TEST_F(ModulPriceWindowTest, AClickOnABoxOrButtonKeepsWhatIsTypedAndThePageShown)
 {
-    newModule("1273", "1437");
-    auto& st = program->state();
-    vx::model::EditContext& e = session().edit();
-    e.ModeTab = vx::model::ModeManual;
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    use(vx::drawing::FRAME, 600, 750);
-    runMenu("mnu_Modul_Propertis");
-    vx::pricing::Modul_price_form* f = priceForm();
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
     ASSERT_NE(f, nullptr);
+    auto& st = program->state();
     f->SSTab2->setCurrentIndex(1);
     settle();
     click(f->Check_koefHotPremDog_HandFlag);
@@ -267,6 +322,92 @@ TEST_F(ModulPriceWindowTest, AClickOnABoxOrButtonKeepsWhatIsTypedAndThePageShown
                                   {st.CurOfferId, st.CurModulId})
                   .toInt(),
               3);
+}
+
+// The additional costs as a new user keys them on the demo data: a kind of
+// the demo's configuration typed into its box proposes its price, and what
+// the user types over a proposed or stored amount replaces it; Tab from the
+// kind goes on to its amount. A row with an amount and no kind is refused
+// by OK with a sentence and stays; Esc asks before it goes.
+TEST_F(ModulPriceWindowTest, WhatIsTypedOverAProposedOrStoredAmountReplacesIt)
+{
+    CommaScope comma;
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    activate();
+
+    // The demo's mounting proposes its price; Enter goes on to the amount.
+    clickCost(f, 0, 0);
+    ASSERT_TRUE(keyboardIn(f->Combo1)) << "the kind box takes the keyboard";
+    EXPECT_GE(f->Combo1->findText(QStringLiteral("Delivery")), 0) << "the demo holds the kind";
+    EXPECT_GE(f->Combo1->findText(QStringLiteral("Mounting")), 0) << "the demo holds the kind";
+    typeHere(QStringLiteral("Mounting"));
+    pressHere(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1) << "the amount is next";
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("45"));
+    typeHere(QStringLiteral("45,5"));
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("45,5"));
+    pressHere(Qt::Key_Tab);
+    EXPECT_EQ(costCell(f, 0, 1), QStringLiteral("45,5"));
+
+    // The delivery, its 12,5 replaced by 7.
+    clickCost(f, 1, 0);
+    typeHere(QStringLiteral("Delivery"));
+    pressHere(Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    EXPECT_EQ(f->Text1->text(), QStringLiteral("12,5"));
+    typeHere(QStringLiteral("7"));
+    pressHere(Qt::Key_Tab);
+    EXPECT_EQ(costCell(f, 1, 1), QStringLiteral("7"));
+
+    // Tab from a kind box goes on to its amount, also for the kind the list shows already.
+    clickCost(f, 2, 0);
+    typeHere(QStringLiteral("Delivery"));
+    pressHere(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1) << "Tab from the kind goes on to its amount";
+    EXPECT_EQ(costCell(f, 2, 0), QStringLiteral("Delivery"));
+    typeHere(QStringLiteral("3"));
+    pressHere(Qt::Key_Tab);
+    EXPECT_EQ(costCell(f, 2, 1), QStringLiteral("3"));
+    click(f->OK_Command);
+    const QStringList three{QStringLiteral("Mounting=45.5"), QStringLiteral("Delivery=7"), QStringLiteral("Delivery=3")};
+    EXPECT_EQ(storedCosts(), three);
+
+    // Over a stored amount, what is typed replaces it too.
+    runMenu("mnu_Modul_Propertis");
+    f = priceForm();
+    ASSERT_NE(f, nullptr);
+    activate();
+    ASSERT_EQ(costCell(f, 1, 1), QStringLiteral("7"));
+    clickCost(f, 1, 1);
+    ASSERT_EQ(QApplication::focusWidget(), f->Text1);
+    typeHere(QStringLiteral("9"));
+    pressHere(Qt::Key_Tab);
+    EXPECT_EQ(costCell(f, 1, 1), QStringLiteral("9"));
+
+    // An amount without a kind: OK says to choose one and stores nothing.
+    clickCost(f, 3, 1);
+    typeHere(QStringLiteral("2"));
+    pressHere(Qt::Key_Tab);
+    const qsizetype before = messages().size();
+    click(f->OK_Command);
+    ASSERT_EQ(priceForm(), f) << "the window stays open";
+    EXPECT_EQ(messages().mid(before),
+              QStringList{vx::common::LangText(program->state(), QStringLiteral("Modul_price_form"), 142)});
+    EXPECT_EQ(storedCosts(), three);
+    EXPECT_EQ(costCell(f, 1, 1), QStringLiteral("9")) << "what was typed stays";
+    EXPECT_EQ(costCell(f, 3, 1), QStringLiteral("2"));
+    EXPECT_TRUE(f->Combo1->isVisible() && keyboardIn(f->Combo1)) << "the kind of that row is next";
+    EXPECT_EQ(f->Combo1->geometry().center().y(),
+              f->MSFlexGrid1->visualRect(f->MSFlexGrid1->model()->index(3, 0)).center().y());
+    // Esc asks over it; No leaves the stored costs as they were.
+    const int asked = int(dialogs.calls.size());
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    pressHere(Qt::Key_Escape);
+    EXPECT_GT(int(dialogs.calls.size()), asked);
+    EXPECT_EQ(dialogs.calls.last().prompt, vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1));
+    EXPECT_EQ(priceForm(), nullptr);
+    EXPECT_EQ(storedCosts(), three);
 }
 
 }  // namespace

@@ -229,3 +229,44 @@ TEST_F(ModuleDialogShellTest, ARefusedNumberTakesTheKeyboardBack)
 }
 
 }  // namespace
+
+namespace {
+
+// Rows stored under offer number 0 or module number 0 belong to no module
+// the user can open. Module > Open clears them when it opens: each module's
+// record with its element rows, and the offer 0's additional costs; the
+// costs of an offer itself, which carry module number 0, stay.
+TEST_F(ModuleDialogShellTest, OpeningTheDialogClearsTheRowsNumberedZeroWithTheirElements)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(importCommands(oneWindowOffer(62)));
+    vx::db::Database& offers = *st.OffersDb;
+    const int elements = offers.scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 62 AND Modul_id = 1")).toInt();
+    ASSERT_GT(elements, 0);
+    const QString columns = QStringLiteral("Id, Typ, subtyp, X_up, X_down, Y_up, Y_down, Variables");
+    for (const auto& [offer, module] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{62, 0}}) {
+        offers.execute(QStringLiteral("INSERT INTO Modul_propertis (Offerta_id, Modul_id) VALUES (?, ?)"), {offer, module});
+        offers.execute(QStringLiteral("INSERT INTO Main (Offerta_id, Modul_id, %1) SELECT ?, ?, %1 FROM Main "
+                                      "WHERE Offerta_id = 62 AND Modul_id = 1")
+                           .arg(columns),
+                       {offer, module});
+    }
+    offers.execute(QStringLiteral("INSERT INTO Offerta_propertis (Offerta_id) VALUES (0)"));
+    for (const auto& [offer, module] : {std::pair{0, 1}, std::pair{0, 0}, std::pair{62, 0}, std::pair{62, 1}})
+        offers.execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, id, Price) VALUES (?, ?, 'Mounting', 127.5)"),
+                       {offer, module});
+    const auto count = [&](const char* sql) { return offers.scalar(QLatin1String(sql)).toInt(); };
+
+    menu("mnu_Modul_Open");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 0 OR Modul_id = 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Offerta_propertis WHERE Offerta_id = 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Main WHERE Offerta_id = 0 OR Modul_id = 0"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AddCostsList WHERE offerid = 0"), 0);
+    // The offer's own module and costs are untouched.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 62"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Main WHERE Offerta_id = 62 AND Modul_id = 1"), elements);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AddCostsList WHERE offerid = 62"), 2);
+}
+
+}  // namespace

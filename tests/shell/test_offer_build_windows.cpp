@@ -35,6 +35,22 @@ protected:
     {
         return program->state().OffersDb->scalar(sql, params).toInt();
     }
+    // Offert > Save As on the open offer.
+    offers::FormSaveOfferAs* openSaveAs()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
+        settle();
+        return child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    }
+    // The last replacement row of the kind, -1 when there is none.
+    static int rowOfKind(offers::FormSaveOfferAs& save, int kind)
+    {
+        int row = -1;
+        for (int r = 0; r < save.model().grid.size(); ++r)
+            if (save.model().grid[r].kindCode() == kind)
+                row = r;
+        return row;
+    }
 };
 
 TEST_F(OfferBuildWindows, ACommandFileBuildsItsModuleAndSaveAsCopiesIt)
@@ -269,15 +285,10 @@ TEST_F(OfferBuildWindows, SaveOfferAsFollowsTheToolTipSetting)
     for (const bool on : {true, false}) {
         SCOPED_TRACE(on ? "tool tips on" : "tool tips off");
         program->state().ShowTooltips = on;
-        program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
-        settle();
-        auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+        auto* save = openSaveAs();
         ASSERT_NE(save, nullptr);
         // The kit row's colour list over its cell.
-        int kit = -1;
-        for (int r = 0; r < save->model().grid.size(); ++r)
-            if (save->model().grid[r].kindCode() == offers::KindKit)
-                kit = r;
+        const int kit = rowOfKind(*save, offers::KindKit);
         ASSERT_GE(kit, 0);
         save->MSFlexGrid1_Click(kit, 7);
         QStringList tipped;
@@ -373,14 +384,9 @@ TEST_F(OfferBuildWindows, SaveOfferAsGridAlignsItsGroups)
 TEST_F(OfferBuildWindows, SaveOfferAsTakesOnlyAChosenNewValue)
 {
     ASSERT_TRUE(importCommands(oneWindowOffer(137)));
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Oferta_SaveAs"));
-    settle();
-    auto* save = child<offers::FormSaveOfferAs>("FormSaveOfferAs");
+    auto* save = openSaveAs();
     ASSERT_NE(save, nullptr);
-    int row = -1;
-    for (int r = 0; r < save->model().grid.size(); ++r)
-        if (save->model().grid[r].kindCode() == offers::KindStandard)
-            row = r;
+    const int row = rowOfKind(*save, offers::KindStandard);
     ASSERT_GE(row, 0);
     const QString old = save->model().grid[row].oldValue;
     QTableWidget* grid = save->MSFlexGrid1();
@@ -404,6 +410,32 @@ TEST_F(OfferBuildWindows, SaveOfferAsTakesOnlyAChosenNewValue)
     ASSERT_GE(other, 0);
     combo->setCurrentIndex(other);
     emit combo->activated(other);
+    settle();
+    EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
+}
+
+// What the user types into the new-value editor replaces the value it
+// proposes: the other standard's name typed key by key and Enter choose it.
+TEST_F(OfferBuildWindows, SaveOfferAsTypingReplacesTheProposedNewValue)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(138)));
+    program->window().activateWindow();
+    QApplication::setActiveWindow(&program->window());
+    auto* save = openSaveAs();
+    ASSERT_NE(save, nullptr);
+    const int row = rowOfKind(*save, offers::KindStandard);
+    ASSERT_GE(row, 0);
+    ASSERT_NE(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
+    QTableWidget* grid = save->MSFlexGrid1();
+    click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+    ASSERT_TRUE(save->Combo1()->isVisible());
+    for (QChar c : QStringLiteral("VX70 Door")) {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        key(focus, c.unicode(), QString(c));
+    }
+    key(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
     settle();
     EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
     EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));

@@ -4,6 +4,9 @@
 
 #include "workstation_fixture.h"
 
+#include "catalogue/addons/addon_editor_window.h"
+#include "catalogue/kits/import_window/Table_KitsImp.h"
+#include "catalogue/kits/window/Table_Kits.h"
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
@@ -19,6 +22,7 @@
 #include "model/construction_editor.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "properties/Propertis_Cell_form.h"
 #include "shell/options_panel_host.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
@@ -56,6 +60,43 @@ protected:
         ASSERT_GE(i, 0) << text.toStdString();
         box->setCurrentIndex(i);
         settle();
+    }
+    // A click on the kit list's row of that kit.
+    void clickKit(vx::standards::Eval_obj_Form* w, const QString& kit)
+    {
+        const QModelIndexList found =
+            w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole, kit, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << kit.toStdString();
+        click(w->DBGrid1->viewport(), QPointF(w->DBGrid1->visualRect(found.first()).center()));
+    }
+    QString currentKit(vx::standards::Eval_obj_Form* w) { return w->DBGrid1->currentIndex().data().toString(); }
+    // A frame with a window at that point; the window's wing (0 without one).
+    int32_t windowAt(double x, double y)
+    {
+        use(vx::drawing::FRAME, x, y);
+        use(vx::drawing::WINDOW, x, y);
+        int32_t wingId = 0;
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.Typ == 0 && e.subtyp == 1)
+                wingId = id;
+        return wingId;
+    }
+    // A click on the wing's profile band.
+    void pickWing(int32_t wingId)
+    {
+        const vx::model::Element& wing = session().construction().at(wingId);
+        const double s = session().state().DrawScale;
+        click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
+        settle();
+    }
+    QString lang(int n) { return vx::common::LangText(program->state(), QStringLiteral("Eval_obj_Form"), n); }
+    // A module 1273 x 1437, its frame split by a mullion at that position.
+    void frameWithMullion(const char* at)
+    {
+        newModule("1273", "1437");
+        use(vx::drawing::FRAME, 636, 718);
+        type(palette()->box(vx::drawing::BoxV_Beam), QString::fromLatin1(at));
+        use(vx::drawing::V_BEAM, 636, 718);
     }
 };
 
@@ -332,21 +373,13 @@ TEST_F(OptionsPanelWindow, DeletingFromTheAddOnListIsOneEditingCommand)
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     newModule("1000", "1200");
-    use(vx::drawing::FRAME, 500, 600);
-    use(vx::drawing::WINDOW, 500, 600);
-    int32_t wingId = 0;
-    for (const auto& [id, e] : session().construction().rows)
-        if (e.Typ == 0 && e.subtyp == 1)
-            wingId = id;
+    const int32_t wingId = windowAt(500, 600);
     ASSERT_GT(wingId, 0);
     // In the roller-screen layer: the wing picked, a screen chosen and put on with the panel's button.
     program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
     settle();
     EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
-    const vx::model::Element& wing = session().construction().at(wingId);
-    const double s = session().state().DrawScale;
-    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
-    settle();
+    pickWing(wingId);
     ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
     ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
     choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
@@ -378,19 +411,11 @@ TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     newModule("1000", "1200");
-    use(vx::drawing::FRAME, 500, 600);
-    use(vx::drawing::WINDOW, 500, 600);
-    int32_t wingId = 0;
-    for (const auto& [id, e] : session().construction().rows)
-        if (e.Typ == 0 && e.subtyp == 1)
-            wingId = id;
+    const int32_t wingId = windowAt(500, 600);
     ASSERT_GT(wingId, 0);
     ASSERT_FALSE(w->CommandAdd_Hardware->isEnabled());
     // A click on the wing's profile band: the kit list keeps the one-wing kits.
-    const vx::model::Element& wing = session().construction().at(wingId);
-    const double s = session().state().DrawScale;
-    click(form(), form()->toPixels((wing.Real_x_up + 20) * s, (wing.Real_y_up + wing.Real_y_down) / 2 * s));
-    settle();
+    pickWing(wingId);
     ASSERT_EQ(session().state().SelectedIds, QLatin1Char('(') + QString::number(wingId) + QLatin1Char(')'));
     ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
     const int row = w->DBGrid1->model()->match(w->DBGrid1->model()->index(0, 0), Qt::DisplayRole,
@@ -647,12 +672,8 @@ TEST_F(OptionsPanelWindow, ACellPickedUnderABlindSelectsItsCellsAndMarksItsEntry
 {
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
-    newModule("1273", "1437");
-    use(vx::drawing::FRAME, 636, 718);
     // A mullion at 600: the blind goes over the right cell.
-    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("600"));
-    click(palette()->button(vx::drawing::V_BEAM));
-    clickAt(636, 718);
+    frameWithMullion("600");
     program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelBlinds);
     settle();
     clickAt(950, 718);
@@ -676,6 +697,238 @@ TEST_F(OptionsPanelWindow, ACellPickedUnderABlindSelectsItsCellsAndMarksItsEntry
     EXPECT_EQ(session().state().SelectedIds, cells);
     ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
     EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->font(0).bold());
+}
+
+// The kit windows refresh the panel's kit list when they save or close: the
+// kit that was current stays current with its colour, so the next Add
+// hardware puts the kit the panel shows on the wing.
+TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    const int32_t wingId = windowAt(636, 718);
+    ASSERT_GT(wingId, 0);
+    pickWing(wingId);
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    clickKit(w, QStringLiteral("TT-1W-L"));
+    ASSERT_EQ(currentKit(w), QStringLiteral("TT-1W-L"));
+    ASSERT_NE(w->DBGrid1->model()->index(0, 0).data().toString(), QStringLiteral("TT-1W-L"));
+    choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
+
+    auto kits = [this] { return child<vx::catalogue::kits::Table_Kits>("Table_Kits"); };
+    auto openKits = [this, kits] {
+        program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+        settle();
+        return kits();
+    };
+    struct Case {
+        const char* gesture;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the kit window saves", [&] {
+             vx::catalogue::kits::Table_Kits* k = openKits();
+             ASSERT_NE(k, nullptr);
+             auto* save = k->findChild<QPushButton*>(QStringLiteral("Command_Save"));
+             ASSERT_NE(save, nullptr);
+             click(save);
+         }},
+        {"the kit window closes", [&] {
+             vx::catalogue::kits::Table_Kits* k = kits() ? kits() : openKits();
+             ASSERT_NE(k, nullptr);
+             sub(k)->close();
+             settle();
+             ASSERT_EQ(kits(), nullptr);
+         }},
+        {"the kit import window closes", [&] {
+             vx::catalogue::kits::Table_Kits* k = openKits();
+             ASSERT_NE(k, nullptr);
+             mouse(k, QEvent::MouseButtonDblClick, QPointF(4, 4), Qt::LeftButton, Qt::LeftButton);
+             settle();
+             auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+             ASSERT_NE(imp, nullptr);
+             sub(imp)->close();
+             settle();
+             ASSERT_EQ(child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp"), nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        c.run();
+        EXPECT_EQ(currentKit(w), QStringLiteral("TT-1W-L"));
+        EXPECT_EQ(w->Hardware_Color->currentText(), QStringLiteral("FOIL/Anthracite"));
+        EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
+    }
+    if (kits())
+        sub(kits())->close();
+    settle();
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    click(w->CommandAdd_Hardware);
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
+              QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
+}
+
+// A new sill saved in Catalog > Sill is listed by the panel at once, and the
+// panel keeps the sill, colour type and colour it had chosen.
+TEST_F(OptionsPanelWindow, ANewCatalogueRowKeepsThePanelsChoices)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    choose(w->ComTypeColor, QStringLiteral("FOIL"));
+    choose(w->Color_Descr, QStringLiteral("Anthracite"));
+    choose(w->ComboSill, QStringLiteral("SL-225"));
+    program->window().model().runMenuCommand(QStringLiteral("mnuCatalogueSill"));
+    settle();
+    auto* sills = child<vx::catalogue::AddonEditorWindow>("Table_Sill_form");
+    ASSERT_NE(sills, nullptr);
+    click(sills->Command_new());
+    type(qobject_cast<QLineEdit*>(sills->control(QStringLiteral("Text(0)"))), QStringLiteral("SL-611"));
+    type(qobject_cast<QLineEdit*>(sills->control(QStringLiteral("TextSillwidth"))), QStringLiteral("61,5"));
+    click(sills->Command_Save());
+    ASSERT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Sill WHERE Id = 'SL-611'")).toInt(), 1);
+    EXPECT_GE(w->ComboSill->findText(QStringLiteral("SL-611")), 0);
+    EXPECT_EQ(w->ComboSill->currentText(), QStringLiteral("SL-225"));
+    EXPECT_EQ(w->ComTypeColor->currentText(), QStringLiteral("FOIL"));
+    EXPECT_EQ(w->Color_Descr->currentText(), QStringLiteral("Anthracite"));
+}
+
+// A double click on a sill in Catalog > Sill chooses it in the panel as the
+// box does: the sill button puts it on, and with a frame selected the side
+// button is usable.
+TEST_F(OptionsPanelWindow, ASillChosenInTheCatalogueIsChosenAsInTheBox)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    const vx::model::Element& frame = session().construction().at(2);
+    const double s = session().state().DrawScale;
+    const QPointF band = form()->toPixels((frame.Real_x_up + 30) * s, 718 * s);
+    click(form(), band);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    choose(w->ComboSill, QStringLiteral("SL-150"));
+    choose(w->ComboSill, QString());
+    ASSERT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
+    ASSERT_FALSE(w->Sill_Direction->isEnabled());
+
+    program->window().model().runMenuCommand(QStringLiteral("mnuCatalogueSill"));
+    settle();
+    auto* sills = child<vx::catalogue::AddonEditorWindow>("Table_Sill_form");
+    ASSERT_NE(sills, nullptr);
+    const int row = sills->controller().list().rowOf(QStringLiteral("SL-225"));
+    ASSERT_GE(row, 0);
+    const QModelIndex index = sills->controller().list().index(row);
+    sills->list()->scrollTo(index);
+    settle();
+    desktopDoubleClick(sills->list()->viewport(), sills->list()->visualRect(index).center());
+    EXPECT_EQ(w->ComboSill->currentText(), QStringLiteral("SL-225"));
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral("<"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), lang(25));
+    EXPECT_TRUE(w->Sill_Direction->isEnabled());
+    // The frame picked again: the drawing's selection knows the sill too.
+    click(form(), band);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    EXPECT_TRUE(w->Sill_Direction->isEnabled());
+    click(w->Sill_Direction);  // bottom -> right
+    click(w->CommandAddSill);
+    const QString exNodes = session().construction().at(2).exNodes;
+    EXPECT_EQ(VarGet(QStringLiteral("Sill00"), exNodes), QStringLiteral("SL-225"));
+    EXPECT_EQ(VarGet(QStringLiteral("Sill_Direction00"), exNodes), QStringLiteral("2"));
+}
+
+// An OK in the cell window that changes the blind shows the new blind in the
+// panel's add-on list at once, without another click in the drawing.
+TEST_F(OptionsPanelWindow, TheCellWindowsBlindShowsInTheAddOnListAtOnce)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    frameWithMullion("611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    auto& bar = program->window().model().statusBarTop();
+    bar.PanelClick(StatusBarTopModel::PanelBlinds);
+    settle();
+    clickAt(950, 718);
+    ASSERT_TRUE(w->CommandAddBlinds->isEnabled());
+    choose(w->ComboBlinds, QStringLiteral("RB-37"));
+    click(w->CommandAddBlinds);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    ASSERT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("RB-37 - ")));
+
+    // The cell's window opened in the construction layer, kept open in the blinds layer.
+    bar.PanelClick(StatusBarTopModel::PanelConstruction);
+    settle();
+    clickAt(950, 718, Qt::RightButton);
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
+    bar.PanelClick(StatusBarTopModel::PanelBlinds);
+    settle();
+    ASSERT_NE(child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form"), nullptr);
+    ASSERT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("RB-37 - ")));
+    clickNode(cell, "NC2");
+    ASSERT_TRUE(cell->TxtCorValSm->isVisible());
+    type(cell->TxtCorValSm, QStringLiteral("RB-MIN"));
+    click(cell->OK_Command);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("RB-MIN - ")))
+        << w->TreeViewAddElem->topLevelItem(0)->text(0).toStdString();
+}
+
+// A double click on the standard box, as a desktop delivers it (the first
+// press opens the drop-down), shows the standard's whole comment.
+TEST_F(OptionsPanelWindow, ADoubleClickOnTheStandardBoxShowsItsComment)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    sub(w)->raise();
+    settle();
+    const qsizetype before = messages().size();
+    desktopDoubleClick(w->DBCombo_Standart, QRect(QPoint(), w->DBCombo_Standart->size()).center());
+    ASSERT_EQ(messages().size(), before + 1);
+    EXPECT_EQ(messages().last(), QStringLiteral("VX70 window: frame 70, sash 78, tilt-turn hardware"));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the drop-down closes";
+    EXPECT_EQ(w->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
+}
+
+// A roller screen whose accessory lines all test its colour, each line ended
+// by CR LF, offers those colours only: no white from after the last line end.
+TEST_F(OptionsPanelWindow, ANetsColourLinesEndedByLineBreaksOfferNoWhite)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Catalogue_Mosquito"));
+    settle();
+    auto* nets = child<vx::catalogue::AddonEditorWindow>("Table_Mosquito_form");
+    ASSERT_NE(nets, nullptr);
+    const int row = nets->controller().list().rowOf(QStringLiteral("MN-FIX"));
+    ASSERT_GE(row, 0);
+    click(nets->list()->viewport(), QPointF(nets->list()->visualRect(nets->controller().list().index(row)).center()));
+    ASSERT_EQ(nets->controller().shownKey(), QStringLiteral("MN-FIX"));
+    auto* use = qobject_cast<QComboBox*>(nets->control(QStringLiteral("Use_price")));
+    ASSERT_NE(use, nullptr);
+    use->setCurrentIndex(0);  // the price from the accessories
+    emit use->activated(0);
+    auto* lines = qobject_cast<QPlainTextEdit*>(nets->control(QStringLiteral("Attrib_Text")));
+    ASSERT_NE(lines, nullptr);
+    lines->setFocus();
+    QTest::keyClick(lines, Qt::Key_A, Qt::ControlModifier);
+    for (const char* line : {"IF COLOR = Anthracite", "IF COLOR <> Golden Oak"}) {
+        QTest::keyClicks(lines, QString::fromLatin1(line));
+        QTest::keyClick(lines, Qt::Key_Return);
+    }
+    click(nets->Command_Save());
+    ASSERT_EQ(program->state()
+                  .CatalogDb->scalar(QStringLiteral("SELECT accessories FROM Mosquito WHERE Id = 'MN-FIX'"))
+                  .toString(),
+              QStringLiteral("IF COLOR = Anthracite\r\nIF COLOR <> Golden Oak\r\n"));
+
+    program->window().model().statusBarTop().PanelClick(StatusBarTopModel::PanelMosquitoNets);
+    settle();
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    QStringList offered;
+    for (int i = 0; i < w->MosquitosColors->count(); ++i)
+        offered << w->MosquitosColors->itemText(i);
+    EXPECT_EQ(offered, (QStringList{lang(18), QStringLiteral("Anthracite"), QStringLiteral("Golden Oak")}));
 }
 
 }  // namespace

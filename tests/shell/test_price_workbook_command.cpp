@@ -11,6 +11,7 @@
 #include "offers/offer_price_sheet.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "reports/offer_documents/module_price.h"
 #include "shell/module_storage_shell.h"
 #include "support/independent_reader.h"

@@ -17,6 +17,7 @@
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "properties/frame_sketch_widgets.h"
+#include "properties/property_form.h"
 #include "properties/Propertis_Cell_form.h"
 #include "shell/drawing_workbench.h"
 #include "shell/module_storage_shell.h"
@@ -26,6 +27,7 @@
 #include <functional>
 #include <iostream>
 
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QApplication>
 #include <QCheckBox>
@@ -902,42 +904,6 @@ TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
     }
 }
 
-// What a pop-up showed: the menu widget, its visible items and their texts.
-struct Popped {
-    QMenu* menu = nullptr;
-    QStringList names, texts;
-};
-
-// Runs pop (a right click) and, once a menu shows, notes it and chooses the
-// item named choose in it (none: Escape).
-Popped popAndChoose(const std::function<void()>& pop, const QString& choose)
-{
-    Popped p;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!m)
-            return;
-        poll.stop();
-        p.menu = m;
-        for (QAction* a : m->actions()) {
-            if (a->isSeparator() || !a->isVisible())
-                continue;
-            p.names << a->objectName();
-            p.texts << a->text();
-            if (a->objectName() == choose)
-                m->setActiveAction(a);
-        }
-        QKeyEvent k(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
-        QApplication::sendEvent(m, &k);
-    });
-    poll.start(10);
-    pop();
-    poll.stop();
-    settle();
-    return p;
-}
-
 TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
 {
     frameWithMullion();
@@ -1062,3 +1028,127 @@ TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
     EXPECT_EQ(session().construction().at(wings[0]).Left_prof, QStringLiteral("VW7102"));
     EXPECT_EQ(selection(), QStringLiteral("|"));
 }
+
+namespace {
+
+// After an OK or All that stored what was typed, the window shows what is
+// stored: Esc closes it without a question. What is typed after that is
+// asked about again, and No leaves the stored value.
+TEST_F(PropertyWindows, EscAfterAStoredOkOrAllClosesWithoutAQuestion)
+{
+    frameWithMullion("1273", "1437", "600");
+    click(palette()->button(vx::drawing::SELECT));
+    const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
+    const auto asked = [&] {
+        int n = 0;
+        for (const auto& c : dialogs.calls)
+            n += c.kind == QLatin1String("msgBox") && c.prompt == question ? 1 : 0;
+        return n;
+    };
+    const auto typeHere = [](const char* text) {
+        for (const char* c = text; *c; ++c) {
+            ASSERT_NE(QApplication::focusWidget(), nullptr);
+            QTest::keyClick(QApplication::focusWidget(), *c);
+            settle();
+        }
+    };
+    const auto pressHere = [](Qt::Key k) {
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), k);
+        settle();
+    };
+    program->window().activateWindow();
+    QApplication::setActiveWindow(&program->window());
+    settle();
+    const int32_t frame = [&] {
+        for (const auto& [id, row] : session().construction().rows)
+            if (row.isFrame() && row.Relation == 0)
+                return id;
+        return 0;
+    }();
+    ASSERT_GT(frame, 0);
+    int32_t cellField = 0;  // the cell the cell window shows
+
+    struct Case {
+        const char* name;
+        double x, y;         // the right click on the drawing
+        const char* window;  // the window it opens
+        const char* node;
+        const char* typed;
+        bool all;                        // All instead of OK (Enter)
+        std::function<QString()> value;  // the stored value, after the store
+        const char* expected;
+    };
+    const QList<Case> cases = {
+        {"beam, OK", 600, 750, "Propertis_Beam_form", "A1", "611", false,
+         [&] { return QString::number(stored().at(4).X_up); }, "611"},
+        {"beam, All", 611, 750, "Propertis_Beam_form", "A1", "623", true,
+         [&] { return QString::number(stored().at(4).X_up); }, "623"},
+        {"frame, All", 20, 750, "Propertis_Frame_form", "B1", "VF7002", true,
+         [&] { return stored().at(frame).Left_prof; }, "VF7002"},
+        // Typed back to what is stored: OK has nothing to write.
+        {"frame, OK of the stored value", 20, 750, "Propertis_Frame_form", "B1", "VF7002", false,
+         [&] { return stored().at(frame).Left_prof; }, "VF7002"},
+        {"cell, OK", 300, 750, "Propertis_Cell_form", "CorE00D1", "7", false,
+         [&] { return vx::common::VarGet(QStringLiteral("Dist_h_gl"), stored().at(cellField).Variables); }, "14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickAt(c.x, c.y, Qt::RightButton);
+        auto* w = dynamic_cast<vx::properties::PropertyForm*>(program->childWindow(QLatin1String(c.window)));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        w->TreeView2->expandAll();
+        settle();
+        QLineEdit* oneLine = nullptr;
+        if (auto* beam = dynamic_cast<vx::properties::Propertis_Beam_form*>(w)) {
+            clickNode(beam, c.node);
+            oneLine = beam->TxtCorValSm;
+        } else if (auto* f = dynamic_cast<vx::properties::Propertis_Frame_form*>(w)) {
+            clickNode(f, c.node);
+            oneLine = f->TxtCorValSm;
+        } else if (auto* cell = dynamic_cast<vx::properties::Propertis_Cell_form*>(w)) {
+            cellField = cell->model().Selected_Cell_Id;
+            clickNode(cell, c.node);
+            oneLine = cell->TxtCorValSm;
+        }
+        ASSERT_NE(oneLine, nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), oneLine);
+        if (QLatin1String(c.name).contains(QLatin1String("stored value"))) {
+            typeHere("VF7003");
+            for (int i = 0; i < 6; ++i)
+                pressHere(Qt::Key_Backspace);
+        }
+        typeHere(c.typed);
+        if (c.all)
+            click(w->ApplySelected);
+        else
+            pressHere(Qt::Key_Return);
+        ASSERT_EQ(c.value(), QLatin1String(c.expected)) << "stored";
+        const int before = asked();
+        program->window().mdiArea()->setActiveSubWindow(sub);
+        pressHere(Qt::Key_Escape);
+        EXPECT_EQ(asked(), before) << "nothing is left to ask about";
+        EXPECT_EQ(program->childWindow(QLatin1String(c.window)), nullptr) << "Esc closes it";
+    }
+
+    // After a stored OK, a value typed again is asked about; No keeps what is stored.
+    clickAt(623, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr);
+    clickNode(w, "A1");
+    typeHere("631");
+    pressHere(Qt::Key_Return);
+    ASSERT_EQ(stored().at(4).X_up, 631);
+    clickNode(w, "A1");
+    typeHere("640");
+    const int before = asked();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    pressHere(Qt::Key_Escape);
+    EXPECT_EQ(asked(), before + 1);
+    EXPECT_EQ(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
+    EXPECT_EQ(stored().at(4).X_up, 631);
+}
+
+}  // namespace

@@ -71,15 +71,6 @@ protected:
         program->window().model().runMenuCommand(QLatin1String(command));
         settle();
     }
-    // The boxes that tell (questions asked on the way are no message).
-    QStringList boxes() const
-    {
-        QStringList out;
-        for (const auto& c : dialogs.calls)
-            if (c.kind == QLatin1String("msgBox") && (c.buttons & 0x0F) == vx::ui::vbOKOnly)
-                out << c.prompt;
-        return out;
-    }
     QStringList files() const
     {
         QStringList out = QDir(reports).entryList(QDir::Files | QDir::Hidden);

@@ -83,6 +83,17 @@ protected:
         Q_EMIT c->activated(index);
         settle();
     }
+    // Add line, the item typed into the picker's search box, Enter: the item
+    // comes into the line and the picker closes.
+    void addLineWith(StoreDocWindow* w, const QString& number)
+    {
+        click(w->addLineButton());
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), number);
+        key(picker->search(), Qt::Key_Return);
+        settle();
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -275,12 +286,7 @@ TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
         SCOPED_TRACE(s.window);
         StoreDocWindow* w = open(s.command, s.window);
         ASSERT_TRUE(w);
-        click(w->addLineButton());
-        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
-        ASSERT_TRUE(picker);
-        type(picker->search(), frame);
-        key(picker->search(), Qt::Key_Return);
-        settle();
+        addLineWith(w, frame);
         EXPECT_EQ(w->grid()->item(1, 0)->text(), QStringLiteral("VF7001 - Frame 70 mm, 5 chambers"));
         w->editor()->setText(QString());
         key(w->editor(), s.count[0], QString::fromLatin1(s.count));
@@ -294,6 +300,46 @@ TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
         EXPECT_TRUE(reports.exists(QString::fromLatin1(s.file))) << reports.entryList(QDir::Files).join(u' ').toStdString();
     }
     EXPECT_EQ(vx::store::readRazbCol(store(), frame).value(0).Col, 3);
+}
+
+// An item kept in pieces whose bar length is not known (an older store's
+// item, its max_size Null) comes into the line with an empty length, so
+// that the length the user types is the one stored; 0 would be refused by
+// Save.
+TEST_F(DemoStoreWindows, AnItemWithoutABarLengthLeavesTheLengthToBeTyped)
+{
+    const QString mullion = QStringLiteral("VM7201");
+    store().execute(QStringLiteral("UPDATE nomen SET max_size = NULL WHERE nom_N = ?"), {mullion});
+    struct Step {
+        const char* command;
+        const char* window;
+        const char* count;
+        double stock;
+    };
+    for (const Step& s : {Step{"In_Docs", "Sclad_Doc_In_List", "3", 3.819}, Step{"Out_Docs", "Sclad_Doc_Out_List", "2", 1.273}}) {
+        SCOPED_TRACE(s.window);
+        StoreDocWindow* w = open(s.command, s.window);
+        ASSERT_TRUE(w);
+        addLineWith(w, mullion);
+        QTableWidget* g = w->grid();
+        ASSERT_EQ(g->item(1, 0)->text(), QStringLiteral("VM7201 - Mullion / transom 84 mm"));
+        EXPECT_EQ(g->item(1, 3)->text(), QString()) << "no bar length to propose";
+        ASSERT_EQ(w->editor()->selectedText(), QStringLiteral("1"));
+        key(w->editor(), s.count[0], QString::fromLatin1(s.count));
+        key(w->editor(), Qt::Key_Return);
+        EXPECT_EQ(w->editor()->text(), QString());
+        for (QChar c : QStringLiteral("1,273"))
+            key(w->editor(), c.unicode(), QString(c));
+        key(w->editor(), Qt::Key_Return);
+        settle();
+        click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        EXPECT_FALSE(w->model().isNew()) << lastMessage().toStdString();
+        const auto lines = vx::store::readLines(store(), w->model().twin().kind, w->model().number());
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(lines[0].Col, QString::fromLatin1(s.count).toInt());
+        EXPECT_DOUBLE_EQ(lines[0].razm, 1.273);
+        EXPECT_NEAR(vx::store::readNomen(store(), mullion)->col_all, s.stock, 1e-9);
+    }
 }
 
 // Lines are added and removed with the buttons under them: Add line opens

@@ -217,12 +217,10 @@ TEST_F(UneditedOkTest, NothingEditedNothingWritten)
     EXPECT_EQ(setting(QStringLiteral("Last module")), QStringLiteral("1"));
 }
 
-// The price follows an extra charge as it is chosen (Delivery 50), before OK
-// and without opening the window again.
+// The price follows an extra charge as it is chosen (the demo's Delivery,
+// 12.5), before OK and without opening the window again.
 TEST_F(UneditedOkTest, ThePriceFollowsAnExtraChargeAsItIsChosen)
 {
-    auto& st = program->state();
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, Price, money) VALUES ('Delivery', 'Delivery', '50', '')"));
     frameModule("1200", "1500");
     runMenu("mnu_Modul_Save");
     vx::offers::Propertis_Offerta_Form* w = offerWindow();
@@ -234,12 +232,12 @@ TEST_F(UneditedOkTest, ThePriceFollowsAnExtraChargeAsItIsChosen)
     kind->setCurrentIndex(kind->findText(QStringLiteral("Delivery")));
     emit kind->activated(kind->currentIndex());
     settle();
-    EXPECT_EQ(w->model().Add_money, QStringLiteral("50"));
-    EXPECT_DOUBLE_EQ(w->Price()->text().toDouble(), before + 50);
+    EXPECT_EQ(w->model().Add_money, QStringLiteral("12.5"));
+    EXPECT_DOUBLE_EQ(w->Price()->text().toDouble(), before + 12.5);
     click(w->OK_Command());
     w = offerWindow();
     ASSERT_NE(w, nullptr);
-    EXPECT_DOUBLE_EQ(w->Price()->text().toDouble(), before + 50);
+    EXPECT_DOUBLE_EQ(w->Price()->text().toDouble(), before + 12.5);
 }
 
 // The windows' unedited steps on every module of offers drawn in the

@@ -10,6 +10,7 @@
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "drawing/Modul_dimensions_form.h"
+#include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
@@ -29,7 +30,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -284,9 +287,6 @@ TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
 TEST_F(WindowKeys, EscInTheModulePriceWindowAsksAfterARefusedOkAndOverATypedCost)
 {
     savedModule();
-    auto& st = program->state();
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, Price, money, del_flag) VALUES "
-                                        "('MOUNT', 'Mounting', '50', '', 0)"));
     const QVariant count = offerValue("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?");
     const auto costs = [&] {
         return offerValue("SELECT COUNT(*) || '/' || COALESCE(SUM(Price), 0) FROM AddCostsList "
@@ -327,11 +327,11 @@ TEST_F(WindowKeys, EscInTheModulePriceWindowAsksAfterARefusedOkAndOverATypedCost
         QTableWidget* grid = f->MSFlexGrid1;
         click(grid->viewport(), QRectF(grid->visualRect(grid->model()->index(0, 0))).center());
         ASSERT_TRUE(f->Combo1->isVisible());
-        QTest::keyClicks(f->Combo1->lineEdit(), QStringLiteral("MOUNT"));
+        QTest::keyClicks(f->Combo1->lineEdit(), QStringLiteral("Mounting"));
         QTest::keyClick(f->Combo1->lineEdit(), Qt::Key_Return);
         settle();
         ASSERT_TRUE(f->Text1->isVisible()) << "the amount is next";
-        f->Text1->selectAll();
+        // What is typed replaces the kind's price.
         QTest::keyClicks(f->Text1, QLatin1String(amount));
         settle();
     };
@@ -344,7 +344,7 @@ TEST_F(WindowKeys, EscInTheModulePriceWindowAsksAfterARefusedOkAndOverATypedCost
     settle();
     EXPECT_EQ(f->MSFlexGrid1->item(0, 1)->text(), vx::vb::Str(12.5));
     ASSERT_TRUE(cancelKeeps(s)) << "Cancel keeps the window";
-    EXPECT_EQ(f->MSFlexGrid1->item(0, 0)->text(), QStringLiteral("MOUNT"));
+    EXPECT_EQ(f->MSFlexGrid1->item(0, 0)->text(), QStringLiteral("Mounting"));
     dialogs.queueMsgBox(vx::ui::vbNo);
     escape(s);
     EXPECT_EQ(sub("Modul_price_form"), nullptr);
@@ -885,8 +885,10 @@ TEST_F(WindowKeys, EnterClicksTheFocusedButtonElseOk)
     EXPECT_EQ(price->comment->toPlainText(), QStringLiteral("2 wings\noak"));
     // So does the charges' amount editor: the amount goes into its cell.
     ASSERT_GT(price->MSFlexGrid1->rowCount(), 0);
-    emit price->MSFlexGrid1->cellClicked(0, 1);
+    emit price->MSFlexGrid1->cellClicked(0, 0);
     settle();
+    typeHere("Mounting");
+    press(Qt::Key_Return);
     ASSERT_EQ(focused(), price->Text1);
     typeHere("37");
     press(Qt::Key_Return);

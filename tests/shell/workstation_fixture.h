@@ -23,11 +23,17 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <QWindow>
+#include <QtTest/QTest>
+
+#include <functional>
 
 namespace vx::shell::test {
 
@@ -49,6 +55,16 @@ inline void click(QWidget* w, const QPointF& at, Qt::MouseButton button = Qt::Le
 
 inline void click(QWidget* w) { click(w, QRectF(w->rect()).center()); }
 
+// A double click as a desktop delivers it, through the window system: press,
+// release, press, double click, release, each to whatever takes the mouse at
+// that moment (a drop-down that the first press opened, for one).
+inline void desktopDoubleClick(QWidget* w, const QPoint& at)
+{
+    QWidget* top = w->window();
+    QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    settle();
+}
+
 inline void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, k, mods, text);
@@ -65,6 +81,42 @@ inline void type(QLineEdit* e, const QString& text)
     for (QChar c : text)
         key(e, c.unicode(), QString(c));
     settle();
+}
+
+// What a pop-up showed: the menu widget, its visible items and their texts.
+struct Popped {
+    QMenu* menu = nullptr;
+    QStringList names, texts;
+};
+
+// Runs pop (a right click) and, once a menu shows, notes it and chooses the
+// item named choose in it (none: Escape).
+inline Popped popAndChoose(const std::function<void()>& pop, const QString& choose)
+{
+    Popped p;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!m)
+            return;
+        poll.stop();
+        p.menu = m;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            p.names << a->objectName();
+            p.texts << a->text();
+            if (a->objectName() == choose)
+                m->setActiveAction(a);
+        }
+        QKeyEvent k(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(m, &k);
+    });
+    poll.start(10);
+    pop();
+    poll.stop();
+    settle();
+    return p;
 }
 
 class WorkstationFixture : public ProgramFixture {

@@ -537,9 +537,10 @@ TEST(OptionsPanel, EmptyTablesLeaveTheEmptyItemAlone)
     EXPECT_TRUE(p.lines.isEmpty());
 }
 
-// A catalogue window that deleted the chosen row refills the box: the
-// apply button must not go on adding the row the list no longer holds.
-TEST(OptionsPanel, ARefillEmptiesTheBoxsChoice)
+// A catalogue window that added a row refills the box and keeps its choice;
+// one that deleted the chosen row empties it: the apply button must not go
+// on adding the row the list no longer holds.
+TEST(OptionsPanel, ARefillKeepsTheBoxsChoiceWhileItListsIt)
 {
     Panel p;
     p.model.Form_Load();
@@ -570,6 +571,11 @@ TEST(OptionsPanel, ARefillEmptiesTheBoxsChoice)
         const QString item = c.items->at(1);
         c.choose(item);
         ASSERT_EQ(c.chosen(), item) << c.table;
+        p.cat.db->execute(QStringLiteral("INSERT INTO ") + QString::fromLatin1(c.table) + QStringLiteral(" (Id) VALUES (?)"),
+                          {QStringLiteral("NEW-611")});
+        c.refill();
+        EXPECT_TRUE(c.items->contains(QStringLiteral("NEW-611"))) << c.table;
+        EXPECT_EQ(c.chosen(), item) << c.table;
         p.cat.db->execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(c.table) + QStringLiteral(" WHERE Id = ?"),
                           {item});
         c.refill();
@@ -673,6 +679,44 @@ TEST(OptionsPanel, KitColoursFromPriceLinesOrConditions)
     EXPECT_EQ(p.model.Hardware_Color, QString());
 }
 
+// The kit windows' refresh puts the list's cursor back on the kit shown,
+// wherever the list now has it, with its colour while offered; a kit gone
+// leaves no kit current.
+TEST(OptionsPanel, TheKitRequeryKeepsTheKitShownAndItsColour)
+{
+    Panel p;
+    p.cat.db->execute(QStringLiteral("DELETE FROM Kits"));
+    p.cat.db->execute(QStringLiteral("DELETE FROM Kit_types"));
+    p.cat.kit("M-7", "G", simple(2));
+    p.cat.kit("N-3", "G", simple(2));
+    p.cat.cell("N-3", 500, QStringLiteral("Gold = 14\r\nRAL9016 = 12.5"), {});
+    p.model.HardwareFilter = 2;
+    p.model.Select_H();
+    ASSERT_EQ(p.kitNames(), (QStringList{"M-7", "N-3"}));
+    p.model.DBGrid1_RowColChange(1);
+    p.model.Hardware_Color = QStringLiteral("Gold");
+
+    p.cat.kit("A-2", "G", simple(2));  // listed before it now
+    p.model.requeryKits();
+    ASSERT_EQ(p.kitNames(), (QStringList{"A-2", "M-7", "N-3"}));
+    EXPECT_EQ(p.model.currentKit, 2);
+    EXPECT_EQ(p.model.Hardware_Color, QStringLiteral("Gold"));
+    EXPECT_EQ(p.model.Hardware_ColorItems, (QStringList{QString(), "Gold", "RAL9016"}));
+
+    // Its Gold price line removed: the kit stays, the colour goes.
+    p.cat.db->execute(QStringLiteral("UPDATE Kit_types SET Color = 'RAL9016 = 12.5' WHERE Kit_Name = 'N-3'"));
+    p.model.requeryKits();
+    EXPECT_EQ(p.model.currentKit, 2);
+    EXPECT_EQ(p.model.Hardware_Color, QString());
+
+    p.cat.db->execute(QStringLiteral("DELETE FROM Kits WHERE Kit_Name = 'N-3'"));
+    p.model.requeryKits();
+    ASSERT_EQ(p.kitNames(), (QStringList{"A-2", "M-7"}));
+    EXPECT_EQ(p.model.currentKit, -1);
+    EXPECT_EQ(p.model.Hardware_ColorItems, QStringList{QString()});
+    EXPECT_EQ(p.model.TextComment, QString());
+}
+
 TEST(OptionsPanel, BlindAndNetColours)
 {
     Panel p;
@@ -695,6 +739,25 @@ TEST(OptionsPanel, BlindAndNetColours)
     EXPECT_FALSE(p.model.CommandAddBlindsColour.has_value());
     p.model.ComboMosquito_Click(QStringLiteral("N-COND"));
     EXPECT_EQ(p.model.MosquitosColorsItems, (QStringList{"T18", "Bronze"}));
+
+    // Lines each ended by CR LF: nothing after the last one, so no white.
+    struct Lines {
+        const char* text;
+        QStringList offered;
+    };
+    const Lines lines[] = {
+        {"IF COLOR = Bronze\r\nIF COLOR <> Gold\r\n", {"T18", "Bronze", "Gold"}},
+        {"IF COLOR = Bronze\r\nIF COLOR <> Gold\r\n  ", {"T18", "Bronze", "Gold"}},
+        {"IF COLOR = Bronze\r\n\r\nIF COLOR <> Gold", {"T18", "Bronze", "T16", "Gold"}},
+        {"\r\nIF COLOR = Bronze", {"T18", "T16", "Bronze"}},
+        {"", {}},
+    };
+    for (const Lines& l : lines) {
+        p.cat.db->execute(QStringLiteral("UPDATE Mosquito SET Accessories = ? WHERE id = 'N-COND'"),
+                          {QString::fromLatin1(l.text)});
+        p.model.ComboMosquito_Click(QStringLiteral("N-COND"));
+        EXPECT_EQ(p.model.MosquitosColorsItems, l.offered) << l.text;
+    }
 }
 
 TEST(OptionsPanel, AddOnListMarkingAndSillDirection)

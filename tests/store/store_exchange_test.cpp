@@ -6,6 +6,7 @@
 #include "platform/db/write_fault.h"
 #include "platform/files/atomic_file.h"
 #include "store/exchange/store_exchange.h"
+#include "support/killed_writes.h"
 #include "support/owner_marks.h"
 #include "support/small_disk.h"
 
@@ -370,6 +371,33 @@ TEST_F(StoreExchangeTest, ANewDatabaseRemovesWhatAKilledOneLeft)
     // Its own copy was marked as this process's while it was made.
     ASSERT_EQ(gated.size(), 1);
     EXPECT_EQ(vx::files::ownerOf(gated.first().section(u' ', 0, 0)), vx::files::Owner::Alive) << gated.first().toStdString();
+}
+
+// Killed at any write of a new database, the chosen folder holds it whole or
+// not at all, and nothing of the killed run that the next new database there
+// does not remove; what is not the exchange's own stays.
+TEST_F(StoreExchangeTest, KilledAtAnyWriteANewDatabaseLeavesNothingTheNextOneDoesNotRemove)
+{
+    const QString there = folder.filePath(QStringLiteral("Exchange"));
+    ASSERT_TRUE(QDir().mkpath(there));
+    const QStringList others{QStringLiteral(".~lock.Store_2026_3_5_9-7-4.mdb#"), QStringLiteral("stock.tmp")};
+    vx::test::writeFilesIn(there, others, "not the exchange's");
+    const QString first = QDir(there).filePath(QStringLiteral("Store_2026_3_5_9-7-4.mdb"));
+    const QString next = QDir(there).filePath(QStringLiteral("Store_2026_3_5_9-8-11.mdb"));
+    QString why;
+    const int kills = vx::test::killAtEachWrite([&] { model->newDatabase(first, templatePath, &why); }, [&](int) {
+        QStringList expected = others;
+        expected << QFileInfo(next).fileName();
+        if (QFileInfo::exists(first)) {
+            expected << QFileInfo(first).fileName();
+            EXPECT_TRUE(StoreExchangeModel::isStoreDatabase(first, &why)) << why.toStdString();
+        }
+        ASSERT_TRUE(model->newDatabase(next, templatePath, &why)) << why.toStdString();
+        EXPECT_EQ(vx::test::fileNamesIn(there), vx::test::sortedNames(expected));
+        vx::test::removeDatabaseFile(first);
+        vx::test::removeDatabaseFile(next);
+    });
+    EXPECT_GE(kills, 1);
 }
 
 }  // namespace store_exchange_test

@@ -29,17 +29,24 @@ int waitFor(pid_t pid)
 
 int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body)
 {
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid < 0)
-        return -1;
-    if (pid == 0) {
+    return runInChild([&] {
         // A write past the limit then fails with "File too large" instead
         // of ending the process.
         std::signal(SIGXFSZ, SIG_IGN);
         struct rlimit rl{rlim_t(limitBytes), rlim_t(limitBytes)};
         if (::setrlimit(RLIMIT_FSIZE, &rl) != 0)
-            ::_exit(100);
+            return 100;
+        return body();
+    });
+}
+
+int runInChild(const std::function<int()>& body)
+{
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return -1;
+    if (pid == 0) {
         int code = 101;
         try {
             code = body();
@@ -49,6 +56,12 @@ int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body)
         ::_exit(code);
     }
     return waitFor(pid);
+}
+
+void killThisProcess()
+{
+    for (;;)
+        ::raise(SIGKILL);
 }
 
 pid_t endedProcessId()

@@ -13,6 +13,13 @@ namespace vx::test {
 // signal that ended the child, or -1 when no child could be started.
 int runWithFileSizeLimit(long long limitBytes, const std::function<int()>& body);
 
+// Runs body in a forked child. Returns body's result, or 128 + the signal
+// that ended the child, or -1 when no child could be started.
+int runInChild(const std::function<int()>& body);
+
+// Ends this process at once, as a crash or a power cut would (SIGKILL).
+[[noreturn]] void killThisProcess();
+
 // The id of a child process that has ended (and been waited for): no
 // process has it, until the system gives it to a new one.
 pid_t endedProcessId();

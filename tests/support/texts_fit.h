@@ -19,6 +19,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QToolButton>
 #include <QTreeView>
@@ -145,6 +146,16 @@ void collectViewFaults(QAbstractItemView* v, const Fault& fault)
                 opt.fontMetrics = QFontMetrics(opt.font);
                 opt.rect = room;
                 const int needed = v->itemDelegateForIndex(i)->sizeHint(opt, i).width();
+                // A grid that wraps its words shows a longer text whole on
+                // more lines, as long as its row holds them.
+                if (const auto* table = qobject_cast<QTableView*>(v); table && table->wordWrap() && room.width() < needed) {
+                    const int margin = v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1;
+                    const QRect textRoom = room.adjusted(margin, 0, -margin, 0);
+                    const QRect wrapped =
+                        opt.fontMetrics.boundingRect(QRect(0, 0, textRoom.width(), 1 << 20), Qt::TextWordWrap, text);
+                    if (wrapped.width() <= textRoom.width() && wrapped.height() <= textRoom.height())
+                        continue;
+                }
                 if (room.width() < needed)
                     fault(QStringLiteral("cell %1,%2 \"%3\" needs %4 pixels, has %5")
                               .arg(r).arg(c).arg(text).arg(needed).arg(room.width()));

@@ -108,6 +108,9 @@ QString flag(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 // A number read from text as the display shows it.
 QString numberShown(const QVariant& v) { return vx::vb::Str(ValNum(v)); }
 
+// The small-glass area a row without one is shown and stored with.
+QString smallAreaText() { return vx::vb::Str(0.5); }
+
 }  // namespace
 
 const AddonConfig& addonConfig(AddonTable table)
@@ -135,6 +138,7 @@ EditorDescriptor addonDescriptor(AddonTable table)
     if (sill)
         money.column.clear();
     EditorField price = field(sill ? "" : "Price", "Text(3)", FieldKind::Text, 0, "0");
+    price.numberText = true;  // a price of a square metre, or its formula
     if (sill)
         price.column.clear();
     EditorField accessories = field("accessories", "Attrib_Text");
@@ -158,7 +162,8 @@ EditorDescriptor addonDescriptor(AddonTable table)
     EditorField use = keyBox("Use_price", FieldKind::Text, "0");
     EditorField sprav = keyBox("Sprav_price", FieldKind::Flag, "0");
     EditorField small = keyBox("CheckSmalGlFlag", FieldKind::Flag, "0");
-    EditorField area = keyBox("TextSmalGlass", FieldKind::Text, "0.5");
+    EditorField area = keyBox("TextSmalGlass", FieldKind::Text);
+    area.newText = smallAreaText();
     area.keepOnNew = true;  // New leaves the area as it was
     if (glass) {
         sprav.keepOnNew = true;
@@ -207,7 +212,7 @@ AddonEditor::AddonEditor(AddonTable table, EditorServices services)
     install();
     // The boxes' first values, kept while no row is shown (an empty table)
     // and by New, which leaves these boxes as they are.
-    setBox(QStringLiteral("TextSmalGlass"), QStringLiteral("0.5"));
+    setBox(QStringLiteral("TextSmalGlass"), smallAreaText());
     setBox(QStringLiteral("KoefGlass"), QStringLiteral("0"));
     setBox(QStringLiteral("KoefGlasHolder"), QStringLiteral("0"));
 }
@@ -255,7 +260,7 @@ void AddonEditor::shown(const QVariantMap& row)
     const Own_Price_Keys k = readOwnPriceKeys(t, vars);
     switch (t) {
     case AddonTable::Blinds: setBox(QStringLiteral("ScrapTxt"), numberShown(get("Brak_group"))); break;
-    case AddonTable::Mosquito: setBox(QStringLiteral("ScrapTxt"), get("Brak_group")); break;
+    case AddonTable::Mosquito: setBox(QStringLiteral("ScrapTxt"), numberTextShown(get("Brak_group"))); break;
     case AddonTable::GlPacked: {
         // The scrap column shows as stored, a number in the system's
         // notation: empty when Null.
@@ -288,17 +293,18 @@ void AddonEditor::shown(const QVariantMap& row)
     for (int i = 0; i < crc.size(); ++i)
         setBox(crc.at(i), vx::vb::Str(k.CrC[size_t(i)]));
     setBox(QStringLiteral("CheckSmalGlFlag"), flag(k.SmalGlFlag != 0));
-    setBox(QStringLiteral("TextSmalGlass"), k.TextSmalGlass.trimmed().isEmpty() ? QStringLiteral("0.5") : k.TextSmalGlass);
+    // Numbers in the system's notation; a key left as shown is not written again.
+    setBox(QStringLiteral("TextSmalGlass"), k.TextSmalGlass.trimmed().isEmpty() ? smallAreaText() : numberTextShown(k.TextSmalGlass));
     if (t == AddonTable::GlPacked) {
-        setBox(QStringLiteral("KoefGlass"), k.KoefGlass);
-        setBox(QStringLiteral("KoefGlasHolder"), k.KoefGlasHolder);
+        setBox(QStringLiteral("KoefGlass"), numberTextShown(k.KoefGlass));
+        setBox(QStringLiteral("KoefGlasHolder"), numberTextShown(k.KoefGlasHolder));
     }
     setBox(QStringLiteral("CheckOwnFormula"), flag(k.OwnFormula != 0));
     setBox(m_cfg.labour, k.Labour);
     setBox(m_cfg.mont, k.Mont);
-    setBox(m_cfg.profit, k.Profit);
+    setBox(m_cfg.profit, numberTextShown(k.Profit));
     setBox(m_cfg.profitFormula, k.ProfitFormula);
-    setBox(m_cfg.tax, k.Tax);
+    setBox(m_cfg.tax, numberTextShown(k.Tax));
     // The option shows the profit kind the record holds; showing it empties no box.
     setBox(QStringLiteral("Option9"), flag(!k.ProfitFormula.trimmed().isEmpty()));
     m_smallAreaEnabled = use == 1 && k.SmalGlFlag != 0;

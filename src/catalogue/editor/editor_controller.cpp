@@ -83,6 +83,11 @@ bool isNumberText(const QString& text)
     return ok && std::isfinite(v);
 }
 
+QString numberTextShown(const QString& stored)
+{
+    return isNumberText(stored) ? vx::vb::Str(vx::common::ValNum(stored)) : stored;
+}
+
 EditorController::EditorController(EditorDescriptor descriptor, EditorServices services)
     : m_d(std::move(descriptor)), m_s(std::move(services)), m_list(std::make_unique<EditorListModel>())
 {
@@ -281,6 +286,8 @@ void EditorController::showRow(const QString& key)
             boxes[i] = storedFlag(v) ? QStringLiteral("1") : QStringLiteral("0");
         else if (f.kind == FieldKind::Number && !v.isNull())
             boxes[i] = vx::vb::Str(vx::common::ValNum(v));  // the system's notation: 2,5 where the separator is a comma
+        else if (f.numberText)
+            boxes[i] = numberTextShown(v.toString());
         else
             boxes[i] = v.toString();
     }

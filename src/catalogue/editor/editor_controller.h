@@ -182,4 +182,9 @@ int errorNumber(const vx::db::DbError& e);
 // an optional sign; blanks around it are allowed.
 bool isNumberText(const QString& text);
 
+// A stored text that is a plain number, as the system writes numbers
+// ("42.00" -> "42", "0.5" -> "0,5" under a decimal comma); any other text
+// (a formula, an empty box) as it stands.
+QString numberTextShown(const QString& stored);
+
 }  // namespace vx::catalogue

@@ -34,6 +34,9 @@ struct EditorField {
     QStringList choices;
     bool multiLine = false;
     bool keepOnNew = false;  // New leaves the box as it is
+    // A Text column holding a number or a formula: a number is shown in the
+    // system's notation, left as stored until it is edited.
+    bool numberText = false;
 
     // --- how the window shows the box (defaults: the plain form) ---
     QString labelName;  // the label's control name (empty: no label of its own name)

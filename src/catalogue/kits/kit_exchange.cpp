@@ -240,6 +240,9 @@ vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog)
 
 QString Command_export_xls_Click(vx::common::OfficeContext& office, vx::db::Database& catalog)
 {
+    // No kit, no workbook: nothing is opened for the user.
+    if (catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM Kits")).toInt() == 0)
+        return QString();
     vx::common::SheetBook book;
     book.workbook = std::make_shared<vx::office::Workbook>(exportKitsWorkbook(catalog));
     return vx::common::LeaveWorkbookOpen(office, book, QStringLiteral("Kits"));

@@ -36,7 +36,8 @@ namespace vx::catalogue::kits {
 // The workbook of all kits, in stored order.
 vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog);
 // Writes it in the office kind's format to the reports folder and opens it
-// for the user; returns the file's path. Throws.
+// for the user; returns the file's path, empty when the table holds no kit
+// (nothing is written or opened). Throws.
 QString Command_export_xls_Click(vx::common::OfficeContext& office, vx::db::Database& catalog);
 
 struct KitImportCounts {

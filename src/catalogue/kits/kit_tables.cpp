@@ -91,6 +91,10 @@ KitKeys KitKeys::read(const QString& variables)
     k.Sprav_price_flag = keyNumber(variables, "Sprav_price_flag", 1);
     k.Composite_Flag = keyNumber(variables, "Composite_Flag", 0);
     k.Primitive_List = common::VarGet(QStringLiteral("Primitive_List"), variables);
+    // A wing without a kit yet is the entry " "; as the last entry the
+    // reader's trimming leaves only its ";", which ends no list.
+    if (k.Primitive_List.endsWith(u';'))
+        k.Primitive_List += u' ';
     k.WngsCountComposite = keyNumber(variables, "WngsCountComposite", 1);
     if (k.WngsCountComposite == 0)
         k.WngsCountComposite = 1;

@@ -294,10 +294,15 @@ void FormSaveOfferAs::MSFlexGrid1_Click(int row, int column)
         m_combo1->clear();
         m_combo1->addItems(m_model.FillCombo1(kind));
         widenList(m_combo1);
-        m_combo1->setCurrentText(r.newValue);
+        // The list's current item is the one shown, so that another item's
+        // name typed and confirmed is taken as chosen.
+        m_combo1->setCurrentIndex(m_combo1->findText(r.newValue));
+        m_combo1->setEditText(r.newValue);
         m_combo1->setGeometry(cell);
         m_combo1->show();
         m_combo1->setFocus();
+        // What the user types replaces the value the cell proposes.
+        m_combo1->lineEdit()->selectAll();
     } else if (column == 7 && (kind == KindStandard || kind == KindSill)) {
         m_colourFrame->adjustSize();
         m_colourFrame->move(cell.right() - m_colourFrame->width(), cell.top());

@@ -556,6 +556,11 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
     }
     sqlite3_extended_result_codes(c->db, 1);
+    // A quoted name that no column or table carries is an error, never the
+    // text literal SQLite would otherwise take it for: a missing column must
+    // not read as its own name in every row.
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(c->db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_busy_timeout(c->db, opt.busyTimeoutMs);
     registerFunctions(*c);
     if (!opt.readOnly && sqlite3_db_readonly(c->db, "main") == 1) {

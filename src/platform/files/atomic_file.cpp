@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #ifdef Q_OS_UNIX
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -31,6 +32,18 @@ const QLatin1String kTempMark("vxtmp-");
 
 // A temporary file younger than this may still be on its way to its rename.
 constexpr qint64 kLeftoverAgeMs = 5000;
+
+std::function<void(const QString&)>& writeObserver()
+{
+    static std::function<void(const QString&)> observer;
+    return observer;
+}
+
+void beforeRename(const QString& target)
+{
+    if (const auto& observe = writeObserver())
+        observe(target);
+}
 
 void setError(QString* error, const QString& text)
 {
@@ -85,6 +98,28 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
+int removeTempFilesIn(const QString& folder, bool unmarked);
+
+// What writes of this system killed on this machine left in the folder a
+// write goes to, the user's own folders among them (where no start looks):
+// only files whose name says their writer has ended.
+void removeKilledWritersFiles(const QString& folder)
+{
+    removeTempFilesIn(folder, false);
+}
+
+bool renameNoReplace(const QByteArray& from, const QByteArray& to)
+{
+#if defined(Q_OS_LINUX) && defined(RENAME_NOREPLACE)
+    return ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0;
+#else
+    Q_UNUSED(from);
+    Q_UNUSED(to);
+    errno = ENOSYS;
+    return false;
+#endif
+}
+
 // The temporary file, locked while this process writes it so that a
 // cleaner in another program leaves it alone.
 struct TempFile {
@@ -108,6 +143,7 @@ struct TempFile {
     {
         const QFileInfo fi(target);
         const QString dir = fi.absolutePath();
+        removeKilledWritersFiles(dir);
         for (int attempt = 0; attempt < 100; ++attempt) {
             path = dir + QLatin1Char('/') + tempNameFor(fi.fileName());
             native = QFile::encodeName(path);
@@ -155,8 +191,9 @@ struct TempFile {
         return true;
     }
 
-    // Flushes the finished temporary file to disk and renames it over target.
-    bool commit(const QString& target, QString* error)
+    // Flushes the finished temporary file to disk and renames it over
+    // target; a new file (replace false) never takes the place of one there.
+    bool commit(const QString& target, QString* error, bool replace = true)
     {
         // A library may have replaced the temporary file by a rename of its
         // own: the flush must reach the file now under that name.
@@ -177,10 +214,26 @@ struct TempFile {
             setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(target, systemError(syncErrno)));
             return false;
         }
-        if (::rename(native.constData(), QFile::encodeName(target).constData()) != 0) {
+        beforeRename(target);
+        const QByteArray targetNative = QFile::encodeName(target);
+        if (replace && ::rename(native.constData(), targetNative.constData()) != 0) {
             failure = errno;
             setError(error, QStringLiteral("The file \"%1\" cannot be replaced: %2").arg(target, systemError(errno)));
             return false;
+        }
+        // A rename that fails when the name is taken; where the file system
+        // has none, a second name (a kill before the first is gone leaves
+        // only our temporary file).
+        if (!replace && !renameNoReplace(native, targetNative)) {
+            if (errno != EEXIST && ::link(native.constData(), targetNative.constData()) == 0) {
+                ::unlink(native.constData());
+            } else {
+                failure = errno;
+                setError(error, errno == EEXIST
+                                    ? QStringLiteral("The file \"%1\" exists already").arg(target)
+                                    : QStringLiteral("The file \"%1\" cannot be written: %2").arg(target, systemError(errno)));
+                return false;
+            }
         }
         ::close(fd);
         fd = -1;
@@ -221,6 +274,25 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     return true;
 }
 
+bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool* noRoom)
+{
+    if (noRoom)
+        *noRoom = false;
+    if (!checkTarget(path, error))
+        return false;
+    if (QFileInfo::exists(path)) {
+        setError(error, QStringLiteral("The file \"%1\" exists already").arg(path));
+        return false;
+    }
+    TempFile tmp;
+    if (!tmp.create(path, error) || !tmp.writeAll(bytes, path, error) || !tmp.commit(path, error, false)) {
+        if (noRoom)
+            *noRoom = isNoRoomError(tmp.failure);
+        return false;
+    }
+    return true;
+}
+
 bool replaceFileAtomically(const QString& path, const std::function<bool(const QString&, QString*)>& write,
                            QString* error, bool* noRoom)
 {
@@ -243,17 +315,21 @@ bool replaceFileAtomically(const QString& path, const std::function<bool(const Q
     return done;
 }
 
-int removeLeftoverTempFiles(const QString& folder)
+namespace {
+
+// The temporary files of ended writers in folder. unmarked: also those whose
+// name names no writer of this machine, once they are old.
+int removeTempFilesIn(const QString& folder, bool unmarked)
 {
     const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    const QStringList names = dir.entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden | QDir::System);
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
     int removed = 0;
     for (const QString& name : names) {
         if (!isAtomicWriteTempName(name))
             continue;
         const Owner owner = ownerOf(name);
-        if (owner == Owner::Alive)
+        if (owner == Owner::Alive || (owner == Owner::Unknown && !unmarked))
             continue;
         const QString path = dir.filePath(name);
         const QByteArray native = QFile::encodeName(path);
@@ -273,6 +349,13 @@ int removeLeftoverTempFiles(const QString& folder)
         ::close(fd);
     }
     return removed;
+}
+
+}  // namespace
+
+int removeLeftoverTempFiles(const QString& folder)
+{
+    return removeTempFilesIn(folder, true);
 }
 
 FileLock::FileLock(const QString& path) : m_path(path) {}
@@ -344,7 +427,7 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     if (!checkTarget(path, error))
         return false;
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || !f.commit()) {
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.flush() || (beforeRename(path), !f.commit())) {
         setError(error, QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, f.errorString()));
         if (noRoom)
             *noRoom = noRoomFor(path);
@@ -375,10 +458,34 @@ bool replaceFileAtomically(const QString& path, const std::function<bool(const Q
         setError(error, writerError(path, why));
         return false;
     }
+    beforeRename(path);
     QFile::remove(path);
     if (!QFile::rename(tmp, path)) {
         QFile::remove(tmp);
         setError(error, QStringLiteral("The file \"%1\" cannot be replaced").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, QString* error, bool* noRoom)
+{
+    if (noRoom)
+        *noRoom = false;
+    if (!checkTarget(path, error))
+        return false;
+    const QFileInfo fi(path);
+    const QString tmp = fi.absoluteDir().filePath(tempNameFor(fi.fileName()));
+    QFile f(tmp);
+    const bool written = f.open(QIODevice::WriteOnly | QIODevice::NewOnly) && f.write(bytes) == bytes.size() && f.flush();
+    f.close();
+    beforeRename(path);
+    // QFile::rename never replaces a file that is there.
+    if (!written || !QFile::rename(tmp, path)) {
+        QFile::remove(tmp);
+        setError(error, QStringLiteral("The file \"%1\" cannot be written").arg(path));
+        if (noRoom)
+            *noRoom = noRoomFor(path);
         return false;
     }
     return true;
@@ -431,6 +538,11 @@ void FileLock::unlock()
 }
 
 #endif
+
+void observeFileWrites(std::function<void(const QString& path)> observer)
+{
+    writeObserver() = std::move(observer);
+}
 
 bool FileLock::lock(int timeoutMs)
 {

@@ -28,6 +28,17 @@ bool replaceFileAtomically(const QString& path,
                            const std::function<bool(const QString& tmpPath, QString* error)>& write,
                            QString* error = nullptr, bool* noRoom = nullptr);
 
+// Creates path with bytes, whole or not at all, and never over a file that
+// is there already: false and *error when one is (or appears meanwhile).
+// *noRoom as above.
+bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr,
+                            bool* noRoom = nullptr);
+
+// A test hook: called with the file's path just before each finished
+// temporary file of the calls above takes its name (the moment a kill
+// leaves the most behind). Off unless a test sets it; empty turns it off.
+void observeFileWrites(std::function<void(const QString& path)> observer);
+
 // After a failed write of path: whether its disk has no room left for it
 // (the failure was a full disk, not the file or its folder).
 bool noRoomFor(const QString& path);

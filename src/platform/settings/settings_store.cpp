@@ -485,9 +485,10 @@ struct SettingsStore::Impl {
         if (!change(store))
             return;  // nothing changed
         QString why;
-        if (!vx::files::writeFileAtomically(path, serialize(store), &why)) {
+        bool noRoom = false;
+        if (!vx::files::writeFileAtomically(path, serialize(store), &why, &noRoom)) {
             loaded = false;  // our copy holds a change the file does not
-            throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(path, why));
+            throw SettingsError(QStringLiteral("Cannot write the settings file %1: %2").arg(path, why), noRoom);
         }
         stamp = stampOf(path);
         ++changes;
@@ -549,6 +550,26 @@ void SettingsStore::saveSetting(const QString& app, const QString& section, cons
             return false;
         store.section(app, section).set(key, value);
         return true;
+    });
+}
+
+void SettingsStore::saveSettings(const QString& app, const QList<SettingEntry>& entries) {
+    requireName(app, "application");
+    for (const SettingEntry& e : entries) {
+        requireName(e.section, "section");
+        requireName(e.key, "key");
+    }
+    d->write([=](Store& store) {
+        bool changed = false;
+        for (const SettingEntry& e : entries) {
+            Section* s = store.findSection(app, e.section);
+            const QString* old = s ? s->find(e.key) : nullptr;
+            if (old && *old == e.value)
+                continue;
+            store.section(app, e.section).set(e.key, e.value);
+            changed = true;
+        }
+        return changed;
     });
 }
 

@@ -19,11 +19,21 @@ namespace vx::settings {
 // a damaged file that could not be set aside). Reads never throw.
 class SettingsError : public std::runtime_error {
 public:
-    explicit SettingsError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit SettingsError(const QString& message, bool noRoom = false)
+        : std::runtime_error(message.toStdString()), m_message(message), m_noRoom(noRoom) {}
     QString message() const { return m_message; }
+    // The disk (or the user's share of it) had no room for the file.
+    bool noRoom() const { return m_noRoom; }
 private:
     QString m_message;
+    bool m_noRoom = false;
+};
+
+// One value of a section, for a write of many together.
+struct SettingEntry {
+    QString section;
+    QString key;
+    QString value;
 };
 
 class SettingsStore {
@@ -44,6 +54,9 @@ public:
     bool contains(const QString& app, const QString& section, const QString& key) const;
     void saveSetting(const QString& app, const QString& section, const QString& key,
                      const QString& value);
+    // Every entry in one write: another program, and the next start after a
+    // kill, sees all of them or none.
+    void saveSettings(const QString& app, const QList<SettingEntry>& entries);
     // DeleteSetting: key empty = the whole section; section empty = the whole application.
     void deleteSetting(const QString& app, const QString& section = QString(),
                        const QString& key = QString());

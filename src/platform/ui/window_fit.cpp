@@ -420,6 +420,25 @@ void widenColumnsToTexts(QAbstractItemView* view)
     }
 }
 
+void fitColumnsToView(QTableView* view, int fill, const QList<QPair<int, int>>& widths, int minimum)
+{
+    QHeaderView* header = view->horizontalHeader();
+    // The widths add up to the viewport: a stretched last column would undo them.
+    header->setStretchLastSection(false);
+    int others = 0;
+    for (const auto& [column, width] : widths) {
+        if (column == fill || header->isSectionHidden(column))
+            continue;
+        // (QTableView keeps the size hint its base makes public.)
+        const int texts = static_cast<const QAbstractItemView*>(view)->sizeHintForColumn(column);
+        const int needed = std::max(texts, header->isHidden() ? 0 : header->sectionSizeHint(column));
+        const int w = std::max(width, needed);
+        header->resizeSection(column, w);
+        others += w;
+    }
+    header->resizeSection(fill, std::max(minimum, view->viewport()->width() - others));
+}
+
 namespace {
 
 // Lays out, from w up to its host, what a change of a control's size has only
@@ -442,6 +461,10 @@ void growToContents(QWidget* w)
         auto* sub = qobject_cast<QMdiSubWindow*>(p);
         if (!sub && !p->isWindow())
             continue;
+        // A window not shown yet (a sub-window's content before it is put
+        // into its frame) is fitted when it is shown, where it is shown.
+        if (!sub && !p->isVisible())
+            return;
         // A frame already shown keeps the minimum it was laid out with
         // until its content is laid out again.
         layOutNow(w, p);

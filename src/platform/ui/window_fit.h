@@ -3,6 +3,8 @@
 // the screen, a stored or designed place brought back onto the work area,
 // and the close of a window whatever frame hosts it.
 
+#include <QList>
+#include <QPair>
 #include <QRect>
 
 class QAbstractItemView;
@@ -10,6 +12,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QScrollArea;
 class QSize;
+class QTableView;
 class QWidget;
 
 namespace vx::ui {
@@ -74,6 +77,14 @@ void closeHostWindow(QWidget* w);
 // needs more than the column has; a column is never made narrower than laid
 // out, and a hidden one stays hidden. Call it after filling the view.
 void widenColumnsToTexts(QAbstractItemView* view);
+
+// A grid's columns laid out to its viewport: each column of widths
+// (column, width) gets its width, widened where its texts or heading need
+// more, and the column fill takes what they leave (at least minimum). Every
+// column stays in view while the viewport holds the others; a longer text in
+// fill is cut at the column's edge instead of pushing the others out. Call it
+// after filling the view and whenever its viewport changes size.
+void fitColumnsToView(QTableView* view, int fill, const QList<QPair<int, int>>& widths, int minimum = 40);
 
 // The window that holds w (its MDI sub-window, else its own window) grows
 // to what its contents need now; it never shrinks. A sub-window grown past

@@ -792,22 +792,25 @@ void Run::beam(const model::Element& e)
     const QString reinforcement = VarGet(QStringLiteral("Reinforcement"), e.Variables);
     const QString reinforcementColor = VarGet(QStringLiteral("ReinforcementColor"), e.Variables);
     const QString elementKey = m_moduleKey + u'/' + QString::number(e.Id);
+    // The beam's own values come first: the conditions of its machining
+    // text read its width, colour and catalogue, not the module's.
+    m_vars.COLOR = common::Extract_Color(d.Profile);
+    if (m_vars.CATALOGUE.isEmpty())
+        m_vars.CATALOGUE = prof.Catalog;
+    m_vars.W = prof.Dim_out + prof.Dim_in;
     const QString resolved = resolveOperations(e, m_vars, e.Id);
+    // The box as stored, as the wings' boxes are: a mullion at 611,5 meets
+    // the sashes that end there.
     QString vintPos;
     if (horizontal || vertical)
         vintPos = BeamFriends(*m_ctx.construction, e.Id, horizontal ? QStringLiteral("Hup") : QStringLiteral("VLeft"),
-                              vb::CLng(e.X_up), vb::CLng(e.Y_up), vb::CLng(e.X_down), vb::CLng(e.Y_down),
-                              *m_ctx.log);
+                              e.X_up, e.Y_up, e.X_down, e.Y_down, *m_ctx.log);
 
     const int32_t K = m_ctx.Modul_Count;
     for (int32_t pass = m_perPiece ? 1 : K; pass <= K; ++pass) {
         ReportRow row;
         row.table = QStringLiteral("Report1");
         row.set(QStringLiteral("s0"), d.Profile);
-        m_vars.COLOR = common::Extract_Color(d.Profile);
-        if (m_vars.CATALOGUE.isEmpty())
-            m_vars.CATALOGUE = prof.Catalog;
-        m_vars.W = prof.Dim_out + prof.Dim_in;
         if (m_ctx.settings.UseRawMaterials) {
             row.set(QStringLiteral("s10"), d.Profile);
             row.set(QStringLiteral("s11"), prof.comment);

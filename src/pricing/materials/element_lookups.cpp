@@ -92,8 +92,8 @@ Formula_Vars GetSideRecord(const model::Construction& c, int32_t id, const QStri
     return v;
 }
 
-QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, int32_t x_up,
-                    int32_t y_up, int32_t x_down, int32_t y_down, model::EngineLog& log)
+QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, double x_up,
+                    double y_up, double x_down, double y_down, model::EngineLog& log)
 {
     const bool horizontal = direction == QStringLiteral("Hup");
     if (!horizontal && direction != QStringLiteral("VLeft")) {

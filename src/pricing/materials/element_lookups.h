@@ -45,9 +45,11 @@ Formula_Vars GetSideRecord(const model::Construction& c, int32_t id, const QStri
 // BeamFriends: the long side of a beam with no wing against it. direction
 // "Hup" (a horizontal beam) answers "Hup" when no wing lies directly above,
 // else "Hdown" when none lies directly below, else empty; "VLeft" likewise
-// with "VLeft" and "VRight". The box is the beam's design box in whole mm.
+// with "VLeft" and "VRight". The box is the beam's design box as stored,
+// compared exactly with the other elements' boxes as they are stored (a
+// box rounded to whole mm would miss the sashes beside a mullion at 611,5).
 // Another direction is logged as an error and answers empty.
-QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, int32_t x_up,
-                    int32_t y_up, int32_t x_down, int32_t y_down, model::EngineLog& log);
+QString BeamFriends(const model::Construction& c, int32_t beamId, const QString& direction, double x_up,
+                    double y_up, double x_down, double y_down, model::EngineLog& log);
 
 }  // namespace vx::pricing

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
@@ -109,6 +110,7 @@ void Modul_price_form::build()
 {
     setFixedSize(vx::ui::twipsToPixels(7110), vx::ui::twipsToPixels(10320));
     auto* top = new QVBoxLayout(this);
+    m_layout = top;
     top->setContentsMargins(6, 6, 6, 6);
     top->setSpacing(4);
     auto label = [this](const char* name, QWidget* parent = nullptr) {
@@ -188,6 +190,9 @@ void Modul_price_form::build()
     Text1->setAlignment(Qt::AlignRight);
     Text1->hide();
     Text1->installEventFilter(this);
+    // Tab from the kind goes on to its amount, as Enter does.
+    Combo1->installEventFilter(this);
+    Combo1->lineEdit()->installEventFilter(this);
     SSTab2->addTab(costs, QString());
 
     auto* thermal = new QWidget(SSTab2);
@@ -402,8 +407,10 @@ void Modul_price_form::build()
         m_model.MSFlexGrid1_Click(r, c == 0 ? ModulPriceModel::ColKind : ModulPriceModel::ColAmount);
         placeEditors();
     });
+    // A kind box the keyboard has left already (its focus going as it hides)
+    // chooses nothing.
     connect(Combo1, &QComboBox::activated, this, [this](int i) {
-        if (m_showing)
+        if (m_showing || !m_model.Combo1Visible)
             return;
         m_model.chooseKind(Combo1->itemText(i));
         showAddCosts();
@@ -446,6 +453,15 @@ bool Modul_price_form::eventFilter(QObject* watched, QEvent* e)
 {
     // Leaving the amount editor leaves its cell; a message box or another
     // window taking the keyboard meanwhile does not.
+    if ((watched == Combo1 || watched == Combo1->lineEdit()) && e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<const QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Tab && !(k->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))
+            && m_model.Combo1Visible) {
+            if (m_model.kindLeftByTab(Combo1->currentText()))
+                showAddCosts();
+            return true;
+        }
+    }
     if (watched == Text1 && e->type() == QEvent::FocusOut) {
         const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
         if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
@@ -491,7 +507,8 @@ bool Modul_price_form::hasUnsavedEdits() const
            || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != g.robot)
            || Text_koefHotPremDog_Hand->text() != g.dogHand || Text_koefHotPremGlass_Hand->text() != g.glassHand
            || Text_koefHotPremGlassHold_Hand->text() != g.glassHoldHand || Text3->text() != g.period
-           || (m.Check2 && DTPicker1->date() != g.start) || amountTyped || m.addRowsToStore() != g.rows;
+           || (m.Check2 && DTPicker1->date() != g.start) || amountTyped || m.addRowsToStore() != g.rows
+           || m.kindlessRow() >= 0;
 }
 
 bool Modul_price_form::applyEdits()
@@ -613,8 +630,9 @@ void Modul_price_form::showModel()
         w->setEnabled(m.datesEnabled);
     DTPicker1->setDate(m.DTPicker1);
     Text3->setText(m.Text3);
-    // The design size, wider or higher where the captions just set need it.
-    setFixedSize(QSize(vx::ui::twipsToPixels(7110), vx::ui::twipsToPixels(10320)).expandedTo(minimumSizeHint()));
+    // The design size, wider or higher where the captions just set need it:
+    // what the window's layout needs, also once a scroll area holds it.
+    setFixedSize(QSize(vx::ui::twipsToPixels(7110), vx::ui::twipsToPixels(10320)).expandedTo(m_layout->totalMinimumSize()));
     m_showing = false;
     showAddCosts();
 }
@@ -667,10 +685,14 @@ void Modul_price_form::placeEditors(bool focusEditor)
         }
         const QRect cell = MSFlexGrid1->visualRect(MSFlexGrid1->model()->index(row, col));
         editor->setGeometry(cell);
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !keep)
+        // What the user types replaces the value the cell proposes.
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && !keep) {
             line->setText(text);
-        else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !keep)
+            line->selectAll();
+        } else if (auto* combo = qobject_cast<QComboBox*>(editor); combo && !keep) {
             combo->setEditText(text);
+            combo->lineEdit()->selectAll();
+        }
         editor->show();
         editor->raise();
         if (focusEditor)

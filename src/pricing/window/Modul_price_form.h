@@ -13,6 +13,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -98,6 +99,9 @@ private:
 
     ModulPriceModel m_model;
     std::function<QIcon(int)> m_picture;
+    // The window's own layout: a scroll area may hold it once the window
+    // does not fit, and its minimum is still what the window needs.
+    QLayout* m_layout = nullptr;
     QHash<QString, QWidget*> m_named;
     QHash<QString, QLabel*> m_labels;
     QLabel* m_header = nullptr;

@@ -679,14 +679,20 @@ bool ModulPriceModel::OK_Command_Click()
         } else if (!(offerNo > 0) || modulNo == 0 || st.CurModulId == 0) {
             closeWindow();
             done = true;
-        } else if (const std::optional<int16_t> count = countForOk()) {
+        } else if (const std::optional<int16_t> count = countForOk(); !count) {
+            m_countRefused = true;
+        } else if (const int row = kindlessRow(); row >= 0) {
+            // Its amount would be dropped without a word: the kind is asked
+            // for first, in the row's own kind box.
+            if (m_s.message)
+                m_s.message(text(142));
+            MSFlexGrid1_Click(row, ColKind);
+        } else {
             done = storeAndSave(*count);
             PriceBack = readOnlyColour();
             errorMark();
             if (done && countTakenAsOne && m_s.message)
                 m_s.message(text(141));
-        } else {
-            m_countRefused = true;
         }
     } catch (const std::exception& e) {
         logError(QStringLiteral("OK_Command_Click"), QString::fromLocal8Bit(e.what()));
@@ -1043,6 +1049,28 @@ bool ModulPriceModel::chooseKind(const QString& kindText)
     Text1Visible = true;
     CalcAddCosts();
     return true;
+}
+
+bool ModulPriceModel::kindLeftByTab(const QString& typed)
+{
+    if (addRow < 0 || addRow >= addRows.size())
+        return false;
+    const QString wanted = typed.trimmed();
+    if (!wanted.isEmpty() && wanted.compare(addRows[addRow][ColKind].trimmed(), Qt::CaseInsensitive) != 0)
+        return chooseKind(wanted);
+    MSFlexGrid1_Click(addRow, ColAmount);
+    return true;
+}
+
+int ModulPriceModel::kindlessRow() const
+{
+    for (int r = 0; r < addRows.size(); ++r) {
+        const QStringList& c = addRows.at(r);
+        if (!addRowHidden.value(r) && c[ColKind].trimmed().isEmpty() && common::ValNum(c[ColAmount]) != 0
+            && common::ValNum(c[ColDelFlag]) != 1)
+            return r;
+    }
+    return -1;
 }
 
 void ModulPriceModel::amountEdited(const QString& typed, bool enter)

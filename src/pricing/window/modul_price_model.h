@@ -130,6 +130,14 @@ public:
     // A kind chosen from the list (picked) or typed and confirmed with Enter
     // into the current row.
     bool chooseKind(const QString& kind);
+    // Tab in the kind box with its text: a kind other than the row's is
+    // taken as Enter takes it, the row's own (or none) stays; either way the
+    // amount of the same row is next. False when the text names no kind: that
+    // is told, and the kind box stays.
+    bool kindLeftByTab(const QString& kind);
+    // The first shown row with an amount and no kind, -1 when there is none:
+    // OK refuses it, as storing would drop it.
+    int kindlessRow() const;
     // The amount cell is left with the editor's text, by Enter (the kind of
     // the next row is next) or otherwise (the editor closes): the text is
     // read once, with either decimal separator, and the cell shows the number.

@@ -2,6 +2,7 @@
 
 #include "common/program_state.h"
 #include "platform/ui/stored_text.h"
+#include "platform/ui/window_fit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -135,6 +136,8 @@ void Table_AddCosts::refresh()
             for (int c = 0; c < cells.size(); ++c)
                 m_grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
         }
+        // Each column as wide as its texts (the grid scrolls across).
+        vx::ui::widenColumnsToTexts(m_grid);
         if (m.currentRow() >= 0)
             m_grid->setCurrentCell(m.currentRow(), 1);
     }

@@ -24,6 +24,9 @@ const QString kSchemeWindow = QString::fromLatin1(PriceSchemeModel::kWindowName)
 
 // The items the consistency test looks at, per tab.
 const char* const kTestedItems[] = {"Mat", "Labour", "Mont", "ProfitFormula"};
+// The tabs in the order Save tests their boxes: the blinds before the
+// mosquito nets, although the window shows the nets' tab first.
+constexpr int kCheckOrder[] = {0, 1, 2, 4, 3, 5};
 
 struct LegendEntry {
     const char* name;
@@ -183,7 +186,7 @@ bool PriceSchemeModel::CheckAllFormulas()
 {
     const QChar sep = vx::vb::decimalSeparator();
     const LangTextFunction langText = [this](const QString& form, int n) { return m_s.text(form, n); };
-    for (int tab = 0; tab < 6; ++tab) {
+    for (int tab : kCheckOrder) {
         const QString p = categoryPrefix(kTabs[size_t(tab)]);
         for (const char* item : kTestedItems) {
             const QString key = p + QLatin1String(item);
@@ -214,7 +217,7 @@ bool PriceSchemeModel::Command_Save_Click()
         return refuse(text(41), focus);
     if (!CheckAllFormulas())
         return false;
-    for (int tab = 0; tab < 6; ++tab) {
+    for (int tab : kCheckOrder) {
         const QString p = categoryPrefix(kTabs[size_t(tab)]);
         for (const char* item : {"Profit", "Tax"}) {
             const QString key = p + QLatin1String(item);

@@ -796,7 +796,8 @@ void StoreDocWindowModel::DBNomen1_StockSelect()
             const bool chosen = m_picker.SelColBrij != 0 && m_picker.SelRazmM != 0;
             r[1] = chosen ? vb::Str(m_picker.SelColBrij) : QStringLiteral("1");
             r[2] = text(kTextCountLabel);
-            r[3] = chosen ? vb::Str(m_picker.SelRazmM) : vb::Str(n.max_size / 1000.0);
+            // A bar of no known length proposes none.
+            r[3] = chosen ? vb::Str(m_picker.SelRazmM) : n.max_size ? vb::Str(*n.max_size / 1000.0) : QString();
         } else {
             r[1].clear();
             r[2].clear();

@@ -17,7 +17,7 @@ const DocTables& docTables(DocKind kind)
 QVariantList nomenValues(const NomenRow& r)
 {
     return {r.nom_N, r.Name, r.f_razb, r.col_all, r.cod_m, r.del_flag, r.Catalog, r.Krit_Col,
-            r.comment, r.max_size, r.min_size, r.Group, r.t1, r.t2, r.i1, r.i2};
+            r.comment, r.max_size ? QVariant(*r.max_size) : QVariant(), r.min_size, r.Group, r.t1, r.t2, r.i1, r.i2};
 }
 
 void insertNomen(db::Database& db, const NomenRow& row)
@@ -39,7 +39,10 @@ NomenRow nomenFrom(const db::Recordset* rs)
     r.Catalog = rs->value(6).toString();
     r.Krit_Col = rs->value(7).toDouble();
     r.comment = rs->value(8).toString();
-    r.max_size = rs->value(9).toInt();
+    if (const QVariant max = rs->value(9); max.isNull())
+        r.max_size.reset();
+    else
+        r.max_size = max.toInt();
     r.min_size = rs->value(10).toInt();
     r.Group = rs->value(11).toString();
     r.t1 = rs->value(12).toString();

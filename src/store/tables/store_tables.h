@@ -39,7 +39,7 @@ struct NomenRow {
     QString Catalog;
     double Krit_Col = 0;
     QString comment;
-    int32_t max_size = 6000;
+    std::optional<int32_t> max_size = 6000;  // the bar length in mm; Null in an older store
     int32_t min_size = 300;
     QString Group;
     QString t1;

@@ -8,6 +8,8 @@
 
 #include "catalogue/addons/addon_editor_window.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "standards/Eval_obj_Form.h"
 
 #include <QAbstractButton>
@@ -185,6 +187,80 @@ TEST_F(AddonMenu, TheFramesGrowWithTheFormulaPanel)
         const QRect inArea(save->mapTo(frame->mdiArea()->viewport(), QPoint(0, 0)), save->size());
         EXPECT_TRUE(frame->mdiArea()->viewport()->rect().contains(inArea));
         frame->close();
+        settle();
+    }
+    program->exitProgram(false);
+}
+
+// Under a decimal comma every add-on window and the glasses window show the
+// stored numbers as the system writes them, prices and areas as the Beam
+// window shows its sizes; a Save with no edit leaves every byte of the row.
+TEST_F(AddonMenu, StoredNumbersShowInTheSystemsNotationAndAnUneditedSaveWritesNothing)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    // A glass whose scrap was typed with a point.
+    ASSERT_EQ(vx::db::Database::open(mdb("Glasses.mdb"))
+                  ->execute(QStringLiteral("UPDATE glasses SET Brak_group = '2.5' WHERE Id = 'F4'")),
+              1);
+    Main_form& w = program->window();
+    w.show();
+    settle();
+    const struct {
+        const char* item;
+        const char* window;
+        const char* table;
+        const char* database;
+        const char* id;  // the row shown first
+        QList<std::pair<const char*, const char*>> boxes;
+    } cases[] = {
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "Vexlan.mdb", "RB-37",
+         {{"Text(3)", "42"}, {"TextSmalGlass", "0,5"}, {"ScrapTxt", "2"}}},
+        {"mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", "Vexlan.mdb", "MN-FIX",
+         {{"Text(3)", "16,5"}, {"TextSmalGlass", "0,5"}}},
+        {"mnuCatalogueSill", "Table_Sill_form", "Sill", "Vexlan.mdb", "SL-150", {{"Text(3)", "8,6"}}},
+        {"mnu_Gl_packed", "Table_Gl_packed_form", "gl_packed", "Glasses.mdb", "4-16-4LE",
+         {{"Text(3)", "38,5"}, {"KoefGlass", "1,1"}, {"KoefGlasHolder", "0,04"}, {"TextSmalGlass", "0,5"}}},
+        {"mnu_Gl_packed_Glass", "Table_Glasses", "glasses", "Glasses.mdb", "F4",
+         {{"Text1(3)", "9,5"}, {"ScrapTxt", "2,5"}}},
+    };
+    // The row as stored: each column's type and text.
+    const auto row = [this](const char* database, const char* table, const char* id) {
+        auto db = vx::db::Database::open(mdb(database));
+        auto rs = db->openRecordset(QStringLiteral("SELECT * FROM %1 WHERE Id = ?").arg(QLatin1String(table)),
+                                    vx::db::RecordsetType::Snapshot, {QString::fromLatin1(id)});
+        QStringList out;
+        for (int i = 0; !rs->eof() && i < rs->fieldCount(); ++i)
+            out << QString::fromLatin1(rs->value(i).typeName()) + u':' + rs->value(i).toString();
+        return out;
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.window);
+        w.model().runMenuCommand(QString::fromLatin1(k.item));
+        settle();
+        QWidget* window = program->childWindow(QString::fromLatin1(k.window));
+        ASSERT_NE(window, nullptr);
+        auto* first = window->findChild<QLineEdit*>(std::string(k.window) == "Table_Glasses" ? "Text1(0)" : "Text(0)");
+        ASSERT_NE(first, nullptr);
+        ASSERT_EQ(first->text(), QLatin1String(k.id));
+        for (const auto& [name, shown] : k.boxes) {
+            auto* box = window->findChild<QLineEdit*>(QLatin1String(name));
+            ASSERT_NE(box, nullptr) << name;
+            EXPECT_EQ(box->text(), QString::fromUtf8(shown)) << name;
+        }
+        const QStringList before = row(k.database, k.table, k.id);
+        ASSERT_FALSE(before.isEmpty());
+        auto* save = window->findChild<QAbstractButton*>(QStringLiteral("Command_Save"));
+        ASSERT_NE(save, nullptr);
+        const qsizetype lines = logged().size();
+        save->click();
+        settle();
+        EXPECT_EQ(logged().mid(lines), QStringList()) << "Save refused nothing";
+        EXPECT_EQ(row(k.database, k.table, k.id), before) << "an unedited Save writes nothing";
+        qobject_cast<QMdiSubWindow*>(window->parentWidget())->close();
         settle();
     }
     program->exitProgram(false);

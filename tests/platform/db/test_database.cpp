@@ -218,6 +218,12 @@ TEST_F(DbTest, ExecuteRunsOneBoundStatement)
     EXPECT_DB_ERROR(db->execute("DELETE FROM Parts; DELETE FROM Parts"), K::Sql);
     EXPECT_EQ(count(), 2);
     EXPECT_DB_ERROR(db->execute("SELECT * FROM Nowhere"), K::Sql);
+    // A quoted name that is no column is an error in any statement, never
+    // the text of the name (which every row would then hold).
+    EXPECT_EQ(db->scalar("SELECT " + sqlName("Name") + " FROM Parts WHERE Name = 'A'").toString(), "A");
+    EXPECT_DB_ERROR(db->scalar("SELECT " + sqlName("Nome") + " FROM Parts"), K::Sql);
+    EXPECT_DB_ERROR(db->execute("UPDATE Parts SET Qty = 1 WHERE " + sqlName("Nome") + " = 'Nome'"), K::Sql);
+    EXPECT_DB_ERROR(db->execute("CREATE INDEX Gone ON Parts (\"Nome\")"), K::Sql);
     EXPECT_DB_ERROR(db->execute("INSERT INTO Parts (Name) VALUES (?)", {"a", "b"}), K::Sql);
 }
 

@@ -6,9 +6,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
 
@@ -184,6 +186,93 @@ TEST(LeftoverTempFiles, AKilledWritersFileGoesAtOnce)
     makeOld(dir.filePath(mine));
     EXPECT_EQ(removeLeftoverTempFiles(dir.path()), 1);
     EXPECT_EQ(namesIn(dir.path()), QStringList{mine});
+}
+
+// A write in a folder removes there what killed writes of this system left
+// on this machine, whatever file they were for, and nothing else: not a
+// write in progress, not another machine's, not an unmarked or another
+// program's file, nothing in a subfolder.
+TEST_P(AtomicWrite, RemovesWhatKilledWritersLeftInItsFolderAndNothingElse)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("old")));
+    const QString gone = vx::test::goneOwnerMark();
+    HoldingChild running([] {});
+    ASSERT_TRUE(running.ready());
+    const QString alive = vx::test::ownerMarkOf(running.pid());
+    const QString held = QStringLiteral(".~Offer39.dxf.vxtmp-") + gone + QStringLiteral("-held00");
+    const struct {
+        QString name;
+        bool goes;
+    } files[] = {
+        {QStringLiteral(".~Offer41.dxf.vxtmp-") + gone + QStringLiteral("-abc123"), true},
+        {QStringLiteral(".~Plan 7-20260301101500.opt.vxtmp-") + gone + QStringLiteral("-x1y2z3"), true},
+        {QStringLiteral(".~Offer41.dxf.vxtmp-") + alive + QStringLiteral("-abc123"), false},
+        {QStringLiteral(".~Offer41.dxf.vxtmp-p12345m0badf00d-abc123"), false},
+        {QStringLiteral(".~Offer41.dxf.vxtmp-k1ll3d"), false},
+        {QStringLiteral(".~lock.Offer41.dxf#"), false},
+        {QStringLiteral("Offer41.dxf.part"), false},
+        {QStringLiteral("old/.~Offer40.dxf.vxtmp-") + gone + QStringLiteral("-abc123"), false},
+        {held, false},
+    };
+    QStringList stay;
+    for (const auto& f : files) {
+        writePlain(dir.filePath(f.name), QByteArray(4096, 'x'));
+        makeOld(dir.filePath(f.name));
+        if (!f.goes)
+            stay << f.name;
+    }
+    // Its name says gone, yet a process still holds it as a writer does.
+    HoldingChild holder([&] {
+        const int fd = ::open(QFile::encodeName(dir.filePath(held)).constData(), O_RDWR);
+        ::flock(fd, LOCK_EX);
+    });
+    ASSERT_TRUE(holder.ready());
+
+    QString error;
+    ASSERT_TRUE(GetParam().write(dir.filePath(QStringLiteral("Offer42.dxf")), "new", &error)) << error.toStdString();
+    QStringList left = namesIn(dir.path());
+    for (const QString& n : namesIn(dir.filePath(QStringLiteral("old"))))
+        left << QStringLiteral("old/") + n;
+    stay << QStringLiteral("Offer42.dxf");
+    left.sort();
+    stay.sort();
+    EXPECT_EQ(left.join(u'\n').toStdString(), stay.join(u'\n').toStdString());
+}
+
+// Killed just before its file takes its name, a writer leaves the old file
+// as it was and its whole temporary file beside it; the next write there,
+// of any file, takes that away.
+TEST_P(AtomicWrite, AKilledWritersFileGoesAtTheNextWriteInItsFolder)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Offer41.dxf"));
+    writePlain(path, "old");
+    const QByteArray drawing(300 * 1024, 'L');
+    const int code = vx::test::runInChild([&] {
+        observeFileWrites([](const QString&) { vx::test::killThisProcess(); });
+        GetParam().write(path, drawing, nullptr);
+        return 0;
+    });
+    ASSERT_EQ(code, 128 + SIGKILL);
+    EXPECT_EQ(readAll(path), QByteArray("old"));
+    const QStringList left = QDir(dir.path()).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(left.size(), 1) << left.join(u',').toStdString();
+    EXPECT_EQ(QFileInfo(dir.filePath(left[0])).size(), drawing.size());
+    ASSERT_TRUE(GetParam().write(dir.filePath(QStringLiteral("Offer42.dxf")), "new", nullptr));
+    EXPECT_EQ(namesIn(dir.path()), (QStringList{"Offer41.dxf", "Offer42.dxf"}));
+}
+
+TEST(AtomicWrite, ANewFileNeverTakesThePlaceOfOneThere)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("spring.mdb"));
+    QString error;
+    ASSERT_TRUE(writeNewFileAtomically(path, "first", &error)) << error.toStdString();
+    EXPECT_FALSE(writeNewFileAtomically(path, "second", &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_EQ(readAll(path), QByteArray("first"));
+    EXPECT_EQ(namesIn(dir.path()), QStringList{"spring.mdb"});
 }
 
 TEST(FileLock, ALockDiesWithItsHolder)

@@ -620,6 +620,13 @@ TEST(BeamFriends, TheSideWithoutAWing)
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QStringLiteral("VRight"));
     con.put(box(31, 1, 520, 0, 900, 1000));
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("VLeft"), 500, 0, 520, 1000, log), QString());
+    // A mullion at 611,5 between the sashes that end there, as stored.
+    vx::model::Construction half;
+    half.put(box(20, 22, 611.5, 0, 611.5, 1437));
+    half.put(box(30, 1, 0, 0, 611.5, 1437));
+    EXPECT_EQ(BeamFriends(half, 20, QStringLiteral("VLeft"), 611.5, 0, 611.5, 1437, log), QStringLiteral("VRight"));
+    half.put(box(31, 1, 611.5, 0, 1273, 1437));
+    EXPECT_EQ(BeamFriends(half, 20, QStringLiteral("VLeft"), 611.5, 0, 611.5, 1437, log), QString());
     EXPECT_EQ(log.ErrorCount, 0);
     EXPECT_EQ(BeamFriends(con, 20, QStringLiteral("Vleft"), 500, 0, 520, 1000, log), QString());
     EXPECT_EQ(log.ErrorCount, 1);
@@ -662,8 +669,8 @@ Cells screw(double count) // FS-SCREW from the additional text: 2.31 rounds up t
 TEST(AccessoryRows, FrameAccessoriesForAllCopiesAndPerPiece)
 {
     // The then-part of the resolved text ends with an empty line.
-    const char* longDrill = "DRILL;L;1;20;2;3\r\n\r\n";
-    const char* shortDrill = "DRILL;S;1;10;2;3\r\n";
+    const char* longDrill = "2;108;1;20;2;Long bead\r\n\r\n";
+    const char* shortDrill = "2;108;1;10;2;Short bead\r\n";
     {
         BomFixture f;
         const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
@@ -1399,9 +1406,9 @@ void demoTwoWingWindow(BomFixture& f, const QString& opening1, const QString& op
 
 // TT-2W-S: one cell per height band, fittings of both sashes in the first
 // section and the locks and stays in a section per sash; the stay's
-// machining text mills on the left for opening 4, else on the right.
-const char* kStayLeft = "MILL;L;1;150;8;14\r\n\r\n";  // the then-part ends with an empty line
-const char* kStayRight = "MILL;R;1;150;8;14\r\n";
+// machining line mills each sash on its hinge side (side code 3, which the
+// sash's opening turns).
+const char* kStay = "3;107;1;150;8;Friction stay\r\n";
 const char* kDemoKit = "TT-2W-S(L0-1300xH1200-2400)(WHITE)";
 
 Cells demoKitPart(const char* id, double amount, double wing, const char* m0 = nullptr)
@@ -1429,8 +1436,8 @@ TEST(FixtureModules, DemoKitWithWingSectionsAndMachiningLines)
                  {"a13", 1.0}, {"a14", 1.0}}});
     expectRows(f.rows(QStringLiteral("Report5")),
                {demoKitPart("HW-TT-BASE", 2, 1), demoKitPart("HW-HANDLE", 1, 1), demoKitPart("HW-TT-LOCK", 2, 1),
-                demoKitPart("HW-STAY", 1, 1, kStayLeft), demoKitPart("HW-TT-LOCK", 1, 2),
-                demoKitPart("HW-STAY", 1, 2, kStayRight)});
+                demoKitPart("HW-STAY", 1, 1, kStay), demoKitPart("HW-TT-LOCK", 1, 2),
+                demoKitPart("HW-STAY", 1, 2, kStay)});
 }
 
 }  // namespace
@@ -1535,7 +1542,8 @@ TEST(FixtureModules, CutCornerWindow)
 
 // With the kit check on, a kit whose opening string differs from the
 // leaves' openings is reported (901) and still written; the stay's
-// machining follows each leaf's own opening.
+// machining line is the same whatever the opening, whose turn of its side
+// code the operations step applies.
 TEST(KitRows, KitCheckedAgainstTheOpenings)
 {
     struct Case {
@@ -1544,13 +1552,12 @@ TEST(KitRows, KitCheckedAgainstTheOpenings)
         const char* opening2;
         bool check;
         bool reported;
-        const char* firstStay;
     };
     const Case cases[] = {
-        {"openings as the kit's", "4", "2", true, false, kStayLeft},
-        {"openings swapped", "2", "4", true, true, kStayRight},
-        {"second leaf opening otherwise", "4", "6", true, true, kStayLeft},
-        {"check off", "2", "4", false, false, kStayRight},
+        {"openings as the kit's", "4", "2", true, false},
+        {"openings swapped", "2", "4", true, true},
+        {"second leaf opening otherwise", "4", "6", true, true},
+        {"check off", "2", "4", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1573,7 +1580,7 @@ TEST(KitRows, KitCheckedAgainstTheOpenings)
         const auto parts = f.rows(QStringLiteral("Report5"));
         ASSERT_EQ(parts.size(), 6);
         EXPECT_EQ(parts[3].value("s0").toString(), QStringLiteral("HW-STAY"));
-        EXPECT_EQ(parts[3].value("m0").toString(), QString::fromLatin1(c.firstStay));
+        EXPECT_EQ(parts[3].value("m0").toString(), QString::fromLatin1(kStay));
     }
 }
 

@@ -43,7 +43,8 @@ TEST_F(ModulPriceCosts, AModuleWithoutRowsOpensWithFiveEmptyRowsAndStoresZero)
     m->Form_Load();
     EXPECT_EQ(m->addRows.size(), 5);
     EXPECT_FALSE(m->Combo1Visible || m->Text1Visible);
-    EXPECT_EQ(m->kindIds(), (QStringList{"MOUNT", "USDFEE", "XFEE", "FORM", "GONE"}));
+    // The demo's kinds first, then the test's.
+    EXPECT_EQ(m->kindIds(), (QStringList{"Mounting", "Delivery", "Disposal", "MOUNT", "USDFEE", "XFEE", "FORM", "GONE"}));
     m->OK_Command_Click();
     EXPECT_EQ(storedRows(), 0);
     EXPECT_EQ(stored("Add_money").toDouble(), 0);

@@ -13,6 +13,8 @@ protected:
     void SetUp() override
     {
         PricingWindowFixture::SetUp();
+        // Two kinds of the test's own in place of the demo's.
+        state.ConfigDb->execute(QStringLiteral("DELETE FROM AddCosts1"));
         state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) "
                                                "VALUES ('MOUNT', 'Mounting', ' per window', '25', 'EUR'), "
                                                "('TRANS', 'Transport', ' ', '2*P', 'USD')"));

@@ -208,6 +208,8 @@ TEST_F(WindowFlow, Currencies)
 
 TEST_F(WindowFlow, AdditionalCosts)
 {
+    // One kind of the test's own in place of the demo's.
+    state.ConfigDb->execute(QStringLiteral("DELETE FROM AddCosts1"));
     state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) "
                                            "VALUES ('MOUNT', 'Mounting', ' per window', '25', 'EUR')"));
     Table_AddCosts w(services());
@@ -255,6 +257,7 @@ TEST_F(WindowFlow, AKindsPriceShowsUnderTheSystemsSeparator)
         SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(u','); }
         ~SeparatorOverride() { vx::vb::setDecimalSeparatorOverride(QChar()); }
     } comma;
+    state.ConfigDb->execute(QStringLiteral("DELETE FROM AddCosts1"));
     state.ConfigDb->execute(QStringLiteral("INSERT INTO AddCosts1 (id, name, comment, Price, money) VALUES "
                                            "('MOUNT', 'Mounting', ' ', '12.7345', 'EUR'), "
                                            "('ODD', 'Odd', ' ', '0.30000000000000004', 'EUR'), "
@@ -300,7 +303,8 @@ TEST_F(WindowFlow, SavesWithoutAnEditChangeNothing)
         const char* name;
         int rows;
     };
-    for (const Table& t : {Table{"AddCosts1", 2}, Table{"formuli", 3}, Table{"money_group", 4}}) {
+    // The demo's three kinds, then the two above.
+    for (const Table& t : {Table{"AddCosts1", 5}, Table{"formuli", 3}, Table{"money_group", 4}}) {
         SCOPED_TRACE(t.name);
         const QString table = QString::fromLatin1(t.name);
         const std::string before = vx::test::storedRows(*state.ConfigDb, table).toStdString();
@@ -332,7 +336,7 @@ TEST_F(WindowFlow, SavesWithoutAnEditChangeNothing)
         }
     }
     Table_AddCosts costs(services());
-    costs.DBGrid1()->setCurrentCell(0, 1);
+    costs.DBGrid1()->setCurrentCell(3, 1);
     EXPECT_EQ(costs.Text17()->text().toStdString(), longName.toStdString());  // shown whole
     EXPECT_TRUE(logged.isEmpty()) << logged.value(0).text.toStdString();
 }

@@ -2,6 +2,7 @@
 #include "pty_peer.h"
 
 #include "production/cutting_manager/dovir_link.h"
+#include "support/killed_writes.h"
 #include "support/small_disk.h"
 
 using namespace vx::production;
@@ -184,6 +185,33 @@ TEST_F(DovirRunTest, ARecordThatFindsTheDiskFullKeepsTheOldOneAndSaysSo)
     QStringList left = QDir(util).entryList(QDir::Files | QDir::Hidden);
     left.removeAll(vx::test::SmallDisk::fillerName());
     EXPECT_EQ(left, QStringList{QStringLiteral("LastDovirCom.txt")});
+}
+
+// Killed as it writes the record of what the saw got, the run leaves the old
+// record whole; what the killed write left in Util goes with the next record.
+TEST_F(DovirRunTest, ARecordKilledAsItIsWrittenLeavesTheOldOneAndNothingTheNextRunKeeps)
+{
+    const QString util = QDir(dir.path()).filePath(QStringLiteral("Util"));
+    const QString record = QDir(util).filePath(QStringLiteral("LastDovirCom.txt"));
+    {
+        QFile old(record);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        ASSERT_EQ(old.write("0001 the bars sent before\r\n"), 27);
+    }
+    ASSERT_TRUE(loadDovir({bar(1, {piece(1273, 45, 30), piece(611, 45, 30)})}));
+    ASSERT_TRUE(vx::test::killedBeforeWrite(1, [&] {
+        model->Command3_Click();
+        waitForRun();
+    }));
+    EXPECT_EQ(fileBytes(QStringLiteral("Util/LastDovirCom.txt")), QByteArray("0001 the bars sent before\r\n"));
+    ASSERT_EQ(QDir(util).entryList({QStringLiteral(".~*")}, QDir::Files | QDir::Hidden).size(), 1);
+
+    peer.received.clear();
+    model->Command3_Click();
+    ASSERT_TRUE(waitForRun());
+    EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+    EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).startsWith(expectedTelegram(1, 1273)));
+    EXPECT_EQ(QDir(util).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("LastDovirCom.txt")});
 }
 
 TEST_F(DovirRunTest, PairedBarsGoTwiceAndAreRecordedOnce)

@@ -4,6 +4,7 @@
 
 #include "plans_fixture.h"
 #include "platform/files/atomic_file.h"
+#include "support/killed_writes.h"
 #include "support/small_disk.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +237,33 @@ TEST_F(PlanFileTest, AFullDiskKeepsThePlanAsItWasAndNamesIt)
     QStringList left = PlansFixture::names(plans());
     left.removeAll(vx::test::SmallDisk::fillerName());
     EXPECT_EQ(left, QStringList{QStringLiteral("125(1)_G.opt")});
+}
+
+// Killed at any write of a save that keeps the earlier plan, the plan is the
+// earlier one, whole, and what the killed save left in the folder goes with
+// the next save there.
+TEST_F(PlanFileTest, KilledAtAnyWriteOfAKeepingSaveTheNextSaveLeavesNothingBehind)
+{
+    const QString name = QDir(plans()).filePath(QStringLiteral("125(1)_G.opt"));
+    auto save = [&](int rest) {
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        bar("Report", QStringLiteral("G;5;M"), QStringLiteral("F70"), 6000, rest, 1, QString());
+        return SaveOptinizationIn_opt(ctx, -1, 1, QString()).status;
+    };
+    ASSERT_EQ(save(100), PlanStatus::Written);
+    const QByteArray first = read(name);
+    const int kills = vx::test::killAtEachWrite([&] { save(211); }, [&](int) {
+        EXPECT_EQ(read(name), first);
+        ASSERT_EQ(save(307), PlanStatus::Written);
+        for (const QString& left : PlansFixture::names(plans())) {
+            EXPECT_FALSE(left.startsWith(QStringLiteral(".~"))) << left.toStdString();
+            if (left != QFileInfo(name).fileName())
+                QFile::remove(QDir(plans()).filePath(left));
+        }
+        ASSERT_EQ(save(100), PlanStatus::Written);
+        ASSERT_EQ(read(name), first);
+    });
+    EXPECT_GE(kills, 1);
 }
 
 // A Cancel in one group's dialog leaves out that group's plan alone and says
