@@ -65,7 +65,7 @@ const Piece kPieces[] = {
     {3, 3, {{"FEE", "-1.5"}}},
     {4, 7, {{"DUTY", "4.4"}, {"MOUNT", "12.35"}}},
 };
-const Charge kOfferCharges[] = {{"DELIVERY", "48.5"}, {"FEE", "10"}, {"DUTY", "-12.5"}};
+const Charge kOfferCharges[] = {{"CRANE", "48.5"}, {"FEE", "10"}, {"DUTY", "-12.5"}};
 
 struct Case {
     QChar separator;
@@ -100,7 +100,7 @@ protected:
         reports = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports"));
         program->state().ConfigDb->execute(
             QStringLiteral("INSERT INTO AddCosts1 (id, name, Price, money) VALUES ('MOUNT', 'Mounting', '0', 'EUR'), "
-                           "('FEE', 'Fee', '0', 'USD'), ('DUTY', 'Duty', '0', 'BGN'), ('DELIVERY', 'Delivery', '0', '')"));
+                           "('FEE', 'Fee', '0', 'USD'), ('DUTY', 'Duty', '0', 'BGN'), ('CRANE', 'Crane', '0', '')"));
     }
     void TearDown() override
     {
