@@ -191,6 +191,12 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
         if (!m_filling)
             nodeSelected();
     });
+    // Every click on a node shows its editor, also on the node already
+    // selected whose editor a menu, Save or Update has hidden.
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!m_filling && m_pressOnCurrent && item == TreeView2->currentItem())
+            nodeSelected();
+    });
     connect(TreeView2, &QTreeWidget::customContextMenuRequested, this, &Adm_Standart_form::treeMenu);
     connect(TxtCorValSm, &QLineEdit::textEdited, this, &Adm_Standart_form::oneLineEdited);
     connect(TxtCorValSm, &QLineEdit::editingFinished, this, &Adm_Standart_form::oneLineLeft);
@@ -411,9 +417,9 @@ void Adm_Standart_form::nodeSelected()
     HideValuePanel();
     const PanelView v = panelFor(*node, m_editor->comment());
     // The box takes the focus, except while the user walks the tree with the
-    // keys: the next key still moves the selection.
+    // keys or the list's: the next key still moves the selection or the row.
     auto takeFocus = [this] {
-        if (!(m_treeKeys && TreeView2->hasFocus()))
+        if (!(m_treeKeys && TreeView2->hasFocus()) && !DBGrid1->hasFocus())
             TxtCorValSm->setFocus();
         TxtCorValSm->selectAll();
     };
@@ -582,8 +588,11 @@ bool Adm_Standart_form::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == TreeView2 && e->type() == QEvent::KeyPress)
         m_treeKeys = true;
-    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress)
+    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress) {
         m_treeKeys = false;
+        const QTreeWidgetItem* at = TreeView2->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        m_pressOnCurrent = at && at == TreeView2->currentItem();
+    }
     return QWidget::eventFilter(watched, e);
 }
 

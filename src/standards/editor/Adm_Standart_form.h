@@ -133,6 +133,7 @@ private:
     QString m_shownText, m_shownTag;  // that node's display text and value when it was shown
     bool m_filling = false;
     bool m_treeKeys = false;  // the tree's selection moves by the keyboard
+    bool m_pressOnCurrent = false;  // the mouse was pressed on the node already selected
 };
 
 // The corner-joint widget: two squares and the four corner lines.

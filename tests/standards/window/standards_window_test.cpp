@@ -5,14 +5,19 @@
 
 #include "platform/db/database.h"
 #include "standards/editor/Adm_Standart_form.h"
+#include "standards/qstring_print.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vx::shell::test;
 using vx::standards::editor::Adm_Standart_form;
@@ -40,6 +45,61 @@ protected:
         w->TreeView2->scrollToItem(found);
         settle();
         click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(found).center());
+    }
+    QTreeWidgetItem* item(Adm_Standart_form* w, const QString& key)
+    {
+        for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+            if ((*it)->data(0, Qt::UserRole).toString() == key)
+                return *it;
+        return nullptr;
+    }
+    // A press and release as the window system delivers them, to whatever
+    // takes the mouse there.
+    static void desktopClick(QWidget* w, const QPoint& at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* top = w->window();
+        QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, w->mapTo(top, at));
+        settle();
+    }
+    QPoint nodeCentre(Adm_Standart_form* w, const QString& key)
+    {
+        QTreeWidgetItem* found = item(w, key);
+        if (!found)
+            return {};
+        for (QTreeWidgetItem* p = found->parent(); p; p = p->parent())
+            p->setExpanded(true);
+        w->TreeView2->scrollToItem(found);
+        settle();
+        return w->TreeView2->visualItemRect(found).center();
+    }
+    QPoint rowCentre(Adm_Standart_form* w, int row)
+    {
+        return w->DBGrid1->visualItemRect(w->DBGrid1->item(row, 0)).center();
+    }
+    // A right click on the tree as a desktop delivers it; inMenu runs once
+    // the pop-up shows. False when no menu showed.
+    bool desktopRightClick(Adm_Standart_form* w, const QPoint& at, const std::function<void(QMenu*)>& inMenu)
+    {
+        bool shown = false;
+        auto* poll = new QTimer(w);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, inMenu, &shown] {
+            if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                poll->stop();
+                shown = true;
+                inMenu(m);
+            }
+        });
+        poll->start(10);
+        desktopClick(w->TreeView2->viewport(), at, Qt::RightButton);
+        delete poll;
+        return shown;
+    }
+    static void chooseItem(QMenu* m, const char* name)
+    {
+        for (QAction* a : m->actions())
+            if (a->objectName() == QLatin1String(name))
+                m->setActiveAction(a);
+        QTest::keyClick(m, Qt::Key_Return);
     }
     QString stored(const QString& name)
     {
@@ -202,6 +262,60 @@ TEST_F(StandardsWindow, ArrowKeysWalkPastOneLineValues)
     clickNode(w, QStringLiteral("D7B0"));
     EXPECT_TRUE(w->TxtCorValSm->hasFocus());
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("ST-F70"));
+}
+
+}  // namespace
+
+namespace {
+
+// A right click pops the node's menu and hides its value; after the menu is
+// closed without a choice, a click on the same node shows its value again.
+TEST_F(StandardsWindow, AClickOnTheSelectedNodeShowsItsValueAgainAfterItsMenu)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    const QPoint at = nodeCentre(w, QStringLiteral("VarE5D3B0"));
+    desktopClick(w->TreeView2->viewport(), at);
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    QString menu;
+    ASSERT_TRUE(desktopRightClick(w, at, [&](QMenu* m) {
+        menu = m->objectName();
+        QTest::keyClick(m, Qt::Key_Escape);
+    }));
+    EXPECT_EQ(menu, QStringLiteral("PMtoDelete"));
+    EXPECT_FALSE(w->TxtCorValSm->isVisible());
+    ASSERT_NE(item(w, QStringLiteral("VarE5D3B0")), nullptr);
+
+    desktopClick(w->TreeView2->viewport(), at);
+    EXPECT_TRUE(w->TxtCorValSm->isVisible());
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("6"));
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+}
+
+// Walking the list of standards with the keys: each row shows its standard
+// and the node shown before, and the keys stay in the list (the root's name
+// box, shown again, does not take them).
+TEST_F(StandardsWindow, TheListKeepsTheKeysWhileItsRowsShowTheirStandards)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 2);
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("A1")));
+    ASSERT_TRUE(w->TxtCorValSm->hasFocus());
+
+    desktopClick(w->DBGrid1->viewport(), rowCentre(w, 1));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VX70 Door"));
+    EXPECT_TRUE(w->DBGrid1->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    settle();
+    EXPECT_EQ(w->DBGrid1->currentRow(), 0);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VX70 Window"));
+    EXPECT_TRUE(w->DBGrid1->hasFocus());
+    // A letter typed now is no new name for the standard.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::NoModifier);
+    settle();
+    EXPECT_EQ(w->editor().name(), QStringLiteral("VX70 Window"));
+    EXPECT_EQ(item(w, QStringLiteral("A1"))->text(0), QStringLiteral("Standard = VX70 Window"));
 }
 
 }  // namespace
