@@ -1544,6 +1544,8 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
             if (mode >= 7 && mode <= 11)
                 panel->refillList(QString::fromLatin1(tables[mode - 7]));
+            else if (mode <= 1 || mode > 13)  // standards
+                panel->refillList(QStringLiteral("Standart"));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1941,10 +1943,7 @@ void VexlanProgram::wireCommands()
             s.hooks.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
             s.hooks.confirm = [log](const QString& q) { return log->MsgBoxOrLog(q, 1, 1) == 1; };
             OptionsPanelHost* panel = d->panel.get();
-            s.hooks.standardsChanged = [panel] {
-                if (auto* pw = panel->window())
-                    pw->showModel();
-            };
+            s.hooks.standardsChanged = [panel] { panel->refillList(QStringLiteral("Standart")); };
             s.chooseStandard = [panel](const QString& name) {
                 panel->model().DBCombo_Standart_Change(name);
                 if (auto* pw = panel->window())

@@ -319,3 +319,107 @@ TEST_F(StandardsWindow, TheListKeepsTheKeysWhileItsRowsShowTheirStandards)
 }
 
 }  // namespace
+
+#include "catalogue/import/ImportStandard.h"
+#include "database/demo_catalogue.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/draw_form_model.h"
+#include "standards/Eval_obj_Form.h"
+
+#include <QListWidget>
+#include <QTemporaryDir>
+
+namespace {
+
+class StandardsAndPanel : public StandardsWindow {
+protected:
+    vx::standards::Eval_obj_Form* panel() { return child<vx::standards::Eval_obj_Form>("Eval_obj_Form"); }
+    QStringList panelStandards()
+    {
+        QStringList out;
+        for (int i = 0; i < panel()->DBCombo_Standart->count(); ++i)
+            out << panel()->DBCombo_Standart->itemText(i);
+        return out;
+    }
+    bool toolEnabled(int tool) { return palette()->button(tool)->isEnabled(); }
+    // The door standard made the panel's choice by a double click on its row.
+    Adm_Standart_form* openWithDoorChosen()
+    {
+        Adm_Standart_form* w = open();
+        if (!w || w->DBGrid1->rowCount() != 2)
+            return nullptr;
+        desktopDoubleClick(w->DBGrid1->viewport(), rowCentre(w, 1));
+        return w;
+    }
+};
+
+// Deleting the standard the panel has chosen: the panel chooses none, as its
+// box shows, and its element tools wait for a standard; new elements never
+// take the deleted one's name.
+TEST_F(StandardsAndPanel, DeletingThePanelsStandardLeavesThePanelWithoutOne)
+{
+    Adm_Standart_form* w = openWithDoorChosen();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Door"));
+    ASSERT_TRUE(toolEnabled(vx::drawing::FRAME));
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    click(w->Del_Command);
+    ASSERT_EQ(panelStandards(), QStringList{QStringLiteral("VX70 Window")});
+    EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QString());
+    EXPECT_EQ(session().edit().DBCombo_Standart, QString());
+    EXPECT_FALSE(toolEnabled(vx::drawing::FRAME));
+    EXPECT_FALSE(toolEnabled(vx::drawing::DOOR));
+}
+
+// Saving the panel's standard with an object added: the palette offers the
+// tool of that object at once, and the tool chosen stays chosen.
+TEST_F(StandardsAndPanel, SavingThePanelsStandardOffersTheToolOfItsNewObject)
+{
+    Adm_Standart_form* w = openWithDoorChosen();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(toolEnabled(vx::drawing::DOOR));
+    ASSERT_FALSE(toolEnabled(vx::drawing::WINDOW));
+    click(palette()->button(vx::drawing::DOOR));
+    ASSERT_TRUE(palette()->button(vx::drawing::DOOR)->isChecked());
+    const QPoint root = nodeCentre(w, QStringLiteral("A1"));
+    desktopClick(w->TreeView2->viewport(), root);
+    ASSERT_TRUE(desktopRightClick(w, root, [](QMenu* m) { chooseItem(m, "PMwing"); }));
+    ASSERT_NE(item(w, QStringLiteral("B1")), nullptr);
+    click(w->Save_Command);
+    EXPECT_TRUE(stored(QStringLiteral("VX70 Door")).contains(QStringLiteral("<B1>")));
+    EXPECT_TRUE(toolEnabled(vx::drawing::WINDOW));
+    EXPECT_TRUE(toolEnabled(vx::drawing::DOOR));
+    // The tool the user had chosen stays chosen.
+    EXPECT_TRUE(palette()->button(vx::drawing::DOOR)->isChecked());
+    EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Door"));
+}
+
+// Standards brought in by the catalogue import from the window's Import
+// button are in the panel's list at once.
+TEST_F(StandardsAndPanel, ImportedStandardsAreInThePanelsListAtOnce)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("Other.mdb"));
+    vx::database::createDemoDatabase(vx::database::DbKind::Catalog, other);
+    vx::db::Database::open(other)->execute(
+        QStringLiteral("UPDATE Standart SET Name = 'VX70 Terrace' WHERE Name = 'VX70 Door'"));
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    click(w->ComImport1);
+    auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
+    ASSERT_NE(import, nullptr);
+    dialogs.queueText(other);
+    click(import->Open_List2);
+    QListWidgetItem* terrace = nullptr;
+    for (int i = 0; i < import->ListExStand->count(); ++i)
+        if (import->ListExStand->item(i)->text() == QLatin1String("VX70 Terrace"))
+            terrace = import->ListExStand->item(i);
+    ASSERT_NE(terrace, nullptr);
+    click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(terrace).center());
+    click(import->CommImport);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    EXPECT_TRUE(panelStandards().contains(QStringLiteral("VX70 Terrace")));
+    EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
+}
+
+}  // namespace
