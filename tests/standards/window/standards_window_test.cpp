@@ -392,6 +392,8 @@ TEST_F(StandardsAndPanel, SavingThePanelsStandardOffersTheToolOfItsNewObject)
     // The tool the user had chosen stays chosen.
     EXPECT_TRUE(palette()->button(vx::drawing::DOOR)->isChecked());
     EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Door"));
+    // The new wing's empty sections are no rules the tree hides.
+    EXPECT_FALSE(w->LabelUnshown->isVisible());
 }
 
 // Standards brought in by the catalogue import from the window's Import
