@@ -217,8 +217,6 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
         if (!m_editor->newStandard())
             return;
         HideValuePanel();
-        koefDog->clear();
-        HelpFile->clear();
         showTree();
     });
     connect(Save_Command, &QToolButton::clicked, this, [this] {

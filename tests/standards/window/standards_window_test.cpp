@@ -425,3 +425,39 @@ TEST_F(StandardsAndPanel, ImportedStandardsAreInThePanelsListAtOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// New starts from the standard shown: its name and comment on the root, its
+// coefficient in the box; saved under its own name it is a further row.
+TEST_F(StandardsWindow, NewStartsFromTheStandardShown)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    desktopClick(w->DBGrid1->viewport(), rowCentre(w, 1));
+    const QString comment = program->state().CatalogDb
+                                ->scalar(QStringLiteral("SELECT comment FROM Standart WHERE Name = 'VX70 Door'"))
+                                .toString();
+    click(w->Command_new);
+    ASSERT_EQ(w->TreeView2->topLevelItemCount(), 1);
+    EXPECT_EQ(item(w, QStringLiteral("A1"))->text(0), QStringLiteral("Standard = VX70 Door"));
+    EXPECT_EQ(w->koefDog->text(), QStringLiteral("1.5"));
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("A1")));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VX70 Door"));
+    EXPECT_EQ(w->TxtCorVal->toPlainText(), comment);
+
+    // Its name is taken: the save is refused and no row is added.
+    click(w->Save_Command);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 2);
+    type(w->TxtCorValSm, QStringLiteral("VX70 Door 2"));
+    click(w->Save_Command);
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT comment FROM Standart WHERE Name = 'VX70 Door 2'"))
+                  .toString(),
+              comment);
+    EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT help_id_f FROM Standart WHERE Name = 'VX70 Door 2'"))
+                  .toDouble(),
+              1.5);
+}
+
+}  // namespace
