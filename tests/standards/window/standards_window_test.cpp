@@ -461,3 +461,25 @@ TEST_F(StandardsWindow, NewStartsFromTheStandardShown)
 }
 
 }  // namespace
+
+namespace {
+
+// The demo window standard's own blocks for vertical beams and for beams in
+// a wing stand under its beam, where the window shows them and a change of
+// their profile is seen; the drawing still takes them.
+TEST_F(StandardsWindow, TheDemoBeamKindsShowUnderTheBeam)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->DBGrid1->item(0, 0)->text(), QStringLiteral("VX70 Window"));
+    for (const char* key : {"F22B20", "F27B20"}) {
+        QTreeWidgetItem* kind = item(w, QLatin1String(key));
+        ASSERT_NE(kind, nullptr) << key;
+        ASSERT_NE(kind->parent(), nullptr) << key;
+        EXPECT_EQ(kind->parent()->data(0, Qt::UserRole).toString(), QStringLiteral("B20"));
+    }
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("P0D0F22B20")));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VM7201"));
+}
+
+}  // namespace
