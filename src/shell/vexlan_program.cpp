@@ -116,6 +116,7 @@
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
+#include "properties/image_list.h"
 #include "standards/menus/Menu_form.h"
 #include "standards/menus/editor_menus.h"
 #include "standards/kit_colours.h"
@@ -1952,6 +1953,7 @@ void VexlanProgram::wireCommands()
             s.importer = &catalogueImport();
             DrawingWorkbench* bench = d->workbench.get();
             s.showPicture = [bench](const QString& f) { bench->CADShow(f); };
+            s.explanatoryPicture = [](const QString& key, const QSize& size) { return vx::properties::ImageList1(key, size); };
             vx::ui::Dialogs* dialogs = d->dialogs;
             const QString helpDir = QFileInfo(st.CatalogDbPath).absolutePath() + QStringLiteral("/Help");
             s.choosePicture = [dialogs, helpDir](const QString& title) {

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalBlocker>
@@ -377,7 +378,15 @@ void Adm_Standart_form::HideValuePanel()
                                                       Combo2, Frame1, CommentShow, koefDog, FrameHelp, koefDogLabel1,
                                                       koefDogLabel2})
         w->hide();
-    Image1->clear();
+    showExplanation(QStringLiteral("empty"));
+}
+
+void Adm_Standart_form::showExplanation(const QString& key)
+{
+    if (key == QLatin1String("empty") || !m_services.explanatoryPicture)
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(m_services.explanatoryPicture(key, Image1->size())));
 }
 
 bool Adm_Standart_form::selectNode(const QString& key)
@@ -466,7 +475,7 @@ void Adm_Standart_form::nodeSelected()
         takeFocus();
         break;
     }
-    Image1->setText(v.picture == QLatin1String("empty") ? QString() : v.picture);
+    showExplanation(v.picture);
     m_shownKey = node->key;
     m_shownText = node->text;
     m_shownTag = node->tag;
@@ -534,7 +543,7 @@ void Adm_Standart_form::choiceMade(QComboBox* box, int item)
         return;
     writeChoice(*node, item, box->itemText(item));
     refreshItem(*node);
-    Image1->setText(box == Combo1 ? (item == 0 ? QStringLiteral("Pero") : QStringLiteral("Rabbet")) : QString());
+    showExplanation(box == Combo1 ? (item == 0 ? QStringLiteral("Pero") : QStringLiteral("Rabbet")) : QStringLiteral("empty"));
 }
 
 void Adm_Standart_form::cornerClicked(int x, int y)

@@ -483,3 +483,45 @@ TEST_F(StandardsWindow, TheDemoBeamKindsShowUnderTheBeam)
 }
 
 }  // namespace
+
+#include "properties/image_list.h"
+
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+// The picture beside a value is the main window's picture of what the value
+// means, drawn to the picture box (no word in its place), and it follows a
+// choice made in the list.
+TEST_F(StandardsWindow, TheValuesPictureExplainsIt)
+{
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    auto shows = [w](const char* key) {
+        if (QLatin1String(key) == QLatin1String("empty"))
+            return w->Image1->text().isEmpty() && w->Image1->pixmap().isNull();
+        const QImage expected = vx::properties::ImageList1(QLatin1String(key), w->Image1->size());
+        const QImage shown = w->Image1->pixmap().toImage().convertToFormat(expected.format());
+        return w->Image1->text().isEmpty() && shown == expected;
+    };
+    struct Case {
+        const char* node;
+        const char* picture;
+    };
+    const Case cases[] = {{"VarE1D3C0B1", "OverlapU"}, {"VarE4D3C0B1", "OverlapR"}, {"VarE9D3B10", "Glazing2"},
+                          {"VarE6D3C0B1", "Pero"},     {"VarE5D3C0B1", "empty"}};
+    for (const Case& c : cases) {
+        desktopClick(w->TreeView2->viewport(), nodeCentre(w, QLatin1String(c.node)));
+        EXPECT_TRUE(shows(c.picture)) << c.node << " " << w->Image1->text().toStdString();
+    }
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("VarE6D3C0B1")));
+    ASSERT_TRUE(w->Combo1->isVisible());
+    w->Combo1->setFocus();
+    QTest::keyClick(w->Combo1, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(w->Combo1->currentIndex(), 1);
+    EXPECT_TRUE(shows("Rabbet"));
+}
+
+}  // namespace
