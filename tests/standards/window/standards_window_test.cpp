@@ -464,20 +464,24 @@ TEST_F(StandardsWindow, NewStartsFromTheStandardShown)
 
 namespace {
 
-// The demo window standard's own blocks for vertical beams and for beams in
-// a wing stand under its beam, where the window shows them and a change of
-// their profile is seen; the drawing still takes them.
-TEST_F(StandardsWindow, TheDemoBeamKindsShowUnderTheBeam)
+// The demo window standard's own blocks for vertical beams, for beams in a
+// wing and for the cell in a wing stand under its beam and its cell, where
+// the window shows them and a change of their values is seen; the drawing
+// still takes them.
+TEST_F(StandardsWindow, TheDemoBeamKindsAndCellInAWingShowUnderTheirObjects)
 {
     Adm_Standart_form* w = open();
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->DBGrid1->item(0, 0)->text(), QStringLiteral("VX70 Window"));
-    for (const char* key : {"F22B20", "F27B20"}) {
+    const std::pair<const char*, const char*> parts[] = {{"F22B20", "B20"}, {"F27B20", "B20"}, {"G11B10", "B10"}};
+    for (const auto& [key, object] : parts) {
         QTreeWidgetItem* kind = item(w, QLatin1String(key));
         ASSERT_NE(kind, nullptr) << key;
         ASSERT_NE(kind->parent(), nullptr) << key;
-        EXPECT_EQ(kind->parent()->data(0, Qt::UserRole).toString(), QStringLiteral("B20"));
+        EXPECT_EQ(kind->parent()->data(0, Qt::UserRole).toString(), QLatin1String(object));
     }
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("VarE9D3G11B10")));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("4"));
     desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("P0D0F22B20")));
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VM7201"));
 }
