@@ -1,17 +1,30 @@
-// The standards window in the workstation: opened from its menu item, a
-// value typed into the tree's node, saved, closed and opened again.
+// The standards window in the workstation, opened from its menu item and
+// driven with the mouse and keys as a desktop delivers them: values typed
+// into the tree's nodes, the list walked, the tree's menus, New, Save,
+// Delete and Import, and what the options panel shows of them.
 
 #include "shell/workstation_fixture.h"
 
+#include "catalogue/import/ImportStandard.h"
+#include "database/demo_catalogue.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/draw_form_model.h"
 #include "platform/db/database.h"
+#include "properties/image_list.h"
+#include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
 #include "standards/qstring_print.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QLabel>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -264,9 +277,6 @@ TEST_F(StandardsWindow, ArrowKeysWalkPastOneLineValues)
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("ST-F70"));
 }
 
-}  // namespace
-
-namespace {
 
 // A right click pops the node's menu and hides its value; after the menu is
 // closed without a choice, a click on the same node shows its value again.
@@ -318,18 +328,6 @@ TEST_F(StandardsWindow, TheListKeepsTheKeysWhileItsRowsShowTheirStandards)
     EXPECT_EQ(item(w, QStringLiteral("A1"))->text(0), QStringLiteral("Standard = VX70 Window"));
 }
 
-}  // namespace
-
-#include "catalogue/import/ImportStandard.h"
-#include "database/demo_catalogue.h"
-#include "drawing/Add_Obj_Form.h"
-#include "drawing/draw_form_model.h"
-#include "standards/Eval_obj_Form.h"
-
-#include <QListWidget>
-#include <QTemporaryDir>
-
-namespace {
 
 class StandardsAndPanel : public StandardsWindow {
 protected:
@@ -424,9 +422,6 @@ TEST_F(StandardsAndPanel, ImportedStandardsAreInThePanelsListAtOnce)
     EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
 }
 
-}  // namespace
-
-namespace {
 
 // New starts from the standard shown: its name and comment on the root, its
 // coefficient in the box; saved under its own name it is a further row.
@@ -460,9 +455,6 @@ TEST_F(StandardsWindow, NewStartsFromTheStandardShown)
               1.5);
 }
 
-}  // namespace
-
-namespace {
 
 // The demo window standard's own blocks for vertical beams, for beams in a
 // wing and for the cell in a wing stand under its beam and its cell, where
@@ -486,14 +478,6 @@ TEST_F(StandardsWindow, TheDemoBeamKindsAndCellInAWingShowUnderTheirObjects)
     EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VM7201"));
 }
 
-}  // namespace
-
-#include "properties/image_list.h"
-
-#include <QLabel>
-#include <QPixmap>
-
-namespace {
 
 // The picture beside a value is the main window's picture of what the value
 // means, drawn to the picture box (no word in its place), and it follows a
