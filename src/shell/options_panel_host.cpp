@@ -530,6 +530,25 @@ void OptionsPanelHost::refillList(const QString& table)
         d->sillChanged(m.ComboSill);
     } else if (table == u"Kits")
         m.requeryKits();
+    else if (table == u"Standart") {
+        // The standard chosen is read again (its comment, and the tools its
+        // objects offer), or given up when the table no longer holds it.
+        const QString chosen = m.edit().DBCombo_Standart;
+        if (!chosen.isEmpty()) {
+            QStringList listed;
+            try {
+                listed = m.standards();
+            } catch (const std::exception&) {
+                listed << chosen;  // a list that cannot be read decides nothing
+            }
+            drawing::ToolsPaletteModel* palette = d->bench.paletteModel();
+            const int tool = palette ? palette->CurTool() : drawing::SELECT;
+            m.DBCombo_Standart_Change(listed.contains(chosen, Qt::CaseInsensitive) ? chosen : QString());
+            // The palette's tool stays chosen while the standard still offers it.
+            if (palette && tool != palette->CurTool() && palette->enabled(tool))
+                palette->Obj_Option_Click(tool);
+        }
+    }
     d->show();
 }
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }

@@ -67,7 +67,8 @@ public:
     void ComboSill_Change(const QString& sill);
     // A catalogue window saved, imported or deleted rows of a table that
     // the panel lists ("ColorType", "Colors", "Blinds", "Mosquito", "Sill",
-    // "Kits"): the list is read again and keeps its choice while it holds it.
+    // "Kits", "Standart"): the list is read again and keeps its choice while
+    // it holds it.
     void refillList(const QString& table);
     // The offer copy runs: the kit commands rewrite composite kits only
     // where the automatic change finds another kit.

@@ -116,6 +116,7 @@
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
+#include "properties/image_list.h"
 #include "standards/menus/Menu_form.h"
 #include "standards/menus/editor_menus.h"
 #include "standards/kit_colours.h"
@@ -1544,6 +1545,8 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
             if (mode >= 7 && mode <= 11)
                 panel->refillList(QString::fromLatin1(tables[mode - 7]));
+            else if (mode <= 1 || mode > 13)  // standards
+                panel->refillList(QStringLiteral("Standart"));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1941,10 +1944,7 @@ void VexlanProgram::wireCommands()
             s.hooks.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
             s.hooks.confirm = [log](const QString& q) { return log->MsgBoxOrLog(q, 1, 1) == 1; };
             OptionsPanelHost* panel = d->panel.get();
-            s.hooks.standardsChanged = [panel] {
-                if (auto* pw = panel->window())
-                    pw->showModel();
-            };
+            s.hooks.standardsChanged = [panel] { panel->refillList(QStringLiteral("Standart")); };
             s.chooseStandard = [panel](const QString& name) {
                 panel->model().DBCombo_Standart_Change(name);
                 if (auto* pw = panel->window())
@@ -1953,6 +1953,7 @@ void VexlanProgram::wireCommands()
             s.importer = &catalogueImport();
             DrawingWorkbench* bench = d->workbench.get();
             s.showPicture = [bench](const QString& f) { bench->CADShow(f); };
+            s.explanatoryPicture = [](const QString& key, const QSize& size) { return vx::properties::ImageList1(key, size); };
             vx::ui::Dialogs* dialogs = d->dialogs;
             const QString helpDir = QFileInfo(st.CatalogDbPath).absolutePath() + QStringLiteral("/Help");
             s.choosePicture = [dialogs, helpDir](const QString& title) {
