@@ -432,7 +432,7 @@ TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
         listed << w->DBGrid1->model()->index(i, 0).data().toString();
     EXPECT_EQ(listed, (QStringList{"DOOR-1", "TT-1W", "TT-1W-C", "TT-1W-L", "TT-1W-R"}));
     // The kit's colours come from its price lines; its pictogram shows its opening.
-    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
+    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged left, colour prices"));
     EXPECT_EQ(w->Hardware_Color->findText(QStringLiteral("WHITE")), -1);
     choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
     click(w->CommandAdd_Hardware);
@@ -762,7 +762,7 @@ TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
         c.run();
         EXPECT_EQ(currentKit(w), QStringLiteral("TT-1W-L"));
         EXPECT_EQ(w->Hardware_Color->currentText(), QStringLiteral("FOIL/Anthracite"));
-        EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
+        EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged left, colour prices"));
     }
     if (kits())
         sub(kits())->close();
