@@ -810,6 +810,9 @@ void DrawingWorkbench::Working_Undo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Undo();
+        // The add-on list shows what the step brought back.
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -818,6 +821,8 @@ void DrawingWorkbench::Working_Redo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Redo();
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -863,6 +868,9 @@ bool DrawingWorkbench::isAvailable(const QString& command) const
         return bool(d->ctx.state.WorkDb);
     if (command == QLatin1String("mnu_Modul_Open_Click") && openModuleDialog)
         return bool(d->ctx.state.WorkDb);
+    // The Info panel's window, once the program hands it in.
+    if (command == QLatin1String("InfoForm") && showInfo)
+        return true;
     return m_fallback.isAvailable(command);
 }
 

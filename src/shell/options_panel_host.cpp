@@ -587,6 +587,8 @@ void OptionsPanelHost::restoreOptionsPanel()
     }
     // The session (and with it the panel's commands) exists once the work database is open.
     d->bench.session();
+    // The sill buttons say from the start what a click does with the sill list as it stands.
+    d->sillChanged(m.ComboSill);
 }
 
 void OptionsPanelHost::showInfoForm()
@@ -610,13 +612,19 @@ void OptionsPanelHost::showInfoForm()
         common::MessageLog* log = &d->ctx.log;
         w->logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
         // Closed by its close box: the placement is kept; "InfoForm_Show" stays until the program ends.
-        w->onUnload = [this] { d->saveInfoPlacement(); };
+        w->onUnload = [this] {
+            d->saveInfoPlacement();
+            if (d->services.infoShown)
+                d->services.infoShown(false);
+        };
         return w;
     }, true);
     d->ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 1);
     standards::InfoForm* w = d->info();
     if (!w)
         return;
+    if (d->services.infoShown)
+        d->services.infoShown(true);
     if (!loaded) {
         const QSize main = d->services.mainSize ? d->services.mainSize() : QSize(100000, 100000);
         common::UserSettings* settings = &d->ctx.settings;

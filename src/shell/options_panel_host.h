@@ -30,6 +30,9 @@ struct OptionsPanelServices {
     std::function<void(const QString& name, const std::function<QWidget*()>& make, bool focus)> showChild;
     std::function<QWidget*(const QString& name)> childWindow;
     std::function<void(bool hidden)> hidePrototypeMenu;
+    // The module information window shown (true) or closed, whoever opened
+    // or closed it: the menu's tick follows.
+    std::function<void(bool open)> infoShown;
     // The main window's size in twips, for the information window's place.
     std::function<QSize()> mainSize;
 };

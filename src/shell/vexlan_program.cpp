@@ -609,6 +609,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->window->model().menu().setVisible(QStringLiteral("mnu_Modul_Prototype"), !hidden);
     };
     panelServices.mainSize = [this] { return d->window->size() * 15; };
+    // Window › Construction Information is ticked while the window is open.
+    panelServices.infoShown = [this](bool open) {
+        d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), open);
+    };
     d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
     d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
     d->workbench->openModuleDialog = [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); };
