@@ -844,6 +844,9 @@ bool DrawingWorkbench::isAvailable(const QString& command) const
         return bool(d->ctx.state.WorkDb);
     if (command == QLatin1String("mnu_Modul_Open_Click") && openModuleDialog)
         return bool(d->ctx.state.WorkDb);
+    // The command is showInfoForm's: the information window once it is given.
+    if (command == QLatin1String("InfoForm") && showInfo)
+        return true;
     return m_fallback.isAvailable(command);
 }
 

@@ -549,7 +549,7 @@ void OptionsPanelHost::restoreOptionsPanel()
     d->bench.session();
 }
 
-void OptionsPanelHost::showInfoForm()
+void OptionsPanelHost::showInfoForm(bool focus)
 {
     if (!d->services.showChild)
         return;
@@ -570,13 +570,19 @@ void OptionsPanelHost::showInfoForm()
         common::MessageLog* log = &d->ctx.log;
         w->logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
         // Closed by its close box: the placement is kept; "InfoForm_Show" stays until the program ends.
-        w->onUnload = [this] { d->saveInfoPlacement(); };
+        w->onUnload = [this] {
+            d->saveInfoPlacement();
+            if (d->services.infoFormShown)
+                d->services.infoFormShown(false);
+        };
         return w;
-    }, true);
+    }, focus);
     d->ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 1);
     standards::InfoForm* w = d->info();
     if (!w)
         return;
+    if (d->services.infoFormShown)
+        d->services.infoFormShown(true);
     if (!loaded) {
         const QSize main = d->services.mainSize ? d->services.mainSize() : QSize(100000, 100000);
         common::UserSettings* settings = &d->ctx.settings;

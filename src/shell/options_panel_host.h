@@ -30,6 +30,9 @@ struct OptionsPanelServices {
     std::function<void(const QString& name, const std::function<QWidget*()>& make, bool focus)> showChild;
     std::function<QWidget*(const QString& name)> childWindow;
     std::function<void(bool hidden)> hidePrototypeMenu;
+    // The information window was opened (true) or closed (false), however:
+    // the Window menu's check mark says so.
+    std::function<void(bool shown)> infoFormShown;
     // The main window's size in twips, for the information window's place.
     std::function<QSize()> mainSize;
 };
@@ -49,7 +52,8 @@ public:
     // last choices and mode restored, shown.
     void restoreOptionsPanel();
     // InfoForm shown and filled; refreshed after every drawing while open.
-    void showInfoForm();
+    // Without focus it leaves the keyboard where it is.
+    void showInfoForm(bool focus = true);
     void refreshInfoForm();
     // At program end: the panel's and the information window's placement.
     void unload();

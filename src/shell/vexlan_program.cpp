@@ -602,6 +602,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     panelServices.hidePrototypeMenu = [this](bool hidden) {
         d->window->model().menu().setVisible(QStringLiteral("mnu_Modul_Prototype"), !hidden);
     };
+    panelServices.infoFormShown = [this](bool shown) {
+        if (d->window)
+            d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), shown);
+    };
     panelServices.mainSize = [this] { return d->window->size() * 15; };
     d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
     d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
@@ -1302,8 +1306,10 @@ StartOutcome VexlanProgram::start()
     OptionsPanelHost* panel = d->panel.get();
     if (!hooks.restoreOptionsPanel)
         hooks.restoreOptionsPanel = [panel] { panel->restoreOptionsPanel(); };
+    // The start shows it beside the windows it gives the keyboard (the
+    // settings-restore window at a first start): it takes none.
     if (!hooks.showInfoForm)
-        hooks.showInfoForm = [panel] { panel->showInfoForm(); };
+        hooks.showInfoForm = [panel] { panel->showInfoForm(false); };
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
@@ -1483,8 +1489,19 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         if (auto* dialog = qobject_cast<QDialog*>(widget))
             QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
     }
+    // Shown without the focus while the main window is still hidden (the
+    // start), it leaves the keyboard, and the top, to the window that had
+    // them: the work area activates its top window as it shows.
+    QMdiArea* area = d->window->mdiArea();
+    const QPointer<QMdiSubWindow> keyboard = focus || area->isVisible() ? nullptr : area->activeSubWindow();
     sub->show();
-    vx::ui::fitIntoArea(sub, d->window->mdiArea());
+    vx::ui::fitIntoArea(sub, area);
+    if (keyboard && keyboard != sub) {
+        // On top as well: a work area not yet shown activates its top window.
+        keyboard->raise();
+        if (area->activeSubWindow() != keyboard)
+            area->setActiveSubWindow(keyboard);
+    }
     if (focus) {
         d->window->mdiArea()->setActiveSubWindow(sub);
         // A window shown again keeps the box the user was in.
@@ -1587,15 +1604,14 @@ void VexlanProgram::wireCommands()
         }, vx::common::About_frm::kWindowFlags);
     });
     // Construction Information: the module information window, or closed when it is open.
+    // The check mark follows the window (the panel host tells it).
     w.setMenuCommand(QStringLiteral("mnuWindowInfo"), [this] {
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("InfoForm"))) {
             d->panel->unload();
             sub->close();
-            d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), false);
             return;
         }
         d->panel->showInfoForm();
-        d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), true);
     });
     w.setMenuCommand(QStringLiteral("mnu_Message"), [this, &st] {
         vx::common::DebugFormModel& model = d->log->debugForm();
