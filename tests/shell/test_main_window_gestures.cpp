@@ -4,12 +4,17 @@
 
 #include "workstation_fixture.h"
 
+#include "drawing/tools_palette.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
+#include "pricing/window/Modul_price_form.h"
+#include "shell/module_storage_shell.h"
 #include "shell/status_bars.h"
 
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 namespace vx::shell::test {
 namespace {
@@ -86,6 +91,51 @@ TEST_F(MainWindowGestures, TheInfoPanelOpensTheInformationWindowAndTheMenuMarkFo
     choose({QStringLiteral("mnu_Window"), QStringLiteral("mnuWindowInfo")});
     EXPECT_NE(frameOf("InfoForm"), nullptr);
     EXPECT_TRUE(mark->isChecked());
+}
+
+// A module saved from the drawing (the top bar's Save) while the module price
+// window and the offer window hold what the user typed and has not confirmed:
+// both keep it, and the module price window's own OK then stores its count.
+TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
+{
+    newModule("1273", "1437");
+    ASSERT_FALSE(HasFatalFailure());
+    use(drawing::FRAME, 636, 718);
+    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(drawing::V_BEAM, 636, 718);
+    choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Save")});
+    ASSERT_FALSE(program->moduleStorage().unsaved());
+
+    choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Propertis")});
+    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    type(price->Countidade, QStringLiteral("3"));
+    click(price->comment);
+    for (QChar c : QStringLiteral("Kellerfenster"))
+        key(price->comment, c.unicode(), QString(c));
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+    auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    type(offer->clientBox(), QStringLiteral("Kowalczyk"));
+
+    // A sash in the right-hand cell, and the top bar's Save.
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnu_Draw")});
+    use(drawing::WINDOW, 950, 718);
+    ASSERT_TRUE(program->moduleStorage().unsaved());
+    click(program->window().topPanel(StatusBarTopModel::PanelSave));
+    EXPECT_FALSE(program->moduleStorage().unsaved());
+
+    EXPECT_EQ(price->Countidade->text(), QStringLiteral("3"));
+    EXPECT_EQ(price->comment->toPlainText(), QStringLiteral("Kellerfenster"));
+    EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
+    EXPECT_TRUE(price->hasUnsavedEdits());
+    EXPECT_TRUE(offer->hasUnsavedEdits());
+
+    // The module price window's OK stores what it holds.
+    click(price->OK_Command);
+    EXPECT_EQ(program->moduleStorage().session().record.Modul_Count, 3);
+    EXPECT_EQ(program->moduleStorage().session().record.comment, QStringLiteral("Kellerfenster"));
+    EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
 }
 
 }  // namespace
