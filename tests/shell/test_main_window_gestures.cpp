@@ -4,6 +4,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/About_frm.h"
 #include "drawing/tools_palette.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "pricing/window/Modul_price_form.h"
@@ -15,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 namespace vx::shell::test {
 namespace {
@@ -91,6 +93,33 @@ TEST_F(MainWindowGestures, TheInfoPanelOpensTheInformationWindowAndTheMenuMarkFo
     choose({QStringLiteral("mnu_Window"), QStringLiteral("mnuWindowInfo")});
     EXPECT_NE(frameOf("InfoForm"), nullptr);
     EXPECT_TRUE(mark->isChecked());
+}
+
+// Help > About, its OK, Help > About again: the same window comes back where
+// the user left it, not loaded afresh.
+TEST_F(MainWindowGestures, AboutsOkHidesTheWindowAndHelpAboutShowsItAgain)
+{
+    choose({QStringLiteral("mnu_help"), QStringLiteral("mnu_about")});
+    auto* about = child<common::About_frm>("About_frm");
+    ASSERT_NE(about, nullptr);
+    QPointer<QMdiSubWindow> frame = frameOf("About_frm");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(active(), frame);
+    frame->move(frame->pos() + QPoint(37, 23));
+    const QPoint placed = frame->pos();
+
+    QPointer<common::About_frm> shown = about;
+    click(about->Command1());
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_FALSE(frame->isVisible());
+
+    choose({QStringLiteral("mnu_help"), QStringLiteral("mnu_about")});
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(child<common::About_frm>("About_frm"), shown.data());
+    ASSERT_EQ(frameOf("About_frm"), frame.data());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->pos(), placed);
+    EXPECT_EQ(active(), frame);
 }
 
 // A module saved from the drawing (the top bar's Save) while the module price
