@@ -591,7 +591,7 @@ void OptionsPanelHost::restoreOptionsPanel()
     d->sillChanged(m.ComboSill);
 }
 
-void OptionsPanelHost::showInfoForm()
+void OptionsPanelHost::showInfoForm(bool focus)
 {
     if (!d->services.showChild)
         return;
@@ -618,7 +618,7 @@ void OptionsPanelHost::showInfoForm()
                 d->services.infoShown(false);
         };
         return w;
-    }, true);
+    }, focus);
     d->ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 1);
     standards::InfoForm* w = d->info();
     if (!w)

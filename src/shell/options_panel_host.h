@@ -52,7 +52,8 @@ public:
     // last choices and mode restored, shown.
     void restoreOptionsPanel();
     // InfoForm shown and filled; refreshed after every drawing while open.
-    void showInfoForm();
+    // Without focus it leaves the keyboard where it is.
+    void showInfoForm(bool focus = true);
     void refreshInfoForm();
     // At program end: the panel's and the information window's placement.
     void unload();
