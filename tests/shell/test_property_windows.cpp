@@ -1152,3 +1152,44 @@ TEST_F(PropertyWindows, EscAfterAStoredOkOrAllClosesWithoutAQuestion)
 }
 
 }  // namespace
+
+// A property window belongs to the module it was opened on: when another
+// module takes the drawing (Module > New, or an open), the windows of the
+// module that went close, so that no OK of theirs writes the old module's
+// values into the element of the new one that has the same Id.
+TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
+{
+    const char* const windows[] = {"Propertis_Frame_form", "Propertis_Beam_form", "Propertis_Cell_form"};
+    auto openAll = [&] {
+        click(palette()->button(vx::drawing::SELECT));
+        clickAt(20, 750, Qt::RightButton);
+        clickAt(300, 750, Qt::RightButton);
+        clickAt(session().construction().at(4).X_up, 750, Qt::RightButton);
+        for (const char* name : windows)
+            ASSERT_NE(program->childWindow(QLatin1String(name)), nullptr) << name;
+    };
+    frameWithMullion("1273", "1437", "611,5");
+    const int32_t first = program->state().CurModulId;
+    openAll();
+    // The mullion's window, with a position typed and not yet applied.
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("700"));
+
+    frameWithMullion("1273", "1437", "400");
+    ASSERT_NE(program->state().CurModulId, first);
+    for (const char* name : windows)
+        EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
+    EXPECT_EQ(session().construction().at(4).X_up, 400);
+
+    // The same when a stored module is opened.
+    openAll();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    ASSERT_TRUE(program->moduleStorage().openModule(program->state().CurOfferId, first));
+    settle();
+    EXPECT_EQ(program->state().CurModulId, first);
+    for (const char* name : windows)
+        EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
+    EXPECT_DOUBLE_EQ(session().construction().at(4).X_up, 611.5);
+}
