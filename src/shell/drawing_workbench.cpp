@@ -461,6 +461,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     pc.CurOfferId = st.CurOfferId;
     pc.CurModulId = st.CurModulId;
     pc.showTooltips = st.ShowTooltips;
+    pc.CurAction = &st.CurAction;
     common::ProgramState* state = &st;
     pc.langText = [state](const QString& form, int n, const QString& suffix) {
         return common::LangText(*state, form, n, suffix);
