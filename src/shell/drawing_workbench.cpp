@@ -526,6 +526,14 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         w->Load_Variables();
 }
 
+void DrawingWorkbench::moduleRenumbered()
+{
+    const common::ProgramState& st = d->ctx.state;
+    d->propertiesModule = {st.CurOfferId, st.CurModulId};
+    d->propertyContext.CurOfferId = st.CurOfferId;
+    d->propertyContext.CurModulId = st.CurModulId;
+}
+
 namespace {
 // The frame window's reads of the group need no catalogue.
 class NoAddOnCatalogue : public model::AddOnCatalogue {

@@ -1266,3 +1266,27 @@ TEST_F(PropertyWindows, OkNamesItselfInTheEventLogRowsItWrites)
         EXPECT_TRUE(a.startsWith(QLatin1String("PropertiesCellOK - "))) << a.toStdString();
     EXPECT_TRUE(st.CurAction.isEmpty());
 }
+
+// Stored under other numbers (Save as) the module keeps its elements: its
+// property windows stay and store into it, and stay open after their OK.
+TEST_F(PropertyWindows, PropertyWindowsStayWhenTheirModuleIsStoredUnderOtherNumbers)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(611.5, 750, Qt::RightButton);
+    ASSERT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
+    vx::common::ProgramState& st = program->state();
+    const int32_t offer = st.CurOfferId, first = st.CurModulId;
+    ASSERT_EQ(program->moduleStorage().saveModuleAs(offer, first + 6, false, {}, {}),
+              vx::model::OpenModuleNumbers::Done);
+    ASSERT_EQ(st.CurModulId, first + 6);
+    session().redraw();
+    settle();
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr) << "the module's own window closed";
+    clickNode(w, "A1");
+    type(w->TxtCorValSm, QStringLiteral("623"));
+    click(w->OK_Command);
+    EXPECT_EQ(session().construction().at(4).X_up, 623);
+    EXPECT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr) << "closed by its own OK";
+}
