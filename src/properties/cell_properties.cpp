@@ -8,7 +8,6 @@
 #include "platform/vb/vb_number.h"
 #include "properties/size_check.h"
 
-#include <QRandomGenerator>
 
 namespace vx::properties {
 
@@ -409,12 +408,10 @@ SaveResult CellProperties::Save_Variables_toAll(int32_t id)
 
 SaveResult CellProperties::OK_Command_Click()
 {
-    m_ctx.CurAction = QStringLiteral("PropertiesCellOK - ") +
-                      QString::number(qint64(vb::Round(QRandomGenerator::global()->generateDouble() * 999999)));
+    const OkActionText action(m_ctx, "Cell");
     const SaveResult r = Save_Variables();
     if (r.ok)
         Load_Variables();
-    m_ctx.CurAction.clear();
     return r;
 }
 
