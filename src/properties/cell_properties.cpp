@@ -302,8 +302,12 @@ QString CellProperties::refusal() const
         };
         const std::optional<double> width = size("A1");
         const std::optional<double> height = size("A2");
-        if (sizeRefused(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry))
+        const SizeTrial trial = trySizes(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry);
+        if (trial.refused)
             return lang(104) + u' ' + typed.join(QStringLiteral(" x "));
+        // A size nothing takes up would be dropped without a word.
+        if (trial.notTakenUp)
+            return lang(105) + u' ' + typed.join(QStringLiteral(" x "));
     }
     return {};
 }

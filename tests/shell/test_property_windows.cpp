@@ -417,6 +417,44 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     EXPECT_TRUE(session().construction().rows == kept);
 }
 
+// A height typed for a field beside a mullion, with no transom above or
+// below it, moves nothing: OK says so and keeps what is typed; a width the
+// mullion takes up is stored.
+TEST_F(PropertyWindows, CellWindowSaysWhenNoNeighbourTakesUpATypedSize)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(300, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    const int32_t cell = w->model().Selected_Cell_Id;
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    const vx::model::Construction::Rows before = session().construction().rows;
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickNode(w, "A2");
+    type(w->TxtCorValSm, QStringLiteral("1000"));
+    click(w->OK_Command);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(),
+              QString(vx::common::LangText(program->state(), QStringLiteral("Propertis_Cell_form"), 105) +
+                      QStringLiteral(" 1000"))
+                  .toStdString());
+    EXPECT_TRUE(session().construction().rows == before);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("1000"));
+
+    messages.clear();
+    clickNode(w, "A2");
+    type(w->TxtCorValSm, QStringLiteral("1297"));  // the present height again
+    clickNode(w, "A1");
+    type(w->TxtCorValSm, QStringLiteral("450,5"));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(session().construction().at(cell).Real_x_down - session().construction().at(cell).Real_x_up, 450.5);
+    EXPECT_EQ(stored().at(4).X_up, 562.5);  // the mullion, 70 + 450,5 + 42 from the left
+}
+
 TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
 {
     frameWithMullion();
