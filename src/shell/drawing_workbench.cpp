@@ -35,9 +35,11 @@
 #include "platform/ui/dialogs.h"
 
 #include <QMdiArea>
+#include <QList>
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace vx::shell {
@@ -230,13 +232,7 @@ void DrawingWorkbench::showDrawWindow()
                     d->services.saveModule)
                     d->services.saveModule();
             }
-            // SaveDrawPosition: the window's place in twips.
-            if (QMdiSubWindow* sub = d->drawSub()) {
-                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawLeft"), sub->x() * 15);
-                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawTop"), sub->y() * 15);
-                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawHeight"), sub->height() * 15);
-                d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawWidth"), sub->width() * 15);
-            }
+            SaveDrawPosition();
         };
         return w;
     }, true);
@@ -268,32 +264,49 @@ void DrawingWorkbench::showUnsavedMark()
         w->setWindowModified(d->services.moduleUnsaved && d->services.moduleUnsaved());
 }
 
+void DrawingWorkbench::SaveDrawPosition()
+{
+    // The window's place in twips.
+    if (QMdiSubWindow* sub = d->drawSub()) {
+        d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawLeft"), sub->x() * 15);
+        d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawTop"), sub->y() * 15);
+        d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawHeight"), sub->height() * 15);
+        d->ctx.settings.SaveStatusSetting(QStringLiteral("DrawWidth"), sub->width() * 15);
+    }
+}
+
 // The palette's parameter boxes are typed into before a click in the drawing,
 // and the options panel and the module information are read beside it: a
-// place over any of them starts right of it, narrowed to the area, where
-// there is room.
+// place over any of them moves into the widest column they leave free, and
+// the drawing ends above the messages, where there is room.
 QRect DrawingWorkbench::besideTools(QRect r) const
 {
     QMdiSubWindow* sub = d->drawSub();
-    const int roomWidth = sub && sub->mdiArea() ? sub->mdiArea()->viewport()->width() : 0;
-    bool moved = true;
-    for (int pass = 0; moved && pass < 3; ++pass) {
-        moved = false;
-        for (const char* name : {"InfoForm", "Add_Obj_Form", "Eval_obj_Form"}) {
-            QWidget* w = d->services.childWindow ? d->services.childWindow(QString::fromLatin1(name)) : nullptr;
-            auto* other = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
-            if (!other || other->isHidden() || !r.intersects(other->geometry()))
-                continue;
-            QRect beside = r;
-            beside.moveLeft(other->geometry().right() + 1);
-            if (roomWidth > 0 && beside.right() >= roomWidth)
-                beside.setRight(roomWidth - 1);
-            if (beside.width() < 300)
-                continue;  // no room beside it: it may overlap this one
-            r = beside;
-            moved = true;
+    QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+    // Before the work area is shown it has no size of its own: the program
+    // places the drawing again once it has.
+    if (!area || !area->isVisible())
+        return r;
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    auto placeOf = [this](const char* name) {
+        QWidget* w = d->services.childWindow ? d->services.childWindow(QString::fromLatin1(name)) : nullptr;
+        auto* other = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        return other && !other->isHidden() ? other->geometry() : QRect();
+    };
+    QList<QRect> taken;
+    for (const char* name : {"InfoForm", "Add_Obj_Form", "Eval_obj_Form"})
+        taken << placeOf(name);
+    if (std::any_of(taken.cbegin(), taken.cend(), [&r](const QRect& t) { return t.intersects(r); })) {
+        const QRect free = ui::widestFreeColumn(room, taken, r.top(), r.bottom());
+        // No room beside them: it may overlap them.
+        if (free.width() >= kLeastDrawingWidth) {
+            r.moveLeft(free.left());
+            r.setWidth(std::min(r.width(), free.width()));
         }
     }
+    const QRect messages = placeOf("Debug_form");
+    if (messages.intersects(r) && messages.top() - r.top() >= kLeastDrawingWidth / 2)
+        r.setBottom(messages.top() - 1);
     return r;
 }
 

@@ -95,6 +95,10 @@ public:
     // Moves the drawing window off the palette, the options panel and the
     // module information where there is room beside them.
     void keepDrawWindowBesideTools();
+    // The drawing window's place kept for the next start.
+    void SaveDrawPosition();
+    // Narrower than this, a drawing window is of no use beside the others.
+    static constexpr int kLeastDrawingWidth = 300;
 
     // A new module of the size as the new-module dialog makes it: the root
     // cell, the ids, the record's defaults and its recovery copy stored as

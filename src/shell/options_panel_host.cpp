@@ -20,6 +20,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/window_fit.h"
 #include "shell/drawing_workbench.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/InfoForm.h"
@@ -86,6 +87,9 @@ struct OptionsPanelHost::Impl {
     std::unique_ptr<standards::HardwareAddOns> addOns;
     std::unique_ptr<standards::EvalPanelModel> commands;
     drawing::DrawingSession* session = nullptr;
+    // Placed where the design places them, waiting for the work area's size.
+    bool panelUnplaced = false;
+    bool infoUnplaced = false;
 
     Impl(ShellContext c, DrawingWorkbench& b, OptionsPanelServices s)
         : ctx(c), bench(b), services(std::move(s)), log(geometry::messageLogSink(c.log))
@@ -583,7 +587,10 @@ void OptionsPanelHost::restoreOptionsPanel()
     if (standards::Eval_obj_Form* w = d->window()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(m.left / 15, m.top / 15);
+        d->panelUnplaced =
+            m.left == standards::OptionsPanelModel::kDesignLeft && m.top == standards::OptionsPanelModel::kDesignTop;
         w->showModel();
+        placeUnplacedWindows();
     }
     // The session (and with it the panel's commands) exists once the work database is open.
     d->bench.session();
@@ -635,8 +642,34 @@ void OptionsPanelHost::showInfoForm(bool focus)
         auto pixels = [](double twips) { return int(std::clamp(twips / 15, -100000.0, 100000.0)); };
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->setGeometry(pixels(p.left), pixels(p.top), pixels(p.width), pixels(p.height));
+        d->infoUnplaced = p == standards::InfoFormPlacement{};
+        placeUnplacedWindows();
     }
     w->LoadModInfo();
+}
+
+void OptionsPanelHost::placeUnplacedWindows()
+{
+    const QSize room = d->services.workArea ? d->services.workArea() : QSize();
+    if (room.isEmpty())
+        return;
+    // Each by the size it has once fitted into the area (a panel taller
+    // than the area scrolls, and is wider by its scroll bar).
+    auto subOf = [](QWidget* w) {
+        auto* sub = w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+        if (!sub || sub->isHidden())
+            return static_cast<QMdiSubWindow*>(nullptr);
+        ui::fitIntoArea(sub, sub->mdiArea());
+        return sub;
+    };
+    QMdiSubWindow* panel = subOf(d->window());
+    if (panel && d->panelUnplaced)
+        panel->move(std::max(0, room.width() - panel->width()), 0);
+    d->panelUnplaced = false;
+    QMdiSubWindow* info = subOf(d->info());
+    if (info && d->infoUnplaced)
+        info->move(std::max(0, (panel ? panel->x() : room.width()) - info->width()), 0);
+    d->infoUnplaced = false;
 }
 
 void OptionsPanelHost::refreshInfoForm() { d->refreshInfo(); }

@@ -35,6 +35,8 @@ struct OptionsPanelServices {
     std::function<void(bool open)> infoShown;
     // The main window's size in twips, for the information window's place.
     std::function<QSize()> mainSize;
+    // The work area's size once it is shown; empty before.
+    std::function<QSize()> workArea;
 };
 
 class OptionsPanelHost : public OptionsPanel {
@@ -57,6 +59,12 @@ public:
     void refreshInfoForm();
     // At program end: the panel's and the information window's placement.
     void unload();
+    // The panel and the information window that the settings still place
+    // where the design does (never placed by the user, as at a first start)
+    // go along the right edge of the work area, the information left of the
+    // panel, so that neither covers the palette or the drawing. Runs once
+    // the work area is shown.
+    void placeUnplacedWindows();
 
     // The panel's apply commands as the offer copy and the command files
     // call them, with the panel's boxes as they stand; false when no module

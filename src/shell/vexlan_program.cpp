@@ -303,6 +303,9 @@ struct VexlanProgram::Impl {
     vx::ui::ProgressModel progress;
     std::unique_ptr<vx::ui::ProgressDialog> progressDialog;
     bool placeMessageWindow = false;
+    // The windows placed during the start-up are placed again beside each
+    // other once the work area has its size.
+    bool areaShown = false;
     bool clearOfMessagesQueued = false;
     // The drawing's shared state; busy while a drawing or an export runs.
     vx::drawing::DrawingState drawing;
@@ -616,6 +619,10 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     panelServices.infoShown = [this](bool open) {
         if (d->window)
             d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), open);
+    };
+    panelServices.workArea = [this] {
+        QMdiArea* area = d->window ? d->window->mdiArea() : nullptr;
+        return area && area->isVisible() ? area->viewport()->size() : QSize();
     };
     d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
     d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
@@ -1603,10 +1610,24 @@ void VexlanProgram::placeMessageWindow()
         return;
     }
     d->placeMessageWindow = false;
-    // Along the bottom of the work area.
-    const QWidget* viewport = area->viewport();
-    const int h = qMin(viewport->height(), vx::ui::twipsToPixels(2400));
-    sub->setGeometry(0, viewport->height() - h, viewport->width(), h);
+    // Along the bottom of the work area, in the widest column that the
+    // palette, the options panel and the module information leave free, and
+    // below the drawing where there is room.
+    const QRect room(QPoint(0, 0), area->viewport()->size());
+    auto placeOf = [this](const char* name) {
+        QMdiSubWindow* other = d->children.value(QString::fromLatin1(name));
+        return other && other->isVisible() ? other->geometry() : QRect();
+    };
+    int h = qMin(room.height(), vx::ui::twipsToPixels(2400));
+    QRect r(0, room.height() - h, room.width(), h);
+    const QRect free = vx::ui::widestFreeColumn(
+        room, {placeOf("Add_Obj_Form"), placeOf("Eval_obj_Form"), placeOf("InfoForm")}, r.top(), r.bottom());
+    if (free.width() >= DrawingWorkbench::kLeastDrawingWidth)
+        r = free;
+    const QRect drawing = placeOf("Draw_Form");
+    if (drawing.intersects(r) && room.bottom() - drawing.bottom() >= vx::ui::twipsToPixels(1200))
+        r.setTop(drawing.bottom() + 1);
+    sub->setGeometry(r);
 }
 
 void VexlanProgram::keepClearOfMessages()
@@ -1637,11 +1658,18 @@ void VexlanProgram::fitChildren()
     // The window's last events may come while it is being destroyed.
     if (!d->window || m_ended)
         return;
-    if (d->placeMessageWindow)
-        placeMessageWindow();
+    QMdiArea* area = d->window->mdiArea();
     for (const QPointer<QMdiSubWindow>& sub : std::as_const(d->children))
         if (sub && sub->isVisible())
-            vx::ui::fitIntoArea(sub, d->window->mdiArea());
+            vx::ui::fitIntoArea(sub, area);
+    // Placed by their sizes as fitted.
+    if (!d->areaShown && area->isVisible() && !area->viewport()->size().isEmpty()) {
+        d->areaShown = true;
+        d->panel->placeUnplacedWindows();
+        d->workbench->keepDrawWindowBesideTools();
+    }
+    if (d->placeMessageWindow)
+        placeMessageWindow();
 }
 
 void VexlanProgram::syncOfficeContext()
@@ -2411,8 +2439,13 @@ bool VexlanProgram::exitProgram(bool throughWindowSystem)
     // Cancel leaves the program as it was.
     if (d->commands->askSaveOpenModule() == vx::ui::vbCancel)
         return false;
-    if (throughWindowSystem)
+    if (throughWindowSystem) {
         d->shutdown->QueryUnload(infoFormLoaded());
+        // The window system unloads the drawing window first: its place is
+        // kept (its save question was the one asked above).
+        if (d->children.value(QStringLiteral("Draw_Form")))
+            d->workbench->SaveDrawPosition();
+    }
     d->panel->unload();
     d->shutdown->MDIForm_Unload();
     endProcess();

@@ -411,8 +411,8 @@ void OptionsPanelModel::Form_Load()
             return 0.0;
         }
     };
-    left = clampedInt(number("EvalObLeft", 7600));
-    top = clampedInt(number("EvalObTop", 0));
+    left = clampedInt(number("EvalObLeft", kDesignLeft));
+    top = clampedInt(number("EvalObTop", kDesignTop));
     KitCommentShown = vb::Round(number("EvalMeMode", 0)) != 0;
     FillColorType();
     FillColor_Descr();

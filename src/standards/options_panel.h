@@ -163,7 +163,9 @@ public:
     void resize(int heightTwips);
     const PanelLayout& layout() const { return m_layout; }
 
-    int left = 7600, top = 0;
+    // The design's place, which the settings hold until the window is first placed.
+    static constexpr int kDesignLeft = 7600, kDesignTop = 0;
+    int left = kDesignLeft, top = kDesignTop;
     int BaseHeight = 0;
     bool KitCommentShown = false;
     bool prototypeTabVisible = false;

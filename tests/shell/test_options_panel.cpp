@@ -108,8 +108,12 @@ TEST_F(OptionsPanelWindow, FirstStartShowsTheStandardModeAtItsPlace)
 {
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
-    EXPECT_EQ(sub(w)->x(), 7600 / 15);
+    // At the top of the work area, clear of the palette and the module information.
     EXPECT_EQ(sub(w)->y(), 0);
+    for (QWidget* other : {static_cast<QWidget*>(palette()), program->childWindow(QStringLiteral("InfoForm"))}) {
+        ASSERT_NE(other, nullptr);
+        EXPECT_FALSE(sub(w)->geometry().intersects(sub(other)->geometry())) << other->objectName().toStdString();
+    }
     EXPECT_EQ(w->width(), 2800 / 15);
     EXPECT_GE(w->height(), 8329 / 15);
     EXPECT_EQ(w->ModeTab->currentIndex(), 0);

@@ -54,6 +54,30 @@ QRect fitRect(const QRect& wanted, const QRect& area)
     return r;
 }
 
+QRect widestFreeColumn(const QRect& room, const QList<QRect>& taken, int top, int bottom)
+{
+    // The columns the rows are taken in, left to right.
+    QList<QPair<int, int>> spans;
+    for (const QRect& r : taken)
+        if (!r.isEmpty() && r.top() <= bottom && r.bottom() >= top)
+            spans.append({r.left(), r.right()});
+    std::sort(spans.begin(), spans.end());
+    QRect best;
+    int from = room.left();
+    auto consider = [&](int right) {
+        if (right - from + 1 > best.width())
+            best = QRect(QPoint(from, top), QPoint(right, bottom));
+    };
+    for (const auto& [left, right] : spans) {
+        if (left > from)
+            consider(std::min(left - 1, room.right()));
+        from = std::max(from, right + 1);
+    }
+    if (from <= room.right())
+        consider(room.right());
+    return best;
+}
+
 QRect fitToScreen(const QRect& wanted, const QRect& available)
 {
     if (available.isEmpty())

@@ -24,6 +24,10 @@ QRect firstWindowRect(const QRect& available);
 // area; a rectangle that already lies on it is returned unchanged.
 QRect fitRect(const QRect& wanted, const QRect& area);
 
+// The widest stretch of room, across the rows top to bottom, that none of
+// taken covers; an empty rectangle when every column is covered.
+QRect widestFreeColumn(const QRect& room, const QList<QRect>& taken, int top, int bottom);
+
 // The main window's frame (title bar and borders) is drawn by the window
 // manager around the geometry Qt is given: this much is kept free for it.
 constexpr int kFrameAllowanceWidth = 16;
