@@ -154,7 +154,7 @@ GeometryInfo Fill_Glazing_Geometry(const GlassPoly& g, const OutlineTexts& names
 }
 
 GeometryInfo Fill_Cell_Geometry(const model::Construction& c, int32_t cellId,
-                                const OutlineTexts& names, GeometryContext& ctx)
+                                const OutlineTexts& names, GeometryContext& ctx, QChar decimalSeparator)
 {
     const Element* e = c.find(cellId);
     if (!e) {
@@ -202,7 +202,7 @@ GeometryInfo Fill_Cell_Geometry(const model::Construction& c, int32_t cellId,
         if (stop < 8)
             ctx.log.error(QStringLiteral("Error  Fill_Cell_Geometry") + nullNumbersText(*e));
     }
-    return outlineText(w, names, ctx.decimalSeparator, stop);
+    return outlineText(w, names, decimalSeparator.isNull() ? ctx.decimalSeparator : decimalSeparator, stop);
 }
 
 }  // namespace vx::geometry

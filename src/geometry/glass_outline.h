@@ -53,10 +53,11 @@ using OutlineTexts = std::array<QString, 8>;
 OutlineTexts loadOutlineTexts(const LangTextFunction& langText);
 
 // Fill_Glazing_Geometry and Fill_Cell_Geometry: the outline text of a glass
-// outline and of a cell row. The numbers use the decimal separator given.
+// outline and of a cell row. The numbers use the decimal separator given
+// (for a cell, none: the context's).
 GeometryInfo Fill_Glazing_Geometry(const GlassPoly& glass, const OutlineTexts& names,
                                    QChar decimalSeparator);
 GeometryInfo Fill_Cell_Geometry(const model::Construction& c, int32_t cellId,
-                                const OutlineTexts& names, GeometryContext& ctx);
+                                const OutlineTexts& names, GeometryContext& ctx, QChar decimalSeparator = QChar());
 
 }  // namespace vx::geometry

@@ -659,16 +659,20 @@ void DrawingWorkbench::showCellProperties(int32_t id)
             n[size_t(k)] = pc.OutlineTexts[k];
         return n;
     };
+    // The texts the user reads take the system's separator; the geometry
+    // context's is the one its formula distances are written with.
     auto outline = [](const geometry::GeometryInfo& g, QChar sep) -> QString {
         return QStringLiteral("L = ") + vb::Str(vb::Round(g.L, 1), sep) + QStringLiteral("\r\nH = ") +
                vb::Str(vb::Round(g.H, 1), sep) + QStringLiteral("\r\n") + g.Text;
     };
     pc.cellOutline = [s, geo, names, outline](int32_t cellId) -> QString {
-        return outline(geometry::Fill_Cell_Geometry(s->construction(), cellId, names(), *geo), geo->decimalSeparator);
+        const QChar sep = vb::decimalSeparator();
+        return outline(geometry::Fill_Cell_Geometry(s->construction(), cellId, names(), *geo, sep), sep);
     };
     pc.glassOutline = [s, geo, names, outline](int32_t cellId) -> QString {
+        const QChar sep = vb::decimalSeparator();
         const geometry::GlassPoly glass = geometry::Calc_Glass_Poligon(s->construction(), cellId, *geo);
-        return outline(geometry::Fill_Glazing_Geometry(glass, names(), geo->decimalSeparator), geo->decimalSeparator);
+        return outline(geometry::Fill_Glazing_Geometry(glass, names(), sep), sep);
     };
     common::ProgramState* state = &st;
     pc.glassPack = [state](const QString& packId) {

@@ -13,6 +13,7 @@
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "properties/Propertis_Beam_form.h"
@@ -29,6 +30,7 @@
 #include <iostream>
 
 #include <QMdiArea>
+#include <QRegularExpression>
 #include <QMdiSubWindow>
 #include <QApplication>
 #include <QCheckBox>
@@ -415,6 +417,61 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
     EXPECT_TRUE(session().construction().rows == kept);
+}
+
+// The outline texts of a shaped cell and of its glass, read in the cell
+// window, write their figures with the system's decimal separator: under a
+// comma the same figures as under a point, each with a comma.
+TEST_F(PropertyWindows, TheCellWindowsOutlineTextsUseTheSystemsSeparator)
+{
+    newModule("1273", "1437");
+    OptionsPanel* panel = program->window().model().peers().optionsPanel;
+    ASSERT_NE(panel, nullptr);
+    panel->setModeTab(vx::model::ModeManual);
+    panel->ModeTab_Click(0);
+    vx::model::EditContext& e = session().edit();
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    e.DBCombo_Glazing = QStringLiteral("4-16-4LE");
+    use(vx::drawing::FRAME, 636, 718);
+    type(palette()->box(vx::drawing::BoxArc_L), QStringLiteral("400,5"));
+    type(palette()->box(vx::drawing::BoxArc_H), QStringLiteral("300"));
+    use(vx::drawing::ARC, 10, 10);
+    type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("200"));
+    type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("150,5"));
+    use(vx::drawing::CUT, 1263, 10);
+    click(palette()->button(vx::drawing::SELECT));
+
+    // The texts of the cell's outline node and of its glass node.
+    auto texts = [&](QChar separator) {
+        vx::vb::setDecimalSeparatorOverride(separator);
+        clickAt(636, 718, Qt::RightButton);
+        QStringList out;
+        auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+        if (!w)
+            return out;
+        for (const char* tag : {"valA", "valB"})
+            for (int i = 1; i <= w->model().tree.count(); ++i)
+                if (w->model().tree.at(i).tag == QLatin1String(tag)) {
+                    clickNode(w, w->model().tree.at(i).key.toLatin1().constData());
+                    out << w->TextAddAcc->toPlainText();
+                }
+        (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+        settle();
+        return out;
+    };
+    const QStringList point = texts(u'.');
+    const QStringList comma = texts(u',');
+    vx::vb::setDecimalSeparatorOverride(QChar());
+    ASSERT_EQ(point.size(), 2);
+    ASSERT_EQ(comma.size(), 2);
+    const QRegularExpression fraction(QStringLiteral("\\d[.,]\\d"));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(comma[i].toStdString());
+        EXPECT_TRUE(point[i].contains(fraction)) << "the shaped corners give figures with tenths";
+        EXPECT_FALSE(comma[i].contains(QRegularExpression(QStringLiteral("\\d\\.\\d"))));
+        QString back = comma[i];
+        EXPECT_EQ(back.replace(u',', u'.'), point[i]);
+    }
 }
 
 // A height typed for a field beside a mullion, with no transom above or
