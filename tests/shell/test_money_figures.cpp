@@ -354,6 +354,8 @@ QStringList strings(const QJsonValue& v)
 }
 
 bool cents(double a, double b) { return std::fabs(a - b) < 0.005; }
+// Printed lines may miss the figure they make by one cent, no more.
+bool withinACent(double lines, double figure) { return std::fabs(lines - figure) < 0.015; }
 
 }  // namespace
 
@@ -511,7 +513,10 @@ protected:
     }
 
     // Modules_Price: each block's last total is the piece; its charge rows add
-    // up to the module's extra money. Price: the total row.
+    // up to the module's extra money, its group rows to its sum row, and its
+    // lines (groups, charges, correction) to the piece. Price: the total row,
+    // and the lines above it (the group rows, the modules' extra money, the
+    // offer's charges and the correction) add up to it.
     void checkWorkbook(const QJsonObject& dump, const Figures& f)
     {
         auto sheet = [&](const char* name) {
@@ -525,9 +530,12 @@ protected:
         };
         const QJsonObject prices = sheet("Modules_Price");
         ASSERT_FALSE(prices.isEmpty());
+        struct Block {
+            double groups = 0, sum = 0, charges = 0, correction = 0, last = 0;
+        };
+        std::map<int32_t, Block> blocks;
         int32_t block = 0;
         bool afterSum = false;
-        std::map<int32_t, double> last, charges;
         for (int r = 1; r <= 400; ++r) {
             const QString a = cell(prices, 'A', r).toString();
             const QJsonValue amount = cell(prices, 'F', r);
@@ -538,27 +546,46 @@ protected:
                 }
             if (!block)
                 continue;
+            Block& b = blocks[block];
             if (a == T(257)) {
                 afterSum = true;
-                last[block] = amount.toDouble();
+                b.sum = b.last = amount.toDouble();
             } else if (a == T(142)) {
-                last[block] = amount.toDouble();
-            } else if (afterSum && a != T(343) && amount.isDouble()) {
-                charges[block] += amount.toDouble();
+                b.last = amount.toDouble();
+            } else if (a == T(343)) {
+                b.correction = amount.toDouble();
+            } else if (amount.isDouble()) {
+                (afterSum ? b.charges : b.groups) += amount.toDouble();
             }
         }
         for (const Piece& p : kPieces) {
             SCOPED_TRACE(p.id);
-            EXPECT_DOUBLE_EQ(last[p.id], f.modules.at(p.id).piece);
-            EXPECT_TRUE(cents(charges[p.id], f.extraMoney.at(p.id))) << charges[p.id];
+            const Block& b = blocks[p.id];
+            EXPECT_DOUBLE_EQ(b.last, f.modules.at(p.id).piece);
+            EXPECT_TRUE(cents(b.charges, f.extraMoney.at(p.id))) << b.charges;
+            EXPECT_TRUE(withinACent(b.groups, b.sum)) << b.groups << " against the sum row " << b.sum;
+            EXPECT_TRUE(withinACent(b.groups + b.charges + b.correction, b.last))
+                << b.groups << " + " << b.charges << " + " << b.correction << " against " << b.last;
         }
         const QJsonObject offer = sheet("Price");
+        double groups = 0;
+        for (int r = 5; r <= 14; ++r)
+            groups += cell(offer, 'F', r).toDouble();
+        ASSERT_EQ(cell(offer, 'A', 15).toString(), T(257));
+        EXPECT_TRUE(withinACent(groups, cell(offer, 'F', 15).toDouble()))
+            << groups << " against the sum row " << cell(offer, 'F', 15).toDouble();
+        ASSERT_EQ(cell(offer, 'A', 17).toString(), T(330));
+        double lines = cell(offer, 'F', 15).toDouble() + cell(offer, 'F', 17).toDouble();
         std::optional<double> total;
-        for (int r = 17; r <= 30 && !total; ++r)
+        for (int r = 18; r <= 30 && !total; ++r) {
             if (cell(offer, 'A', r).toString() == T(142))
                 total = cell(offer, 'F', r).toDouble();
+            else
+                lines += cell(offer, 'F', r).toDouble();
+        }
         ASSERT_TRUE(total);
         EXPECT_DOUBLE_EQ(*total, f.offerTotal);
+        EXPECT_TRUE(withinACent(lines, *total)) << lines << " against the total " << *total;
     }
 };
 
