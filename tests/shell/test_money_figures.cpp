@@ -364,7 +364,9 @@ bool withinACent(double lines, double figure) { return std::fabs(lines - figure)
 class MoneyFiguresRead : public MoneyFigures {
 protected:
     // copy: the figures of the offer's copy, when they are not the offer's.
-    Figures read(const Figures* copy = nullptr)
+    // ratesFixed: every charge row holds the rate it was stored at, so the
+    // windows show the extra money as stored.
+    Figures read(const Figures* copy = nullptr, bool ratesFixed = true)
     {
         Figures f;
         auto& st = program->state();
@@ -381,9 +383,10 @@ protected:
             const double piece = common::ValNum(w->Price->text());
             f.modules[p.id] = {piece, vb::Round(p.count * piece, 2)};
             f.extraMoney[p.id] = common::ValNum(w->Add_money->text());
-            EXPECT_DOUBLE_EQ(f.extraMoney[p.id],
-                             stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", p.id))
-                << "the window shows the stored extra money";
+            if (ratesFixed)
+                EXPECT_DOUBLE_EQ(f.extraMoney[p.id],
+                                 stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", p.id))
+                    << "the window shows the stored extra money";
             closeChild("Modul_price_form");
         }
         {
@@ -391,8 +394,9 @@ protected:
             if (w) {
                 f.offerTotal = common::ValNum(w->Price()->text());
                 f.offerExtraMoney = common::ValNum(w->model().Add_money);
-                EXPECT_DOUBLE_EQ(f.offerExtraMoney, stored("SELECT Add_money FROM Offerta_propertis WHERE Offerta_id = ? "
-                                                          "AND ? = 0"));
+                if (ratesFixed)
+                    EXPECT_DOUBLE_EQ(f.offerExtraMoney, stored("SELECT Add_money FROM Offerta_propertis WHERE "
+                                                              "Offerta_id = ? AND ? = 0"));
                 double modules = 0;
                 for (const Piece& p : kPieces)
                     modules += p.count * f.extraMoney[p.id];
@@ -647,6 +651,63 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     if (QString::fromLatin1(GetParam().correction) != QLatin1String("-100"))
         EXPECT_NE(repriced.offerTotal, before.offerTotal);
 }
+
+
+// Charges an earlier version stored without their rate: they count at
+// today's rate, in every window and document alike, until their module or
+// offer is stored again, which fixes it.
+class OlderCharges : public MoneyFiguresRead {};
+
+TEST_P(OlderCharges, CountAtTodaysRateInEveryWindowAndDocumentUntilTheirNextStore)
+{
+    ASSERT_NO_FATAL_FAILURE(buildOffer());
+    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 1));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(offerCharges());
+    // The copy keeps the rates fixed when it was made.
+    ASSERT_NO_FATAL_FAILURE(copyOffer());
+    auto& offers = *program->state().OffersDb;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT idx, variables FROM AddCostsList WHERE offerid = ?"),
+                                   db::RecordsetType::Snapshot, {kOffer});
+    std::vector<std::pair<QVariant, QString>> rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(rs->value(0), common::VarRemove(QStringLiteral("MoneyRelation"), rs->value(1).toString()));
+    rs.reset();
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [idx, variables] : rows)
+        offers.execute(QStringLiteral("UPDATE AddCostsList SET variables = ? WHERE idx = ?"), {variables, idx});
+    const char* module3 = "SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?";
+
+    const Figures before = read();
+    EXPECT_DOUBLE_EQ(before.extraMoney.at(3), -1.38);
+
+    // USD at 0.95: -1.5 USD is -1.42 everywhere, the stored -1.38 waits for
+    // the next store.
+    ASSERT_NO_FATAL_FAILURE(usdAt("0.95"));
+    const Figures changed = read(&before, false);
+    EXPECT_DOUBLE_EQ(changed.extraMoney.at(3), -1.42);
+    EXPECT_DOUBLE_EQ(changed.extraMoney.at(2), vb::Round(-7.5 * 0.5113 + 10 * 0.95, 2));
+    EXPECT_DOUBLE_EQ(changed.offerExtraMoney, vb::Round(48.5 + 10 * 0.95 - 12.5 * 0.5113, 2));
+    EXPECT_NE(changed.modules.at(3), before.modules.at(3));
+    EXPECT_EQ(changed.modules.at(1), before.modules.at(1)) << "no charge in another currency";
+    EXPECT_DOUBLE_EQ(stored(module3, 3), -1.38);
+
+    // An unedited OK of Module > Price stores module 3 at today's rate and
+    // fixes it there: USD at 0.97 moves module 2, not module 3.
+    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 3));
+    settle();
+    run("mnu_Modul_Propertis");
+    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    click(price->OK_Command);
+    EXPECT_DOUBLE_EQ(stored(module3, 3), -1.42);
+    ASSERT_NO_FATAL_FAILURE(usdAt("0.97"));
+    const Figures later = read(&before, false);
+    EXPECT_EQ(later.modules.at(3), changed.modules.at(3));
+    EXPECT_DOUBLE_EQ(later.extraMoney.at(2), vb::Round(-7.5 * 0.5113 + 10 * 0.97, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Comma, OlderCharges, ::testing::Values(Case{u',', "-5.5"}));
 
 INSTANTIATE_TEST_SUITE_P(LocalesAndCorrections, MoneyFiguresRead,
                          ::testing::Values(Case{u',', "-5.5"}, Case{u'.', "3"}, Case{u',', "-100"}),

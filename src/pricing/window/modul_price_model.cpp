@@ -190,7 +190,15 @@ void ModulPriceModel::Form_Load()
     fillPriceRows();
     fillQuantityRows();
     fillThermal();
-    runStep([&] { Add_money = vb::Str(rec.Add_money); });
+    // The extra money as the documents and the offer window count it: a
+    // charge whose rate was never stored with it counts at today's, not at
+    // the figure stored beside it, until the module is stored again.
+    runStep([&] {
+        const model::Charges charges =
+            m_s.offersDb ? model::readCharges(*m_s.offersDb, st.CurOfferId, st.CurModulId, m_currencies)
+                         : model::Charges{};
+        Add_money = vb::Str(model::extraMoney(charges, rec.Add_money));
+    });
     // Every load writes the discount label, so another module's stays not.
     runStep([&] {
         Label_additional = rec.price_correction != 0
