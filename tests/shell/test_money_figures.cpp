@@ -70,7 +70,20 @@ const Charge kOfferCharges[] = {{"CRANE", "48.5"}, {"FEE", "10"}, {"DUTY", "-12.
 struct Case {
     QChar separator;
     const char* correction;
+    bool shapedScheme = false;  // the offer priced by kShapedScheme, not the demo's Retail
 };
+
+// A scheme whose formulas read the quantities of shaped glass (count, area,
+// arched profile length), of sills (length, count), nets and blinds. The
+// sills' own values and the shaped own-priced glass have no formula name:
+// no formula reads them.
+const char kShapedScheme[] =
+    "\r\nConstMat=(PR+ACC)*1.25+LTIR*3.7\r\nConstLabour=(PR+ACC)*0.2\r\nConstMont=0\r\nConstProfit=15\r\nConstTax=20"
+    "\r\nGlazMat=G*1.1+M2GIR*13.35+GNIR*4.15\r\nGlazLabour=0\r\nGlazMont=0\r\nGlazProfit=10\r\nGlazTax=20"
+    "\r\nHardwareMat=HW*1.15\r\nHardwareLabour=0\r\nHardwareMont=0\r\nHardwareProfit=10\r\nHardwareTax=20"
+    "\r\nSillMat=SILL+SILLLT*2.35\r\nSillLabour=SILLN*1.75\r\nSillMont=0\r\nSillProfit=10\r\nSillTax=20"
+    "\r\nMosqMat=MOS+MOSM2*3.3\r\nMosqLabour=0\r\nMosqMont=0\r\nMosqProfit=10\r\nMosqTax=20"
+    "\r\nBlindMat=BL+BLINDM2*2.9\r\nBlindLabour=0\r\nBlindMont=0\r\nBlindProfit=10\r\nBlindTax=20\r\n";
 
 // What one module prints, as read back.
 struct Printed {
@@ -141,20 +154,21 @@ protected:
         return common::ValNum(program->state().OffersDb->scalar(QString::fromLatin1(sql), {kOffer, modul}));
     }
 
-    // The offer built from a command file on the demo catalogue, each module
-    // given its add-ons, saved, then its count and charges in Module > Price.
+    // The offer built from a command file on the demo catalogue (module 1
+    // with a cut corner, module 4 with an arched one), each module given its
+    // add-ons, saved, then its count and charges in Module > Price.
     void buildOffer()
     {
         const QString commands = QStringLiteral(
             "[OFFER]\r\nOFFER=%1\r\n"
             "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-            "[COMMANDS]\r\nFRAME(636;718)\r\nWINDOW(636;718;TT-1W)\r\nSAVE\r\n"
+            "[COMMANDS]\r\nCUT(UL;150;200)\r\nFRAME(636;718)\r\nWINDOW(636;718;TT-1W)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=2\r\nWIDTH=911\r\nHEIGHT=1213\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
             "[COMMANDS]\r\nFRAME(455;606)\r\nWINDOW(455;606;TT-1W)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=3\r\nWIDTH=611\r\nHEIGHT=733\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
             "[COMMANDS]\r\nFRAME(305;366)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=4\r\nWIDTH=1187\r\nHEIGHT=1411\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-            "[COMMANDS]\r\nFRAME(593;705)\r\nWINDOW(593;705;TT-1W)\r\nSAVE\r\n")
+            "[COMMANDS]\r\nARC(UR;311;175)\r\nFRAME(593;705)\r\nWINDOW(593;705;TT-1W)\r\nSAVE\r\n")
                                      .arg(kOffer);
         ASSERT_TRUE(importCommands(commands.toUtf8()));
         closeChild("GenFromFile");
@@ -199,14 +213,27 @@ protected:
         click(f->OK_Command);
         ASSERT_EQ(child<pricing::Modul_price_form>("Modul_price_form"), nullptr) << "OK stores and closes";
     }
-    // Admin > Price schemes: the offer's scheme with another construction
-    // profit, saved and applied to the open offer.
-    void changeProfit()
+    // Admin > Price schemes: the shaped scheme, when the case prices by it,
+    // made there and applied to the open offer.
+    void shapedScheme()
     {
+        if (!GetParam().shapedScheme)
+            return;
+        program->state().ConfigDb->execute(
+            QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, del_flag, Variables) "
+                           "VALUES ('Shaped', '', '', 0, ?)"),
+            {QString::fromLatin1(kShapedScheme)});
         run("mnuStandartPrice");
         auto* w = child<pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
         ASSERT_NE(w, nullptr);
-        const QString scheme = program->state().OfferPriceScheme.Name;
+        ASSERT_NO_FATAL_FAILURE(showScheme(w, QStringLiteral("Shaped")));
+        click(w->Command1());
+        EXPECT_EQ(program->state().OfferPriceScheme.Name, QStringLiteral("Shaped"));
+        EXPECT_EQ(program->state().OfferPriceScheme.Glaz.Mat, QStringLiteral("G*1.1+M2GIR*13.35+GNIR*4.15"));
+        closeChild("Adm_Standart_price_form");
+    }
+    void showScheme(pricing::Adm_Standart_price_form* w, const QString& scheme)
+    {
         int row = -1;
         for (int i = 0; i < w->model().rows().size(); ++i)
             if (w->model().rows()[i].name == scheme)
@@ -214,6 +241,15 @@ protected:
         ASSERT_GE(row, 0) << scheme.toStdString();
         w->model().showRow(row);
         w->refresh();
+    }
+    // Admin > Price schemes: the offer's scheme with another construction
+    // profit, saved and applied to the open offer.
+    void changeProfit()
+    {
+        run("mnuStandartPrice");
+        auto* w = child<pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showScheme(w, program->state().OfferPriceScheme.Name));
         w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
         settle();
         type(w->box(QStringLiteral("ConstProfit")), typed("17.5"));
@@ -598,10 +634,30 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     ASSERT_NO_FATAL_FAILURE(buildOffer());
     ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 1));
     settle();
+    ASSERT_NO_FATAL_FAILURE(shapedScheme());
     ASSERT_NO_FATAL_FAILURE(changeProfit());
     ASSERT_NO_FATAL_FAILURE(offerCharges());
     ASSERT_NO_FATAL_FAILURE(copyOffer());
     EXPECT_TRUE(logged().filter(QStringLiteral("Error")).isEmpty()) << logged().join(u'\n').toStdString();
+
+    // Modules 1 and 4 have a shaped glass, module 4's arched frame shaped
+    // profile length; both have a sill, a net and a blind.
+    auto variables = [this](int32_t modul) {
+        return program->state()
+            .OffersDb
+            ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                     {kOffer, modul})
+            .toString();
+    };
+    for (int32_t shaped : {1, 4}) {
+        SCOPED_TRACE(shaped);
+        const QString v = variables(shaped);
+        EXPECT_EQ(common::ValNum(common::VarGet(QStringLiteral("Modul_N_GLiR"), v)), 1);
+        EXPECT_GT(common::ValNum(common::VarGet(QStringLiteral("Modul_M2_GLiR"), v)), 0);
+        for (const char* addOn : {"Modul_N_Sill", "Modul_N_Mosquito", "Modul_N_Blinds"})
+            EXPECT_GT(common::ValNum(common::VarGet(QLatin1String(addOn), v)), 0) << addOn;
+    }
+    EXPECT_GT(common::ValNum(common::VarGet(QStringLiteral("Modul_LiR"), variables(4))), 0);
 
     // Module 3's fixed glass and its blind are smaller than the 0.5 m2 their
     // catalogue bills at least: both count at it.
@@ -710,11 +766,13 @@ TEST_P(OlderCharges, CountAtTodaysRateInEveryWindowAndDocumentUntilTheirNextStor
 INSTANTIATE_TEST_SUITE_P(Comma, OlderCharges, ::testing::Values(Case{u',', "-5.5"}));
 
 INSTANTIATE_TEST_SUITE_P(LocalesAndCorrections, MoneyFiguresRead,
-                         ::testing::Values(Case{u',', "-5.5"}, Case{u'.', "3"}, Case{u',', "-100"}),
+                         ::testing::Values(Case{u',', "-5.5"}, Case{u'.', "3"}, Case{u',', "-100"},
+                                           Case{u',', "-5.5", true}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return std::string(i.param.separator == u',' ? "Comma" : "Point") +
                                     (i.param.correction[0] == '-' ? "Minus" : "Plus") +
-                                    QString::fromLatin1(i.param.correction).remove(u'-').remove(u'.').toStdString();
+                                    QString::fromLatin1(i.param.correction).remove(u'-').remove(u'.').toStdString() +
+                                    (i.param.shapedScheme ? "Shaped" : "");
                          });
 
 }  // namespace vx::shell::test
