@@ -213,6 +213,16 @@ protected:
         click(f->OK_Command);
         ASSERT_EQ(child<pricing::Modul_price_form>("Modul_price_form"), nullptr) << "OK stores and closes";
     }
+    // Module > Price on the module, OK with nothing edited.
+    void okUnedited(int32_t modul)
+    {
+        ASSERT_TRUE(program->moduleStorage().openModule(kOffer, modul));
+        settle();
+        run("mnu_Modul_Propertis");
+        auto* price = child<pricing::Modul_price_form>("Modul_price_form");
+        ASSERT_NE(price, nullptr);
+        click(price->OK_Command);
+    }
     // Admin > Price schemes: the shaped scheme, when the case prices by it,
     // made there and applied to the open offer.
     void shapedScheme()
@@ -680,12 +690,7 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     EXPECT_EQ(changed, before);
 
     // An OK that stores a module brings today's rate into it, unedited.
-    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 3));
-    settle();
-    run("mnu_Modul_Propertis");
-    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
-    ASSERT_NE(price, nullptr);
-    click(price->OK_Command);
+    ASSERT_NO_FATAL_FAILURE(okUnedited(3));
     EXPECT_DOUBLE_EQ(stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", 3), -1.42);
 
     // Offert > Price > price again: today's rate in every stored amount.
@@ -750,12 +755,7 @@ TEST_P(OlderCharges, CountAtTodaysRateInEveryWindowAndDocumentUntilTheirNextStor
 
     // An unedited OK of Module > Price stores module 3 at today's rate and
     // fixes it there: USD at 0.97 moves module 2, not module 3.
-    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 3));
-    settle();
-    run("mnu_Modul_Propertis");
-    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
-    ASSERT_NE(price, nullptr);
-    click(price->OK_Command);
+    ASSERT_NO_FATAL_FAILURE(okUnedited(3));
     EXPECT_DOUBLE_EQ(stored(module3, 3), -1.42);
     ASSERT_NO_FATAL_FAILURE(usdAt("0.97"));
     const Figures later = read(&before, false);
