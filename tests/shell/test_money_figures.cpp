@@ -25,12 +25,14 @@
 #include "pricing/window/Modul_price_form.h"
 #include "pricing/windows/Adm_Standart_price_form.h"
 #include "pricing/windows/Adm_money_Form.h"
+#include "reports/windows/Gen_report_string2.h"
 #include "reports/windows/Gen_report_string4.h"
 #include "shell/module_storage_shell.h"
 #include "support/independent_reader.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -39,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -761,6 +764,51 @@ TEST_P(OlderCharges, CountAtTodaysRateInEveryWindowAndDocumentUntilTheirNextStor
     const Figures later = read(&before, false);
     EXPECT_EQ(later.modules.at(3), changed.modules.at(3));
     EXPECT_DOUBLE_EQ(later.extraMoney.at(2), vb::Round(-7.5 * 0.5113 + 10 * 0.97, 2));
+
+    // Offert > Order with the automatic export stores the open module (4)
+    // and the offer at today's rate; its production-line file Offers_all
+    // lists every charge in the base currency, a module's lines adding up to
+    // the extra money every window and document shows after the order, the
+    // offer's to the offer's.
+    auto& st = program->state();
+    st.AutomaticExportMode = 1;
+    run("Generate2");
+    auto* order = child<reports::Gen_report_string2>("Gen_report_string2");
+    ASSERT_NE(order, nullptr);
+    QTreeWidgetItem* offer = nullptr;
+    for (int i = 0; i < order->TreeView1()->topLevelItemCount(); ++i)
+        if (order->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(kOffer) + QStringLiteral(" - ")))
+            offer = order->TreeView1()->topLevelItem(i);
+    ASSERT_NE(offer, nullptr);
+    offer->setCheckState(0, Qt::Checked);
+    dialogs.queueMsgBox(ui::vbYes);
+    Q_EMIT order->Gen_Comm()->pressed();
+    settle();
+    ASSERT_EQ(order->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    closeChild("Gen_report_string2");
+    closeChild("Optima_l_Form");
+    const Figures ordered = read(&before, false);
+    EXPECT_DOUBLE_EQ(ordered.offerExtraMoney, vb::Round(48.5 + 10 * 0.97 - 12.5 * 0.5113, 2));
+    EXPECT_EQ(ordered.extraMoney, later.extraMoney) << "a module's charges moved by the order";
+    const QDir all(QDir(st.ProgramFolder).filePath(QStringLiteral("Export/Offers_all")));
+    const QStringList files = all.entryList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << all.path().toStdString();
+    QFile file(all.filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<int32_t, double> lines;  // 0: the offer's own
+    int charges = 0;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        const QStringList f = line.split(u';');
+        if (line.startsWith(u'#') || f.size() != 6 || f[3] == QStringLiteral("Earnest"))
+            continue;
+        EXPECT_EQ(f[0].toInt(), kOffer) << line.toStdString();
+        lines[f[1].toInt()] += common::ValNum(f[5]);
+        ++charges;
+    }
+    EXPECT_EQ(charges, 9);
+    for (const Piece& p : kPieces)
+        EXPECT_TRUE(cents(lines[p.id], ordered.extraMoney.at(p.id))) << p.id << ": " << lines[p.id];
+    EXPECT_TRUE(cents(lines[0], ordered.offerExtraMoney)) << lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Comma, OlderCharges, ::testing::Values(Case{u',', "-5.5"}));
