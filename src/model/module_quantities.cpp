@@ -9,8 +9,8 @@ namespace vx::model {
 
 pricing::Formula_Vars moduleQuantities(const ModuleRecord& r)
 {
-    // What the price windows read of a module's totals, the sums A, AB, MAT
-    // and MATB among them, then what only a stored module's record adds.
+    // The fill the offer's summed totals take too, the sums A, AB, MAT and
+    // MATB among them, then what only a module's record carries.
     pricing::Formula_Vars v = pricing::formulaVarsFromTotals(r);
     v.SillMatVal = r.Modul_SillMatVal;
     v.SillLabourVal = r.Modul_SillLabourVal;

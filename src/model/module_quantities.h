@@ -1,7 +1,8 @@
 #pragma once
-// A stored module's quantities as the formula language reads them: its
-// measured totals and the prices of one piece, with the sums A, AB, MAT and
-// MATB of its prices. Every document, workbook and the offer window price a
+// A module's quantities as the formula language reads them: its measured
+// totals and the prices of one piece, with the sums A, AB, MAT and MATB of
+// its prices. The module price window (over the open module), every
+// document, workbook and the offer window (over the stored one) price a
 // module over these.
 
 #include "formula/formula_vars.h"

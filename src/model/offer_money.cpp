@@ -13,6 +13,39 @@ namespace {
 
 double raised(double x, double percent) { return percent != 0 ? x + x * percent / 100 : x; }
 
+using pricing::Price_Scheme;
+using pricing::Price_Scheme_Category;
+
+// The ten group totals of a piece, in the module price window's order.
+struct GroupTotal {
+    Price_Scheme_Category Price_Scheme::*group;
+    double Price_Scheme_Category::*total;
+};
+constexpr GroupTotal kGroupTotals[] = {
+    {&Price_Scheme::Const, &Price_Scheme_Category::Total},    {&Price_Scheme::Glaz, &Price_Scheme_Category::Total},
+    {&Price_Scheme::Hardware, &Price_Scheme_Category::Total}, {&Price_Scheme::Mosq, &Price_Scheme_Category::Total},
+    {&Price_Scheme::Blind, &Price_Scheme_Category::Total},    {&Price_Scheme::Blind, &Price_Scheme_Category::OwnTotal},
+    {&Price_Scheme::Sill, &Price_Scheme_Category::Total},     {&Price_Scheme::Glaz, &Price_Scheme_Category::OwnTotal},
+    {&Price_Scheme::Mosq, &Price_Scheme_Category::OwnTotal},  {&Price_Scheme::Sill, &Price_Scheme_Category::OwnTotal},
+};
+
+constexpr double Price_Scheme_Category::*kResults[] = {
+    &Price_Scheme_Category::MatVal,       &Price_Scheme_Category::LabourVal,    &Price_Scheme_Category::MontVal,
+    &Price_Scheme_Category::ProfitVal,    &Price_Scheme_Category::Total,        &Price_Scheme_Category::OwnMatVal,
+    &Price_Scheme_Category::OwnLabourVal, &Price_Scheme_Category::OwnMontVal,   &Price_Scheme_Category::OwnProfitVal,
+    &Price_Scheme_Category::OwnTotal,
+};
+
+// to += count × every result of from.
+void addResults(Price_Scheme& to, const Price_Scheme& from, double count)
+{
+    for (Price_Scheme_Category Price_Scheme::*g :
+         {&Price_Scheme::Const, &Price_Scheme::Glaz, &Price_Scheme::Hardware, &Price_Scheme::Mosq, &Price_Scheme::Blind,
+          &Price_Scheme::Sill})
+        for (double Price_Scheme_Category::*r : kResults)
+            (to.*g).*r += count * (from.*g).*r;
+}
+
 // The charges with the correction: their exact sum corrected, to the cent
 // once; without charge rows, the stored extra money corrected.
 double correctedCharges(const Charges& charges, double storedExtraMoney, double percent)
@@ -31,14 +64,20 @@ ModuleMoney moduleMoney(const pricing::Price_Scheme& s, const Charges& charges, 
     m.charges = charges;
     m.chargeLines = chargeLines(charges, percent);
     m.extraMoney = extraMoney(charges, storedExtraMoney);
-    m.groups = s.Const.Total + s.Glaz.Total + s.Hardware.Total + s.Mosq.Total + s.Blind.Total + s.Blind.OwnTotal +
-               s.Sill.Total + s.Glaz.OwnTotal + s.Mosq.OwnTotal + s.Sill.OwnTotal;
     // The extra money first, then the groups, in the module price window's order.
     double e = m.extraMoney;
-    for (double t : {s.Const.Total, s.Glaz.Total, s.Hardware.Total, s.Mosq.Total, s.Blind.Total, s.Blind.OwnTotal,
-                     s.Sill.Total, s.Glaz.OwnTotal, s.Mosq.OwnTotal, s.Sill.OwnTotal})
+    QList<double> totals;
+    for (const GroupTotal& g : kGroupTotals) {
+        const double t = (s.*g.group).*g.total;
+        m.groups += t;
         e += t;
+        totals << t;
+    }
     m.beforeCorrection = vb::Round(e, 2);
+    m.printed = s;
+    const QList<double> printedTotals = linesAddingUpTo(totals, vb::Round(m.beforeCorrection - m.extraMoney, 2));
+    for (qsizetype k = 0; k < printedTotals.size(); ++k)
+        (m.printed.*kGroupTotals[k].group).*kGroupTotals[k].total = printedTotals[k];
     m.piece = corrected(m.beforeCorrection, percent);
     m.correction = vb::Round(m.piece - m.beforeCorrection, 2);
     m.total = vb::Round(count * m.piece, 2);
@@ -106,6 +145,7 @@ OfferMoney offerMoney(db::Database& offers, int32_t offerId, const pricing::Pric
                                         percent, decimalSeparator));
         const ModuleMoney& m = o.modules.back();
         o.modulesExtraMoney += m.count * m.extraMoney;
+        addResults(o.printed, m.printed, m.count);
         amounts.emplace_back(m.count, m.beforeCorrection);
     }
     o.modulesExtraMoney = vb::Round(o.modulesExtraMoney, 2);

@@ -13,9 +13,10 @@
 // - the offer's own charges: their exact sum corrected, to the cent once;
 // - the offer's total: its modules' totals and its corrected charges.
 //
-// The offer's scheme evaluated once over the summed quantities (the offer
-// window's and the workbook's scheme tables) stays a table beside these
-// figures: a total is the sum of what is printed for each module.
+// The offer window's scheme table, evaluated once over the summed
+// quantities, stays a table beside these figures: a total is the sum of
+// what is printed for each module, and the workbook's groups are those of
+// its modules (their printed results, count times).
 
 #include "common/price_scheme_record.h"
 #include "formula/price_scheme.h"
@@ -35,6 +36,10 @@ struct ModuleMoney {
     int32_t modulId = 0;
     double count = 0;
     pricing::Price_Scheme scheme;       // the offer's, evaluated for one piece of this module
+    // The same results as printed: each group's total (own totals too) to
+    // the cent, the ten adding up to the groups' part of beforeCorrection;
+    // the other results as evaluated.
+    pricing::Price_Scheme printed;
     pricing::CalcTpMResult evaluation;  // what the evaluation reported, for the caller to tell
     Charges charges;                    // the module's own rows
     ChargeLines chargeLines;            // corrected by the offer's percentage
@@ -80,6 +85,10 @@ struct OfferMoney {
     ChargeLines chargeLines;           // corrected by the percentage
     double extraMoney = 0;             // the offer's own charges, to the cent
     double modulesExtraMoney = 0;      // Σ count × the modules' extra money
+    // Σ count × each module's printed results: with modulesExtraMoney, its
+    // group totals add up to the modules' part of the total before the
+    // correction.
+    pricing::Price_Scheme printed;
     OfferTotal total;
     bool complete() const;             // every currency known and every scheme evaluated
 };

@@ -25,12 +25,14 @@
 #include "pricing/window/Modul_price_form.h"
 #include "pricing/windows/Adm_Standart_price_form.h"
 #include "pricing/windows/Adm_money_Form.h"
+#include "reports/windows/Gen_report_string2.h"
 #include "reports/windows/Gen_report_string4.h"
 #include "shell/module_storage_shell.h"
 #include "support/independent_reader.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QLabel>
 #include <QListWidget>
@@ -39,6 +41,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -70,7 +73,20 @@ const Charge kOfferCharges[] = {{"CRANE", "48.5"}, {"FEE", "10"}, {"DUTY", "-12.
 struct Case {
     QChar separator;
     const char* correction;
+    bool shapedScheme = false;  // the offer priced by kShapedScheme, not the demo's Retail
 };
+
+// A scheme whose formulas read the quantities of shaped glass (count, area,
+// arched profile length), of sills (length, count), nets and blinds. The
+// sills' own values and the shaped own-priced glass have no formula name:
+// no formula reads them.
+const char kShapedScheme[] =
+    "\r\nConstMat=(PR+ACC)*1.25+LTIR*3.7\r\nConstLabour=(PR+ACC)*0.2\r\nConstMont=0\r\nConstProfit=15\r\nConstTax=20"
+    "\r\nGlazMat=G*1.1+M2GIR*13.35+GNIR*4.15\r\nGlazLabour=0\r\nGlazMont=0\r\nGlazProfit=10\r\nGlazTax=20"
+    "\r\nHardwareMat=HW*1.15\r\nHardwareLabour=0\r\nHardwareMont=0\r\nHardwareProfit=10\r\nHardwareTax=20"
+    "\r\nSillMat=SILL+SILLLT*2.35\r\nSillLabour=SILLN*1.75\r\nSillMont=0\r\nSillProfit=10\r\nSillTax=20"
+    "\r\nMosqMat=MOS+MOSM2*3.3\r\nMosqLabour=0\r\nMosqMont=0\r\nMosqProfit=10\r\nMosqTax=20"
+    "\r\nBlindMat=BL+BLINDM2*2.9\r\nBlindLabour=0\r\nBlindMont=0\r\nBlindProfit=10\r\nBlindTax=20\r\n";
 
 // What one module prints, as read back.
 struct Printed {
@@ -141,20 +157,21 @@ protected:
         return common::ValNum(program->state().OffersDb->scalar(QString::fromLatin1(sql), {kOffer, modul}));
     }
 
-    // The offer built from a command file on the demo catalogue, each module
-    // given its add-ons, saved, then its count and charges in Module > Price.
+    // The offer built from a command file on the demo catalogue (module 1
+    // with a cut corner, module 4 with an arched one), each module given its
+    // add-ons, saved, then its count and charges in Module > Price.
     void buildOffer()
     {
         const QString commands = QStringLiteral(
             "[OFFER]\r\nOFFER=%1\r\n"
             "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-            "[COMMANDS]\r\nFRAME(636;718)\r\nWINDOW(636;718;TT-1W)\r\nSAVE\r\n"
+            "[COMMANDS]\r\nCUT(UL;150;200)\r\nFRAME(636;718)\r\nWINDOW(636;718;TT-1W)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=2\r\nWIDTH=911\r\nHEIGHT=1213\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
             "[COMMANDS]\r\nFRAME(455;606)\r\nWINDOW(455;606;TT-1W)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=3\r\nWIDTH=611\r\nHEIGHT=733\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
             "[COMMANDS]\r\nFRAME(305;366)\r\nSAVE\r\n"
             "[MODULE]\r\nMODULE=4\r\nWIDTH=1187\r\nHEIGHT=1411\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-            "[COMMANDS]\r\nFRAME(593;705)\r\nWINDOW(593;705;TT-1W)\r\nSAVE\r\n")
+            "[COMMANDS]\r\nARC(UR;311;175)\r\nFRAME(593;705)\r\nWINDOW(593;705;TT-1W)\r\nSAVE\r\n")
                                      .arg(kOffer);
         ASSERT_TRUE(importCommands(commands.toUtf8()));
         closeChild("GenFromFile");
@@ -199,14 +216,37 @@ protected:
         click(f->OK_Command);
         ASSERT_EQ(child<pricing::Modul_price_form>("Modul_price_form"), nullptr) << "OK stores and closes";
     }
-    // Admin > Price schemes: the offer's scheme with another construction
-    // profit, saved and applied to the open offer.
-    void changeProfit()
+    // Module > Price on the module, OK with nothing edited.
+    void okUnedited(int32_t modul)
     {
+        ASSERT_TRUE(program->moduleStorage().openModule(kOffer, modul));
+        settle();
+        run("mnu_Modul_Propertis");
+        auto* price = child<pricing::Modul_price_form>("Modul_price_form");
+        ASSERT_NE(price, nullptr);
+        click(price->OK_Command);
+    }
+    // Admin > Price schemes: the shaped scheme, when the case prices by it,
+    // made there and applied to the open offer.
+    void shapedScheme()
+    {
+        if (!GetParam().shapedScheme)
+            return;
+        program->state().ConfigDb->execute(
+            QStringLiteral("INSERT INTO formuli (formula_name, Formula, Formula_comment, del_flag, Variables) "
+                           "VALUES ('Shaped', '', '', 0, ?)"),
+            {QString::fromLatin1(kShapedScheme)});
         run("mnuStandartPrice");
         auto* w = child<pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
         ASSERT_NE(w, nullptr);
-        const QString scheme = program->state().OfferPriceScheme.Name;
+        ASSERT_NO_FATAL_FAILURE(showScheme(w, QStringLiteral("Shaped")));
+        click(w->Command1());
+        EXPECT_EQ(program->state().OfferPriceScheme.Name, QStringLiteral("Shaped"));
+        EXPECT_EQ(program->state().OfferPriceScheme.Glaz.Mat, QStringLiteral("G*1.1+M2GIR*13.35+GNIR*4.15"));
+        closeChild("Adm_Standart_price_form");
+    }
+    void showScheme(pricing::Adm_Standart_price_form* w, const QString& scheme)
+    {
         int row = -1;
         for (int i = 0; i < w->model().rows().size(); ++i)
             if (w->model().rows()[i].name == scheme)
@@ -214,6 +254,15 @@ protected:
         ASSERT_GE(row, 0) << scheme.toStdString();
         w->model().showRow(row);
         w->refresh();
+    }
+    // Admin > Price schemes: the offer's scheme with another construction
+    // profit, saved and applied to the open offer.
+    void changeProfit()
+    {
+        run("mnuStandartPrice");
+        auto* w = child<pricing::Adm_Standart_price_form>("Adm_Standart_price_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(showScheme(w, program->state().OfferPriceScheme.Name));
         w->findChild<QTabWidget*>(QStringLiteral("SSTab1"))->setCurrentIndex(0);
         settle();
         type(w->box(QStringLiteral("ConstProfit")), typed("17.5"));
@@ -354,6 +403,8 @@ QStringList strings(const QJsonValue& v)
 }
 
 bool cents(double a, double b) { return std::fabs(a - b) < 0.005; }
+// Printed lines may miss the figure they make by one cent, no more.
+bool withinACent(double lines, double figure) { return std::fabs(lines - figure) < 0.015; }
 
 }  // namespace
 
@@ -362,7 +413,9 @@ bool cents(double a, double b) { return std::fabs(a - b) < 0.005; }
 class MoneyFiguresRead : public MoneyFigures {
 protected:
     // copy: the figures of the offer's copy, when they are not the offer's.
-    Figures read(const Figures* copy = nullptr)
+    // ratesFixed: every charge row holds the rate it was stored at, so the
+    // windows show the extra money as stored.
+    Figures read(const Figures* copy = nullptr, bool ratesFixed = true)
     {
         Figures f;
         auto& st = program->state();
@@ -379,9 +432,10 @@ protected:
             const double piece = common::ValNum(w->Price->text());
             f.modules[p.id] = {piece, vb::Round(p.count * piece, 2)};
             f.extraMoney[p.id] = common::ValNum(w->Add_money->text());
-            EXPECT_DOUBLE_EQ(f.extraMoney[p.id],
-                             stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", p.id))
-                << "the window shows the stored extra money";
+            if (ratesFixed)
+                EXPECT_DOUBLE_EQ(f.extraMoney[p.id],
+                                 stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", p.id))
+                    << "the window shows the stored extra money";
             closeChild("Modul_price_form");
         }
         {
@@ -389,8 +443,9 @@ protected:
             if (w) {
                 f.offerTotal = common::ValNum(w->Price()->text());
                 f.offerExtraMoney = common::ValNum(w->model().Add_money);
-                EXPECT_DOUBLE_EQ(f.offerExtraMoney, stored("SELECT Add_money FROM Offerta_propertis WHERE Offerta_id = ? "
-                                                          "AND ? = 0"));
+                if (ratesFixed)
+                    EXPECT_DOUBLE_EQ(f.offerExtraMoney, stored("SELECT Add_money FROM Offerta_propertis WHERE "
+                                                              "Offerta_id = ? AND ? = 0"));
                 double modules = 0;
                 for (const Piece& p : kPieces)
                     modules += p.count * f.extraMoney[p.id];
@@ -511,7 +566,10 @@ protected:
     }
 
     // Modules_Price: each block's last total is the piece; its charge rows add
-    // up to the module's extra money. Price: the total row.
+    // up to the module's extra money, its group rows to its sum row, and its
+    // lines (groups, charges, correction) to the piece. Price: the total row,
+    // and the lines above it (the group rows, the modules' extra money, the
+    // offer's charges and the correction) add up to it.
     void checkWorkbook(const QJsonObject& dump, const Figures& f)
     {
         auto sheet = [&](const char* name) {
@@ -525,9 +583,12 @@ protected:
         };
         const QJsonObject prices = sheet("Modules_Price");
         ASSERT_FALSE(prices.isEmpty());
+        struct Block {
+            double groups = 0, sum = 0, charges = 0, correction = 0, last = 0;
+        };
+        std::map<int32_t, Block> blocks;
         int32_t block = 0;
         bool afterSum = false;
-        std::map<int32_t, double> last, charges;
         for (int r = 1; r <= 400; ++r) {
             const QString a = cell(prices, 'A', r).toString();
             const QJsonValue amount = cell(prices, 'F', r);
@@ -538,27 +599,46 @@ protected:
                 }
             if (!block)
                 continue;
+            Block& b = blocks[block];
             if (a == T(257)) {
                 afterSum = true;
-                last[block] = amount.toDouble();
+                b.sum = b.last = amount.toDouble();
             } else if (a == T(142)) {
-                last[block] = amount.toDouble();
-            } else if (afterSum && a != T(343) && amount.isDouble()) {
-                charges[block] += amount.toDouble();
+                b.last = amount.toDouble();
+            } else if (a == T(343)) {
+                b.correction = amount.toDouble();
+            } else if (amount.isDouble()) {
+                (afterSum ? b.charges : b.groups) += amount.toDouble();
             }
         }
         for (const Piece& p : kPieces) {
             SCOPED_TRACE(p.id);
-            EXPECT_DOUBLE_EQ(last[p.id], f.modules.at(p.id).piece);
-            EXPECT_TRUE(cents(charges[p.id], f.extraMoney.at(p.id))) << charges[p.id];
+            const Block& b = blocks[p.id];
+            EXPECT_DOUBLE_EQ(b.last, f.modules.at(p.id).piece);
+            EXPECT_TRUE(cents(b.charges, f.extraMoney.at(p.id))) << b.charges;
+            EXPECT_TRUE(withinACent(b.groups, b.sum)) << b.groups << " against the sum row " << b.sum;
+            EXPECT_TRUE(withinACent(b.groups + b.charges + b.correction, b.last))
+                << b.groups << " + " << b.charges << " + " << b.correction << " against " << b.last;
         }
         const QJsonObject offer = sheet("Price");
+        double groups = 0;
+        for (int r = 5; r <= 14; ++r)
+            groups += cell(offer, 'F', r).toDouble();
+        ASSERT_EQ(cell(offer, 'A', 15).toString(), T(257));
+        EXPECT_TRUE(withinACent(groups, cell(offer, 'F', 15).toDouble()))
+            << groups << " against the sum row " << cell(offer, 'F', 15).toDouble();
+        ASSERT_EQ(cell(offer, 'A', 17).toString(), T(330));
+        double lines = cell(offer, 'F', 15).toDouble() + cell(offer, 'F', 17).toDouble();
         std::optional<double> total;
-        for (int r = 17; r <= 30 && !total; ++r)
+        for (int r = 18; r <= 30 && !total; ++r) {
             if (cell(offer, 'A', r).toString() == T(142))
                 total = cell(offer, 'F', r).toDouble();
+            else
+                lines += cell(offer, 'F', r).toDouble();
+        }
         ASSERT_TRUE(total);
         EXPECT_DOUBLE_EQ(*total, f.offerTotal);
+        EXPECT_TRUE(withinACent(lines, *total)) << lines << " against the total " << *total;
     }
 };
 
@@ -567,10 +647,30 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     ASSERT_NO_FATAL_FAILURE(buildOffer());
     ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 1));
     settle();
+    ASSERT_NO_FATAL_FAILURE(shapedScheme());
     ASSERT_NO_FATAL_FAILURE(changeProfit());
     ASSERT_NO_FATAL_FAILURE(offerCharges());
     ASSERT_NO_FATAL_FAILURE(copyOffer());
     EXPECT_TRUE(logged().filter(QStringLiteral("Error")).isEmpty()) << logged().join(u'\n').toStdString();
+
+    // Modules 1 and 4 have a shaped glass, module 4's arched frame shaped
+    // profile length; both have a sill, a net and a blind.
+    auto variables = [this](int32_t modul) {
+        return program->state()
+            .OffersDb
+            ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
+                     {kOffer, modul})
+            .toString();
+    };
+    for (int32_t shaped : {1, 4}) {
+        SCOPED_TRACE(shaped);
+        const QString v = variables(shaped);
+        EXPECT_EQ(common::ValNum(common::VarGet(QStringLiteral("Modul_N_GLiR"), v)), 1);
+        EXPECT_GT(common::ValNum(common::VarGet(QStringLiteral("Modul_M2_GLiR"), v)), 0);
+        for (const char* addOn : {"Modul_N_Sill", "Modul_N_Mosquito", "Modul_N_Blinds"})
+            EXPECT_GT(common::ValNum(common::VarGet(QLatin1String(addOn), v)), 0) << addOn;
+    }
+    EXPECT_GT(common::ValNum(common::VarGet(QStringLiteral("Modul_LiR"), variables(4))), 0);
 
     // Module 3's fixed glass and its blind are smaller than the 0.5 m2 their
     // catalogue bills at least: both count at it.
@@ -593,12 +693,7 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
     EXPECT_EQ(changed, before);
 
     // An OK that stores a module brings today's rate into it, unedited.
-    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 3));
-    settle();
-    run("mnu_Modul_Propertis");
-    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
-    ASSERT_NE(price, nullptr);
-    click(price->OK_Command);
+    ASSERT_NO_FATAL_FAILURE(okUnedited(3));
     EXPECT_DOUBLE_EQ(stored("SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?", 3), -1.42);
 
     // Offert > Price > price again: today's rate in every stored amount.
@@ -621,12 +716,111 @@ TEST_P(MoneyFiguresRead, EveryWindowAndDocumentPrintsOneFigureBeforeAndAfterARat
         EXPECT_NE(repriced.offerTotal, before.offerTotal);
 }
 
+
+// Charges an earlier version stored without their rate: they count at
+// today's rate, in every window and document alike, until their module or
+// offer is stored again, which fixes it.
+class OlderCharges : public MoneyFiguresRead {};
+
+TEST_P(OlderCharges, CountAtTodaysRateInEveryWindowAndDocumentUntilTheirNextStore)
+{
+    ASSERT_NO_FATAL_FAILURE(buildOffer());
+    ASSERT_TRUE(program->moduleStorage().openModule(kOffer, 1));
+    settle();
+    ASSERT_NO_FATAL_FAILURE(offerCharges());
+    // The copy keeps the rates fixed when it was made.
+    ASSERT_NO_FATAL_FAILURE(copyOffer());
+    auto& offers = *program->state().OffersDb;
+    auto rs = offers.openRecordset(QStringLiteral("SELECT idx, variables FROM AddCostsList WHERE offerid = ?"),
+                                   db::RecordsetType::Snapshot, {kOffer});
+    std::vector<std::pair<QVariant, QString>> rows;
+    for (; !rs->eof(); rs->moveNext())
+        rows.emplace_back(rs->value(0), common::VarRemove(QStringLiteral("MoneyRelation"), rs->value(1).toString()));
+    rs.reset();
+    ASSERT_FALSE(rows.empty());
+    for (const auto& [idx, variables] : rows)
+        offers.execute(QStringLiteral("UPDATE AddCostsList SET variables = ? WHERE idx = ?"), {variables, idx});
+    const char* module3 = "SELECT Add_money FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?";
+
+    const Figures before = read();
+    EXPECT_DOUBLE_EQ(before.extraMoney.at(3), -1.38);
+
+    // USD at 0.95: -1.5 USD is -1.42 everywhere, the stored -1.38 waits for
+    // the next store.
+    ASSERT_NO_FATAL_FAILURE(usdAt("0.95"));
+    const Figures changed = read(&before, false);
+    EXPECT_DOUBLE_EQ(changed.extraMoney.at(3), -1.42);
+    EXPECT_DOUBLE_EQ(changed.extraMoney.at(2), vb::Round(-7.5 * 0.5113 + 10 * 0.95, 2));
+    EXPECT_DOUBLE_EQ(changed.offerExtraMoney, vb::Round(48.5 + 10 * 0.95 - 12.5 * 0.5113, 2));
+    EXPECT_NE(changed.modules.at(3), before.modules.at(3));
+    EXPECT_EQ(changed.modules.at(1), before.modules.at(1)) << "no charge in another currency";
+    EXPECT_DOUBLE_EQ(stored(module3, 3), -1.38);
+
+    // An unedited OK of Module > Price stores module 3 at today's rate and
+    // fixes it there: USD at 0.97 moves module 2, not module 3.
+    ASSERT_NO_FATAL_FAILURE(okUnedited(3));
+    EXPECT_DOUBLE_EQ(stored(module3, 3), -1.42);
+    ASSERT_NO_FATAL_FAILURE(usdAt("0.97"));
+    const Figures later = read(&before, false);
+    EXPECT_EQ(later.modules.at(3), changed.modules.at(3));
+    EXPECT_DOUBLE_EQ(later.extraMoney.at(2), vb::Round(-7.5 * 0.5113 + 10 * 0.97, 2));
+
+    // Offert > Order with the automatic export stores the open module (4)
+    // and the offer at today's rate; its production-line file Offers_all
+    // lists every charge in the base currency, a module's lines adding up to
+    // the extra money every window and document shows after the order, the
+    // offer's to the offer's.
+    auto& st = program->state();
+    st.AutomaticExportMode = 1;
+    run("Generate2");
+    auto* order = child<reports::Gen_report_string2>("Gen_report_string2");
+    ASSERT_NE(order, nullptr);
+    QTreeWidgetItem* offer = nullptr;
+    for (int i = 0; i < order->TreeView1()->topLevelItemCount(); ++i)
+        if (order->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(kOffer) + QStringLiteral(" - ")))
+            offer = order->TreeView1()->topLevelItem(i);
+    ASSERT_NE(offer, nullptr);
+    offer->setCheckState(0, Qt::Checked);
+    dialogs.queueMsgBox(ui::vbYes);
+    Q_EMIT order->Gen_Comm()->pressed();
+    settle();
+    ASSERT_EQ(order->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    closeChild("Gen_report_string2");
+    closeChild("Optima_l_Form");
+    const Figures ordered = read(&before, false);
+    EXPECT_DOUBLE_EQ(ordered.offerExtraMoney, vb::Round(48.5 + 10 * 0.97 - 12.5 * 0.5113, 2));
+    EXPECT_EQ(ordered.extraMoney, later.extraMoney) << "a module's charges moved by the order";
+    const QDir all(QDir(st.ProgramFolder).filePath(QStringLiteral("Export/Offers_all")));
+    const QStringList files = all.entryList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_EQ(files.size(), 1) << all.path().toStdString();
+    QFile file(all.filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    std::map<int32_t, double> lines;  // 0: the offer's own
+    int charges = 0;
+    for (const QString& line : QString::fromLatin1(file.readAll()).split(QRegularExpression(QStringLiteral("[\r\n]+")))) {
+        const QStringList f = line.split(u';');
+        if (line.startsWith(u'#') || f.size() != 6 || f[3] == QStringLiteral("Earnest"))
+            continue;
+        EXPECT_EQ(f[0].toInt(), kOffer) << line.toStdString();
+        lines[f[1].toInt()] += common::ValNum(f[5]);
+        ++charges;
+    }
+    EXPECT_EQ(charges, 9);
+    for (const Piece& p : kPieces)
+        EXPECT_TRUE(cents(lines[p.id], ordered.extraMoney.at(p.id))) << p.id << ": " << lines[p.id];
+    EXPECT_TRUE(cents(lines[0], ordered.offerExtraMoney)) << lines[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(Comma, OlderCharges, ::testing::Values(Case{u',', "-5.5"}));
+
 INSTANTIATE_TEST_SUITE_P(LocalesAndCorrections, MoneyFiguresRead,
-                         ::testing::Values(Case{u',', "-5.5"}, Case{u'.', "3"}, Case{u',', "-100"}),
+                         ::testing::Values(Case{u',', "-5.5"}, Case{u'.', "3"}, Case{u',', "-100"},
+                                           Case{u',', "-5.5", true}),
                          [](const ::testing::TestParamInfo<Case>& i) {
                              return std::string(i.param.separator == u',' ? "Comma" : "Point") +
                                     (i.param.correction[0] == '-' ? "Minus" : "Plus") +
-                                    QString::fromLatin1(i.param.correction).remove(u'-').remove(u'.').toStdString();
+                                    QString::fromLatin1(i.param.correction).remove(u'-').remove(u'.').toStdString() +
+                                    (i.param.shapedScheme ? "Shaped" : "");
                          });
 
 }  // namespace vx::shell::test

@@ -117,12 +117,12 @@ TEST_F(PriceWorkbookCommand, PricesAreTheOfferWindows)
         EXPECT_DOUBLE_EQ(valueAt(price, QStringLiteral("F19")).toDouble(), common::ValNum(sheet.TextOfferPriceCorrecSum));
         EXPECT_EQ(valueAt(price, QStringLiteral("A20")).toString(), T(142));
         EXPECT_DOUBLE_EQ(valueAt(price, QStringLiteral("F20")).toDouble(), common::ValNum(sheet.Price));
-        EXPECT_DOUBLE_EQ(valueAt(price, QStringLiteral("F6")).toDouble(), vb::Round(scheme.Glaz.Total, 2));
 
         // Each module's block: the price of one piece as the module is priced
         // on its own. Blocks are 13 rows and two apart, in Modul_id order.
         const QJsonObject modules = cellsOf(dump, QStringLiteral("Modules_Price"));
         int block = 3;  // 1-based row of the first block's caption
+        double glazing = 0;  // the modules' glass rows, count times
         for (int32_t m = 1; m <= 3; ++m) {
             SCOPED_TRACE(m);
             EXPECT_EQ(valueAt(modules, QStringLiteral("A%1").arg(block)).toString(), T(146) + u' ' + QString::number(m));
@@ -134,12 +134,20 @@ TEST_F(PriceWorkbookCommand, PricesAreTheOfferWindows)
                                  s.Const.Total + s.Sill.Total + s.Glaz.OwnTotal + s.Mosq.OwnTotal + s.Sill.OwnTotal;
             ASSERT_GT(total, 0);
             EXPECT_DOUBLE_EQ(valueAt(modules, QStringLiteral("F%1").arg(block + 12)).toDouble(), vb::Round(total, 2));
+            glazing += (m + 1) * valueAt(modules, QStringLiteral("F%1").arg(block + 3)).toDouble();
             // No additional costs: the correction in B+14, the corrected total in B+15.
             EXPECT_DOUBLE_EQ(valueAt(modules, QStringLiteral("F%1").arg(block + 15)).toDouble(),
                              vb::Round(total * 1.05, 2));
             block += 17;
         }
         EXPECT_TRUE(valueAt(modules, QStringLiteral("A%1").arg(block)).isUndefined());
+        // The offer's glass row is its modules' as each prints them, count
+        // times, so that its rows add up to the total; the offer window's
+        // table over the summed quantities differs from it by no more than
+        // the rounding of each piece (half a cent, and the cent a printed
+        // line may move to meet its piece's sum).
+        EXPECT_NEAR(valueAt(price, QStringLiteral("F6")).toDouble(), glazing, 0.005);
+        EXPECT_NEAR(valueAt(price, QStringLiteral("F6")).toDouble(), vb::Round(scheme.Glaz.Total, 2), (2 + 3 + 4) * 0.015);
     }
 }
 

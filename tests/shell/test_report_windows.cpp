@@ -8,11 +8,15 @@
 #include "platform/db/database.h"
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_io.h"
+#include "platform/vb/vb_number.h"
 #include "reports/windows/Gen_report_string.h"
+#include "support/independent_reader.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -130,6 +134,110 @@ TEST_F(ReportWindows, GenerateWithTheOptimisationCutsThePiecesAndWritesTheOptimi
     EXPECT_FALSE(r.workbookPath.isEmpty());
     // The optimisation window stays open with the pieces it cut.
     EXPECT_NE(child<QWidget>("Optima_l_Form"), nullptr);
+}
+
+// The optimised prime cost written to a file by Reports > Generate with the
+// prime cost and the optimisation ticked, under the comma, in both office
+// kinds, read back by another reader: its three blocks (the store holds
+// pieces the optimisation uses), every figure a number cell (the 7,5 % of a
+// price group too), and each block's totals those of its rows.
+TEST_F(ReportWindows, TheOptimisedCostSheetReadsBackWithEveryFigureANumberInBothOfficeKinds)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    auto& st = program->state();
+    st.StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('VF7001', 2.85, 2), "
+                                       "('VW7101', 3.4, 1), ('ST-F70', 4.35, 3)"));
+    st.CatalogDb->execute(QStringLiteral("UPDATE groups SET discount = 7.5 WHERE Id = 'PVC-PROF'"));
+    // "Use Offcuts" ticked in the optimisation window of an earlier session.
+    program->settings().SaveStatusSetting(QStringLiteral("Optima use pieces"), QStringLiteral("1"));
+    const QDir reports(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    const auto T = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Print_Rep"), n); };
+
+    for (int16_t kind : {int16_t(1), int16_t(0)}) {
+        SCOPED_TRACE(kind ? "xlsx" : "ods");
+        st.CurOfficeKind = kind;
+        program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+        settle();
+        auto* w = child<reports::Gen_report_string>("Gen_report_string");
+        ASSERT_NE(w, nullptr);
+        for (const char* box : {"Check1(0)", "Check1(4)"}) {
+            if (!w->box(QLatin1String(box))->isChecked())
+                w->box(QLatin1String(box))->click();
+            ASSERT_TRUE(w->box(QLatin1String(box))->isChecked()) << box;
+        }
+        // The whole offer ticked.
+        ASSERT_EQ(w->TreeView1()->topLevelItemCount(), 1);
+        w->TreeView1()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        settle();
+        ASSERT_EQ(w->model().Label1(), QStringLiteral("41"));
+        const QStringList filters{kind ? QStringLiteral("*.xlsx") : QStringLiteral("*.ods")};
+        const QStringList before = reports.entryList(filters, QDir::Files);
+        click(w->Gen_Comm());
+        settle();
+        QStringList written = reports.entryList(filters, QDir::Files);
+        for (const QString& f : before)
+            written.removeAll(f);
+        ASSERT_EQ(written.size(), 1) << logged().join(u'\n').toStdString();
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(kind ? vx::test::kXlsxDump : vx::test::kOdsDump,
+                                                           reports.filePath(written[0]), &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray sheets = dump.value(QStringLiteral("sheets")).toArray();
+        ASSERT_EQ(sheets.size(), 1);
+        const QJsonObject cells = sheets[0].toObject().value(QStringLiteral("cells")).toObject();
+        auto at = [&cells](char column, int row) {
+            return cells.value(QString(QLatin1Char(column)) + QString::number(row)).toObject().value(QStringLiteral("v"));
+        };
+
+        // A block: its title (none for the first), captions, rows, total.
+        struct Block {
+            int title, total;
+        };
+        const Block blocks[] = {{2, 22}, {24, 44}, {46, 66}};
+        int row = 4;
+        int groupOfSevenAndAHalf = 0;
+        for (const Block& b : blocks) {
+            SCOPED_TRACE(T(b.total).toStdString());
+            if (b.title != 2) {
+                while (row < 200 && at('A', row).toString() != T(b.title))
+                    ++row;
+                ASSERT_LT(row, 200) << "no block " << T(b.title).toStdString();
+                row += 1;
+            }
+            ASSERT_EQ(at('A', row).toString(), T(b.title + 1));
+            ASSERT_EQ(at('Q', row).toString(), T(b.title + 17));
+            double amounts = 0, totals = 0;
+            int lines = 0;
+            for (++row; at('L', row).toString() != T(b.total); ++row) {
+                ASSERT_LT(lines++, 40) << "no total row";
+                SCOPED_TRACE(at('A', row).toString().toStdString());
+                // Factor, price quantity, unit price, amount, group % and
+                // total; the bars and their length, or a blank for none.
+                for (char c : {'H', 'I', 'K', 'M', 'Q', 'R'})
+                    EXPECT_TRUE(at(c, row).isDouble()) << c << row;
+                for (char c : {'E', 'F'})
+                    EXPECT_TRUE(at(c, row).isDouble() || at(c, row).toString() == QStringLiteral(" ")) << c << row;
+                EXPECT_EQ(at('E', row).isDouble(), at('F', row).isDouble()) << row;
+                amounts += at('M', row).toDouble();
+                totals += at('R', row).toDouble();
+                if (at('Q', row).toDouble() == 7.5)
+                    ++groupOfSevenAndAHalf;
+                // The total is the unrounded amount with its group's percentage.
+                EXPECT_NEAR(at('R', row).toDouble(), at('M', row).toDouble() * (1 + at('Q', row).toDouble() / 100), 0.011);
+            }
+            EXPECT_GT(lines, 0);
+            EXPECT_NEAR(at('M', row).toDouble(), amounts, 0.015);
+            EXPECT_NEAR(at('R', row).toDouble(), totals, 0.005);
+        }
+        EXPECT_GT(groupOfSevenAndAHalf, 3);
+        if (QWidget* o = child<QWidget>("Optima_l_Form"))
+            o->close();
+        settle();
+    }
 }
 
 TEST_F(ReportWindows, GenerateWithTheOptimisationPutsTheStockBarsOnTheMaterialsSheet)

@@ -4,6 +4,7 @@
 #include "model/offer_money.h"
 
 #include "model/module_marks.h"
+#include "model/module_quantities.h"
 #include "common/offer_record.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
@@ -14,7 +15,6 @@
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "formula/formula.h"
-#include "formula/formula_vars_fill.h"
 #include "formula/price_scheme.h"
 
 #include <QRegularExpression>
@@ -190,7 +190,15 @@ void ModulPriceModel::Form_Load()
     fillPriceRows();
     fillQuantityRows();
     fillThermal();
-    runStep([&] { Add_money = vb::Str(rec.Add_money); });
+    // The extra money as the documents and the offer window count it: a
+    // charge whose rate was never stored with it counts at today's, not at
+    // the figure stored beside it, until the module is stored again.
+    runStep([&] {
+        const model::Charges charges =
+            m_s.offersDb ? model::readCharges(*m_s.offersDb, st.CurOfferId, st.CurModulId, m_currencies)
+                         : model::Charges{};
+        Add_money = vb::Str(model::extraMoney(charges, rec.Add_money));
+    });
     // Every load writes the discount label, so another module's stays not.
     runStep([&] {
         Label_additional = rec.price_correction != 0
@@ -198,7 +206,7 @@ void ModulPriceModel::Form_Load()
                                      QLatin1Char(' ') + CurrencyText
                                : QString();
     });
-    runStep([&] { m_vars = formulaVarsFromTotals(rec); });
+    runStep([&] { m_vars = model::moduleQuantities(rec); });
     fillPrices();
     runStep([&] { LabelCreated = text(38) + QStringLiteral(": ") + rec.crdate; });
     runStep([&] { LabelModified = text(39) + QStringLiteral(": ") + rec.moddate; });
@@ -742,7 +750,7 @@ bool ModulPriceModel::storeAndSave(int16_t count)
             if (periodProposed && !(m_s.saveWritesNothing && m_s.saveWritesNothing()))
                 rec.Modul_MakePeriod = Text3;
             m_scheme = freshCopy(m_s.scheme);
-            m_vars = formulaVarsFromTotals(rec);
+            m_vars = model::moduleQuantities(rec);
             priceScheme();
             priceLine();
             if (m_s.Modul_propertis_save)

@@ -201,12 +201,6 @@ int32_t chargeRows(PriceSheetWriter& w, const PriceWorkbookContext& ctx, const m
     return row;
 }
 
-// The scheme over the quantities; its messages logged. False when it failed.
-bool evaluate(const PriceWorkbookContext& ctx, Price_Scheme& scheme, const Formula_Vars& args)
-{
-    return logSchemeEvaluation(pricing::Calc_TpM(scheme, args, ctx.decimalSeparator), ctx.langText, ctx.log);
-}
-
 // The price rows of a block, in their order: the module price sheet and the
 // offer's price sheet list the same groups.
 struct PriceLine {
@@ -405,7 +399,7 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
             w.text(pricesSheet, 0, B, w.T(146) + u' ' + QString::number(row.Modul_id));
             w.text(pricesSheet, 1, B, w.T(325) + u' ' + QString::number(row.Modul_Count));
             w.columnCaptions(pricesSheet, B + 1);
-            w.groupBlock(pricesSheet, B + 2, m->scheme);
+            w.groupBlock(pricesSheet, B + 2, m->printed);
             pricesRow = B + 12;
             if (m->extraMoney != 0) {
                 pricesRow = chargeRows(w, ctx, m->charges, m->chargeLines, pricesSheet, pricesRow + 1, formulasOk);
@@ -430,13 +424,13 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
             modulesInfoBlock(w, infoSheet, infoRow, row, args);
         }
 
-        // The offer's scheme once over the count-weighted sums, not the sum
-        // of the modules' prices.
-        Price_Scheme& s = offer.scheme;
-        formulasOk = evaluate(ctx, s, offerArgs) && formulasOk;
+        // The groups of the modules as each prints them, count times: with
+        // the rows below they add up to the total, which a scheme evaluated
+        // once over the summed quantities misses by each piece's rounding
+        // (and by every constant term of its formulas).
         w.text(priceSheet, 0, 0, w.T(144) + QString::number(offerId));
         w.columnCaptions(priceSheet, 3);
-        w.groupBlock(priceSheet, 4, s);
+        w.groupBlock(priceSheet, 4, money.printed);
         w.text(priceSheet, 0, 16, w.T(330));
         w.amount(priceSheet, 5, 16, money.modulesExtraMoney);
         w.currency(priceSheet, 16);

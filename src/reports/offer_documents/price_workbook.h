@@ -2,9 +2,10 @@
 // The price workbook of one offer: "Modules_Price" (each module's price of
 // one piece by price-scheme group, with its additional costs and the offer's
 // price correction), "Modules_Info" (each module's quantities) and "Price"
-// (the offer's scheme evaluated over its count-weighted sums, the extra
+// (the groups of the modules as each prints them, count times, the extra
 // charges, the correction, the total, the earnest and the offer-wide
-// quantities). Modules come in Modul_id order.
+// quantities: the lines above the total add up to it). Modules come in
+// Modul_id order.
 //
 // A module's quantities are read as the offer window reads them (the sums
 // A, AB, MAT and MATB with the row's columns in), so the workbook's prices

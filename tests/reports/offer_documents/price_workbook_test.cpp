@@ -220,8 +220,11 @@ TEST(PriceWorkbook, LayoutOfTheThreeSheets)
 
         // The offer: each field summed with the module's count.
         const Sheet& p = sheets[2];
-        const double pr = 2 * 1.004 + 3 * 10, prb = 2 * 1.004 + 3 * 1, g = 40, hw = 8, lt = 12;
-        const double constOffer = (pr + g + hw + lt * 2) * 1.1;
+        const double pr = 2 * 1.004 + 3 * 10, prb = 2 * 1.004 + 3 * 1, g = 40, hw = 8;
+        // Its groups are the modules' as each prints them, count times:
+        // 2 x 34.10 + 3 x 15.40, where the scheme once over the sums gives
+        // 114.41 and the rows would miss the total by a cent.
+        const double constOffer = 2 * vb::Round(const1, 2) + 3 * vb::Round(total2, 2);
         // The sum of what each module prints for its count, and the offer's charge.
         const double offerTotal = 2 * vb::Round(total1 + 15, 2) + 3 * vb::Round(total2 + 99, 2) + 99;
         EXPECT_EQ(p.row(1), QStringList{QStringLiteral("A1=T1447")});
@@ -462,6 +465,62 @@ TEST(PriceWorkbook, ChargesOfAnotherCurrencyAddUpToTheTotals)
             if (row != sum + 1)
                 rows += p.number(F(row));
         EXPECT_NEAR(rows, p.number(F(total)), 0.01);
+    }
+}
+
+
+// Each group rounded to the cent on its own misses the sum of the groups:
+// the printed lines still add up to the figure under them, on a module's
+// block (five groups of x.xx4) and on the offer's sheet (a count of 7 whose
+// piece rounds down by almost half a cent), to the cent.
+TEST(PriceWorkbook, EverySheetsLinesAddUpToTheFiguresTheyMake)
+{
+    for (int16_t kind : kKinds) {
+        SCOPED_TRACE(kind);
+        PriceBookFixture f;
+        f.addOffer(11, 0, QStringLiteral("\r\nOfferta_PriceCorrPr=-5.5\r\n"));
+        // Const: PR and 10 % profit, 10.00263 a piece; 16.00463 with the own glass.
+        f.addModule(11, 1, 7, 0, 9.0933, 0, 0, 0, QStringLiteral("\r\nModul_Gl_packedOwn_Total=6.002\r\n"));
+        f.addModule(11, 2, 1, 0, 9.0946, 0, 0, 0,
+                    QStringLiteral("\r\nModul_Gl_packedOwn_Total=6.004\r\nModul_MosquitoOwn_Total=2.004\r\n"
+                                   "Modul_BlindOwn_Total=3.004\r\nModul_SillOwn_Total=1.004\r\n"));
+        const auto r = f.run(11, kind);
+        ASSERT_EQ(r.status, Status::Written);
+        const QList<Sheet> sheets = PriceBookFixture::readBack(r.path);
+        ASSERT_EQ(sheets.size(), 3);
+        auto F = [](int row) { return QStringLiteral("F%1").arg(row); };
+        auto A = [](int row) { return QStringLiteral("A%1").arg(row); };
+
+        // A block: rows 5 to 14 of it (B+2 to B+11) are the groups, B+12 their sum.
+        const Sheet& mp = sheets[0];
+        for (int B : {3, 20}) {
+            SCOPED_TRACE(B);
+            ASSERT_EQ(mp.text(A(B + 12)), QStringLiteral("T257"));
+            double groups = 0;
+            for (int row = B + 2; row <= B + 11; ++row)
+                groups += mp.number(F(row));
+            EXPECT_NEAR(groups, mp.number(F(B + 12)), 0.005);
+            ASSERT_EQ(mp.text(A(B + 14)), QStringLiteral("T343"));
+            ASSERT_EQ(mp.text(A(B + 15)), QStringLiteral("T142"));
+            EXPECT_NEAR(groups + mp.number(F(B + 14)), mp.number(F(B + 15)), 0.005);
+        }
+        EXPECT_DOUBLE_EQ(mp.number(F(18)), 15.12);  // 16.00 at -5.5 %
+
+        // The offer: the groups, the modules' money, the "no charges" row and
+        // the correction make the total, 7 x 15.12 + 20.81.
+        const Sheet& p = sheets[2];
+        double lines = 0;
+        for (int row = 5; row <= 14; ++row)
+            lines += p.number(F(row));
+        EXPECT_NEAR(lines, p.number(F(15)), 0.005);
+        ASSERT_EQ(p.text(A(17)), QStringLiteral("T330"));
+        ASSERT_EQ(p.text(A(18)), QStringLiteral("T143"));
+        ASSERT_EQ(p.text(A(19)), QStringLiteral("T343"));
+        ASSERT_EQ(p.text(A(20)), QStringLiteral("T142"));
+        EXPECT_DOUBLE_EQ(p.number(F(20)), vb::Round(7 * 15.12 + 20.81, 2));
+        for (int row = 17; row <= 19; ++row)
+            lines += p.number(F(row));
+        EXPECT_NEAR(lines, p.number(F(20)), 0.005);
     }
 }
 
