@@ -77,6 +77,19 @@ struct DrawingWorkbench::Impl {
     {
         return common::LangText(ctx.state, QString::fromLatin1(window), n);
     }
+    // The dimensions dialog, when it is open, shows the module as it stands
+    // now; keepTyped keeps a box the user typed into and has not applied.
+    // Its own OK shows the outcome itself.
+    bool dimsApplying = false;
+    void showDimensions(bool keepTyped)
+    {
+        auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(
+            services.childWindow ? services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr);
+        if (!w || !dims || !session || dimsApplying)
+            return;
+        dims->load(session->geometry().module, vb::decimalSeparator());
+        w->showModel(keepTyped);
+    }
 };
 
 DrawingWorkbench::DrawingWorkbench(ShellContext ctx, drawing::DrawingState& drawing, ShellCommands& fallback,
@@ -142,9 +155,12 @@ drawing::DrawingSession* DrawingWorkbench::session()
         if (d->services.saveRecoveryCopy)
             d->services.saveRecoveryCopy();
     };
-    // The tree follows every change of the construction while it is open.
+    // The dimensions dialog and the tree follow every change of the
+    // construction while they are open.
     d->session->redrawn = [this] {
         showUnsavedMark();
+        // An OK there must not put back a size or corner changed here.
+        d->showDimensions(true);
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
                                                                    : nullptr))
@@ -388,7 +404,12 @@ void DrawingWorkbench::showModulDimensions()
         auto* w = new drawing::Modul_dimensions_form(*model);
         w->SetFormLanguage([this](int n) { return d->text("Modul_dimensions_form", n); });
         common::MessageLog* log = &d->ctx.log;
-        w->onOk = [model, s, log] {
+        w->onOk = [this, model, s, log] {
+            struct Applying {
+                bool& on;
+                explicit Applying(bool& flag) : on(flag) { on = true; }
+                ~Applying() { on = false; }
+            } applying(d->dimsApplying);
             model->OK_Command_Click(s->runner(), s->geometry(),
                                     [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
             s->form().setSelectedIds(QString());
@@ -773,11 +794,7 @@ bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width
     s->fitScale();
     s->redraw();
     // The dimensions dialog shows the new module.
-    if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
-            d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
-        d->dims->load(s->geometry().module, vb::decimalSeparator());
-        dims->showModel();
-    }
+    d->showDimensions(false);
     return true;
 }
 

@@ -334,6 +334,40 @@ TEST_F(DrawingWindow, TheDimensionsDialogShownAgainKeepsWhatIsTyped)
     EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1300"));
 }
 
+// The dialog left open follows what the drawing does meanwhile: a corner cut
+// with the palette's tool shows its legs there, and an OK that the user
+// presses without typing keeps the cut instead of putting the old outline
+// back; a box typed into and not yet applied keeps its typing.
+TEST_F(DrawingWindow, TheDimensionsDialogLeftOpenFollowsACornerCutInTheDrawing)
+{
+    newModule("1273", "1437");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_dim"));
+    settle();
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_FALSE(dims->legs[1][0]->isVisibleTo(dims));
+
+    click(palette()->button(vx::drawing::CUT));
+    type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("200"));
+    type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("150,5"));
+    clickAt(1200, 60);  // nearest the up-right corner
+    const vx::model::ModulCorner cut = session().geometry().module.corners[1];
+    ASSERT_EQ(cut.corner_typ, 2);
+    EXPECT_EQ(cut.x, 150.5);
+    EXPECT_TRUE(dims->legs[1][0]->isVisibleTo(dims));
+    EXPECT_EQ(dims->legs[1][0]->text(), QString::number(150.5).replace(u'.', vx::vb::decimalSeparator()));
+    EXPECT_EQ(dims->legs[1][1]->text(), QStringLiteral("200"));
+
+    type(dims->Y_Dim, QStringLiteral("1500"));
+    use(vx::drawing::FRAME, 600, 700);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500"));
+    click(dims->OK_Command);
+    EXPECT_EQ(session().geometry().module.height, 1500);
+    EXPECT_EQ(session().geometry().module.corners[1].corner_typ, 2);
+    EXPECT_EQ(session().geometry().module.corners[1].x, 150.5);
+    EXPECT_EQ(session().geometry().module.corners[1].y, 200);
+}
+
 // Sizes are whole millimetres: the typed overall width and the dimensions
 // dialog refuse a fraction as New Module refuses it, naming the size typed
 // (not the offer, module and count no one typed there), and change nothing.
