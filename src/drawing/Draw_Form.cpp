@@ -155,6 +155,9 @@ void Draw_Form::mouseMoveEvent(QMouseEvent* e)
 void Draw_Form::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF w = toWindowUnits(e->position());
+    // The Ctrl key went where the keyboard was, perhaps the palette: the
+    // release itself says whether it is held.
+    m_session.form().CtrlSelect = e->modifiers().testFlag(Qt::ControlModifier);
     setCursor(Qt::WaitCursor);
     m_session.form().Form_MouseUp(buttonCode(e->button()), 0, w.x(), w.y());
     showToolCursor();

@@ -564,6 +564,59 @@ TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
 }
 
+// Ctrl held down while clicking the drawing adds to the selection, also when
+// the keyboard was in the tools palette, where the Ctrl key went; a click
+// without Ctrl replaces the selection again.
+TEST_F(DrawingWindow, ACtrlClickAddsToTheSelectionWhereverTheKeyboardWas)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 636, 718);
+    use(vx::drawing::WINDOW, 300, 718);
+    use(vx::drawing::WINDOW, 900, 718);
+    auto wingAt = [this](double x) {
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.Typ == 0 && e.subtyp == 1 && e.Real_x_up < x && x < e.Real_x_down)
+                return id;
+        return 0;
+    };
+    const int32_t left = wingAt(300), right = wingAt(900);
+    ASSERT_GT(left, 0);
+    ASSERT_GT(right, 0);
+    const auto band = [this](int32_t wing) {
+        const vx::model::Element& e = session().construction().at(wing);
+        return std::pair{e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2};
+    };
+    auto ctrlClick = [this](double x, double y) {
+        const double s = session().state().DrawScale;
+        const QPointF at = form()->toPixels(x * s, y * s);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(keys, &down);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QApplication::sendEvent(form(), &e);
+        }
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        settle();
+    };
+
+    const auto [lx, ly] = band(left);
+    clickAt(lx, ly);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_FALSE(form()->hasFocus());
+    const auto [rx, ry] = band(right);
+    ctrlClick(rx, ry);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)(%2)").arg(left).arg(right));
+    clickAt(lx, ly);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
+}
+
 // The arrow keys move a transom to its next stop only where every element
 // keeps its room, as a typed dimension does: the window above keeps its sash.
 TEST_F(DrawingWindow, AnArrowKeyDoesNotMoveATransomWhereAWingLosesItsRoom)
