@@ -740,12 +740,18 @@ void DrawingWorkbench::CADShow(const QString& fileName)
     h.getSetting = [settings](const QString& k, const QString& def) { return settings->GetStatusSetting(k, def).toString(); };
     common::MessageLog* log = &d->ctx.log;
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
-    h.showPicture = [this](const QString& path, const QString& caption) {
-        if (!d->services.showChild)
+    h.showPicture = [this](const QString& path, const QString& caption, QString* why) {
+        // Read before the window shows: a file that is no picture, or one cut
+        // short, brings up no empty window and leaves the shown picture alone.
+        const QImage picture = drawing::readPicture(path, why);
+        if (picture.isNull() || !d->services.showChild)
             return false;
         d->services.showChild(QStringLiteral("ShowCAD"), [] { return new drawing::ShowCAD; }, true);
         auto* w = dynamic_cast<drawing::ShowCAD*>(d->services.childWindow(QStringLiteral("ShowCAD")));
-        return w && w->showPicture(path, caption);
+        if (!w)
+            return false;
+        w->showPicture(picture, caption);
+        return true;
     };
     SystemServices* system = &d->ctx.system;
     h.startProgram = [system](const QString& program, const QStringList& args, QString* error) {

@@ -4,6 +4,8 @@
 
 #include "workstation_fixture.h"
 
+#include "catalogue/catalogue_editor_window.h"
+
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
@@ -34,6 +36,7 @@
 #include "model/construction_editor.h"
 #include "platform/vb/vb_number.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QAbstractButton>
@@ -462,6 +465,73 @@ TEST_F(DrawingWindow, TheCataloguePictureWindowShowsEachPictureWithoutMinimiseOr
     EXPECT_EQ(program->childWindow(QStringLiteral("ShowCAD")), w);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("CAD file - ") + help + QStringLiteral("/VW7101.jpg"));
     EXPECT_EQ(w->Picture1->pixmap().size(), QSize(30, 60));
+}
+
+// A profile's picture file that is no picture, is empty, holds one line of
+// text or is cut short is refused by the catalogue window's drawing button
+// with a line naming the file: no picture window opens for it, and the
+// window showing an earlier picture keeps it.
+TEST_F(DrawingWindow, APictureFileThatIsNoPictureOrIsCutShortIsRefused)
+{
+    const QString help = QFileInfo(program->state().CatalogDbPath).absolutePath() + QStringLiteral("/Help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QImage section(300, 200, QImage::Format_RGB32);
+    section.fill(Qt::darkGreen);
+    QByteArray jpg;
+    {
+        QBuffer b(&jpg);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(section.save(&b, "JPG"));
+    }
+    const std::pair<const char*, QByteArray> files[] = {
+        {"whole.jpg", jpg},
+        {"text.jpg", "VF7001 section drawing\r\nsee the maker's sheet\r\n"},
+        {"empty.jpg", {}},
+        {"line.jpg", "VF7001"},
+        {"cut.jpg", jpg.left(jpg.size() * 2 / 3)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile f(help + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // The drawing button of Catalog > Frame shows the stored picture of the row shown.
+    auto press = [this](const char* name) {
+        program->state().CatalogDb->execute(QStringLiteral("UPDATE Frame SET PDF_Help_File = ? WHERE id = 'VF7001'"),
+                                            {QString::fromLatin1(name)});
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Frame"));
+        settle();
+        auto* editor = child<vx::catalogue::CatalogueEditorWindow>("Table_Frame_Form");
+        ASSERT_NE(editor, nullptr);
+        click(editor->Command1());
+        qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+        settle();
+    };
+    auto shown = [this] { return dynamic_cast<vx::drawing::ShowCAD*>(program->childWindow(QStringLiteral("ShowCAD"))); };
+    for (const bool afterAPicture : {false, true}) {
+        if (afterAPicture) {
+            press("whole.jpg");
+            ASSERT_NE(shown(), nullptr);
+            ASSERT_EQ(shown()->Picture1->pixmap().size(), QSize(300, 200));
+        }
+        for (const char* bad : {"text.jpg", "empty.jpg", "line.jpg", "cut.jpg"}) {
+            SCOPED_TRACE(bad);
+            press(bad);
+            const QString path = QDir::toNativeSeparators(help + u'/' + QLatin1String(bad));
+            ASSERT_FALSE(logged().isEmpty());
+            EXPECT_TRUE(logged().first().contains(QStringLiteral("ShowCAD -CADShow- ")))
+                << logged().first().toStdString();
+            EXPECT_TRUE(logged().first().contains(path)) << logged().first().toStdString();
+            if (!afterAPicture) {
+                EXPECT_EQ(shown(), nullptr);
+                continue;
+            }
+            ASSERT_NE(shown(), nullptr);
+            EXPECT_EQ(shown()->windowTitle(),
+                      QStringLiteral("CAD file - ") + QDir::toNativeSeparators(help + QStringLiteral("/whole.jpg")));
+            EXPECT_EQ(shown()->Picture1->pixmap().size(), QSize(300, 200));
+        }
+    }
 }
 
 TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
