@@ -824,6 +824,9 @@ void VexlanProgram::uniformKitColours()
     };
     vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb, vx::standards::KitColourWords::forLanguage(st.LangIndex),
                                                 std::nearbyint(silent) != 0, sink);
+    // The panel offers the words the rewrite put in, for the kit it shows.
+    if (OptionsPanelHost* panel = d->panel.get())
+        panel->refillList(QStringLiteral("Kits"));
 }
 
 void VexlanProgram::showKitImportWindow()

@@ -7,6 +7,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
+#include "catalogue/substitution/window/Replace_Form.h"
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
@@ -767,6 +768,66 @@ TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
     click(w->CommandAdd_Hardware);
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
               QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
+}
+
+// A colour block written into a kit is brought into one form when the kit
+// window closes, or by the Replace window's hardware check: the panel's
+// hardware colour list then offers the word the rewrite puts in the ELSE
+// branch's place, as it offers the block's own word, without the kit being
+// chosen again; the kit stays chosen.
+TEST_F(OptionsPanelWindow, TheHardwareColoursFollowTheKitsColourBlocksBroughtIntoOneForm)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    clickKit(w, QStringLiteral("TT-1W"));
+    ASSERT_EQ(currentKit(w), QStringLiteral("TT-1W"));
+    auto colours = [w] {
+        QStringList out;
+        for (int i = 0; i < w->Hardware_Color->count(); ++i)
+            out << w->Hardware_Color->itemText(i);
+        return out;
+    };
+    auto writeBlock = [this](const char* word) {
+        program->state().CatalogDb->execute(
+            QStringLiteral("UPDATE Kit_types SET accessories = ? WHERE kit_name = 'TT-1W'"),
+            {QStringLiteral("HW-TT-BASE=1\r\nIF COLOR = %1\r\nHW-HANDLE=1\r\nELSE\r\nHW-HANDLE-C=1\r\nENDIF\r\n")
+                 .arg(QLatin1String(word))});
+    };
+    struct Case {
+        const char* gesture;
+        const char* word;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the kit window closes", "K5", [this] {
+             program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+             settle();
+             auto* k = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+             ASSERT_NE(k, nullptr);
+             sub(k)->close();
+             settle();
+         }},
+        {"the replace window checks the hardware", "RAL9016", [this] {
+             program->window().model().runMenuCommand(QStringLiteral("mnuReplace"));
+             settle();
+             auto* r = child<vx::catalogue::Replace_Form>("Replace_Form");
+             ASSERT_NE(r, nullptr);
+             click(r->Check_hardware());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        writeBlock(c.word);
+        c.run();
+        const QString stored = program->state().CatalogDb
+                                   ->scalar(QStringLiteral("SELECT accessories FROM Kit_types WHERE kit_name = 'TT-1W'"))
+                                   .toString();
+        ASSERT_TRUE(stored.contains(QStringLiteral("if color = NOT") + QLatin1String(c.word))) << stored.toStdString();
+        EXPECT_EQ(currentKit(w), QStringLiteral("TT-1W"));
+        EXPECT_TRUE(colours().contains(QLatin1String(c.word))) << colours().join(u'|').toStdString();
+        EXPECT_TRUE(colours().contains(QStringLiteral("NOT") + QLatin1String(c.word)))
+            << colours().join(u'|').toStdString();
+    }
 }
 
 // A new sill saved in Catalog > Sill is listed by the panel at once, and the
