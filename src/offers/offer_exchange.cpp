@@ -272,8 +272,10 @@ bool ExportModel::Copy_Offer(int32_t source, int32_t newNumber, const QString& d
     const QString to = toRight ? ExchangeDbPath : CurrentDbPath;
     // The offer open in the drawing owns its number before it is stored: a
     // copy under it would be overwritten by the open module's next save.
-    if (m_s.state && newNumber > 0 && newNumber == m_s.state->CurOfferId && programsDatabase(toRight))
+    if (m_s.state && newNumber > 0 && newNumber == m_s.state->CurOfferId && programsDatabase(toRight)) {
+        error(T(28));
         return false;
+    }
     try {
         auto dest = openDb(to);
         std::unique_ptr<db::Database> own;

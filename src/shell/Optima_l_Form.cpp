@@ -309,7 +309,14 @@ void Optima_l_Form::build(bool showTooltips)
     connect(m_sticksAdd, &QToolButton::clicked, this, [this] { m_controller->Sticks_add_Comm_Click(); });
     connect(m_sticksDel, &QToolButton::clicked, this,
             [this] { m_controller->Sticks_del_Comm_Click(m_sticks->currentRow()); });
-    connect(m_sticksLoad, &QToolButton::clicked, this, [this] { m_controller->Sticks_load_Comm_Click(); });
+    connect(m_sticksLoad, &QToolButton::clicked, this, [this] {
+        // Load asks for the store's figures: a count still being typed in
+        // the grid is dropped, not taken into the reloaded rows.
+        if (QTableWidgetItem* item = m_sticks->currentItem())
+            m_sticks->closePersistentEditor(item);
+        m_controller->Sticks_load_Comm_Click();
+        m_cut->setFocus(Qt::OtherFocusReason);
+    });
     connect(m_import, &QToolButton::clicked, this, [this] { m_controller->Import_Command_Click(); });
     connect(m_start, &QPushButton::clicked, this, [this] {
         // The cell editors close before the run reads the grids.

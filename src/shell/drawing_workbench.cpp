@@ -50,6 +50,7 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::ToolsPaletteModel> palette;
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
+    bool dimsOkRunning = false;  // the dialog's own OK: it shows its outcome itself
     std::unique_ptr<drawing::ElementTreeModel> tree;
     // The property windows' surroundings and models, over the session.
     properties::PropertyContext propertyContext;
@@ -76,19 +77,6 @@ struct DrawingWorkbench::Impl {
     QString text(const char* window, int n) const
     {
         return common::LangText(ctx.state, QString::fromLatin1(window), n);
-    }
-    // The dimensions dialog, when it is open, shows the module as it stands
-    // now; keepTyped keeps a box the user typed into and has not applied.
-    // Its own OK shows the outcome itself.
-    bool dimsApplying = false;
-    void showDimensions(bool keepTyped)
-    {
-        auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(
-            services.childWindow ? services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr);
-        if (!w || !dims || !session || dimsApplying)
-            return;
-        dims->load(session->geometry().module, vb::decimalSeparator());
-        w->showModel(keepTyped);
     }
 };
 
@@ -129,6 +117,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
         const double v = vb::Round(common::ValNum(settings->GetStatusSetting(QStringLiteral("KoefHotPriemAllMSG"), 0)));
         return v >= -32768.0 && v <= 32767.0 ? int16_t(v) : int16_t(0);
     };
+    geo.readThermalHand = d->services.thermalHand;
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();
@@ -155,16 +144,14 @@ drawing::DrawingSession* DrawingWorkbench::session()
         if (d->services.saveRecoveryCopy)
             d->services.saveRecoveryCopy();
     };
-    // The dimensions dialog and the tree follow every change of the
-    // construction while they are open.
+    // The tree follows every change of the construction while it is open.
     d->session->redrawn = [this] {
         showUnsavedMark();
-        // An OK there must not put back a size or corner changed here.
-        d->showDimensions(true);
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
                                                                    : nullptr))
             t->Load_Tree_From_DB();
+        followModuleInDimensions();
     };
     form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
     d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
@@ -405,13 +392,10 @@ void DrawingWorkbench::showModulDimensions()
         w->SetFormLanguage([this](int n) { return d->text("Modul_dimensions_form", n); });
         common::MessageLog* log = &d->ctx.log;
         w->onOk = [this, model, s, log] {
-            struct Applying {
-                bool& on;
-                explicit Applying(bool& flag) : on(flag) { on = true; }
-                ~Applying() { on = false; }
-            } applying(d->dimsApplying);
+            d->dimsOkRunning = true;
             model->OK_Command_Click(s->runner(), s->geometry(),
                                     [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
+            d->dimsOkRunning = false;
             s->form().setSelectedIds(QString());
         };
         return w;
@@ -419,6 +403,20 @@ void DrawingWorkbench::showModulDimensions()
     // Shown again, a box typed into and not yet applied keeps the typing.
     if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
         w->showModel(true);
+}
+
+void DrawingWorkbench::followModuleInDimensions()
+{
+    // An undo, a redo or a corner tool changes the module under the open
+    // dialog: it shows the size and corners as they stand, or its next OK
+    // would apply what it showed before. Boxes typed into keep the typing.
+    if (!d->dims || d->dimsOkRunning || !d->session || !d->services.childWindow)
+        return;
+    auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form")));
+    if (!w)
+        return;
+    d->dims->load(d->session->geometry().module, vb::decimalSeparator());
+    w->showModel(true);
 }
 
 void DrawingWorkbench::showProperties(int kind, int32_t id)
@@ -800,7 +798,11 @@ bool DrawingWorkbench::createModule(int32_t offer, int32_t module, int32_t width
     s->fitScale();
     s->redraw();
     // The dimensions dialog shows the new module.
-    d->showDimensions(false);
+    if (auto* dims = dynamic_cast<drawing::Modul_dimensions_form*>(
+            d->services.childWindow ? d->services.childWindow(QStringLiteral("Modul_dimensions_form")) : nullptr)) {
+        d->dims->load(s->geometry().module, vb::decimalSeparator());
+        dims->showModel();
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "shell/main_form_peers.h"
 #include "shell/shell_context.h"
 
+#include "geometry/modul_totals_record.h"
 #include "model/addon_commands.h"
 
 #include <QString>
@@ -64,6 +65,9 @@ struct DrawingWorkbenchServices {
     // returns puts the open module's record back when the step fails after it.
     std::function<void()> saveRecoveryCopy;
     std::function<std::function<void()>(int16_t modulCount, const std::function<void()>& editRecord)> moduleCreated;
+    // The open module's hand heat coefficients, as its record holds them
+    // now: every totals pass of the drawing's geometry reads them.
+    std::function<geometry::ThermalHandValues()> thermalHand;
     // The program's one menu service, handed to the property windows.
     standards::menus::Menu_form* menus = nullptr;
 };
@@ -172,6 +176,8 @@ public:
 
 private:
     QRect besideTools(QRect r) const;
+    // The open module-dimensions dialog shows the module as it now stands.
+    void followModuleInDimensions();
     struct Impl;
     std::unique_ptr<Impl> d;
     ShellCommands& m_fallback;

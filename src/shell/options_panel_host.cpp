@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <QSize>
+#include <QSet>
 
 namespace vx::shell {
 
@@ -236,6 +237,7 @@ struct OptionsPanelHost::Impl {
             if (previous)
                 previous();
             refreshInfo();
+            followAddOns();
         };
     }
 
@@ -256,6 +258,25 @@ struct OptionsPanelHost::Impl {
             m.HardwareFilter = f.HardwareFilter;
             m.Select_H();
         }
+        show();
+    }
+
+    // The add-on list follows the construction it lists after every change
+    // the drawing shows (an undo, a redo, a typed size), not only after the
+    // panel's own commands; an entry that stays keeps its bold mark.
+    void followAddOns()
+    {
+        const int layer = ctx.state.ViewMode;
+        if (!session || (layer != 1 && layer != 2))
+            return;
+        QSet<QString> marked;
+        for (const standards::AddOnEntry& e : model->addOns)
+            if (e.bold)
+                marked.insert(e.tag);
+        model->setViewMode(layer);
+        model->InitTreeViewAddElem(session->construction());
+        for (standards::AddOnEntry& e : model->addOns)
+            e.bold = marked.contains(e.tag);
         show();
     }
 

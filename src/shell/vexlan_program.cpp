@@ -61,6 +61,7 @@
 #include "drawing/dxf_export.h"
 #include "geometry/catalogue_db.h"
 #include "geometry/message_log_sink.h"
+#include "geometry/module_totals.h"
 #include "database/program_folder.h"
 #include "model/undo_snapshots.h"
 #include "platform/files/atomic_file.h"
@@ -588,6 +589,9 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     services.moduleCreated = [this](int16_t count, const std::function<void()>& editRecord) -> std::function<void()> {
         return d->storage ? d->storage->newModuleCreated(count, editRecord) : std::function<void()>();
+    };
+    services.thermalHand = [this] {
+        return d->storage ? vx::geometry::thermalHandOf(d->storage->session().record) : vx::geometry::ThermalHandValues{};
     };
     services.menus = d->menuForm.get();
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
@@ -1210,10 +1214,7 @@ void VexlanProgram::showExportOfferDialog(OfferExport kind)
     s.offerRecompute = [calls] { calls->Gen_Price_Command_Click(); };
     s.offerOk = [this] {
         auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form")));
-        if (!f)
-            return false;
-        f->OK_Command_Click();
-        return f->model().closeRequested;
+        return f && f->OK_Command_Click();
     };
     OfferDocumentsShell* docs = d->offerDocuments.get();
     s.writeDocument = [docs](vx::offers::ExportType t) {
@@ -1872,6 +1873,8 @@ void VexlanProgram::wireCommands()
                     return QString::number(m_st.CurOfferId) + u'-' + QString::number(m_st.CurModulId);
                 }
                 QString chooseFile(const QString& title) override { return m_dialogs.openFileName(title, QString(), QString()); }
+                void msgBox(const QString& text) override { m_dialogs.msgBox(text, vx::ui::vbOKOnly); }
+                QString formText(const QString& form, int n) override { return vx::common::LangText(m_st, form, n); }
 
             private:
                 vx::common::ProgramState& m_st;

@@ -16,18 +16,18 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLineEdit>
-#include <QScrollBar>
-#include <QTableView>
 #include <QLabel>
 #include <QLayout>
-#include <QTableWidget>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 
 #include <algorithm>
@@ -285,6 +285,8 @@ TEST_F(LaptopWorkstation, TheItemPickerShowsItsColumnsAndTheRemnantListInsideThe
     EXPECT_NEAR(header->sectionSize(1), w / 4, 2);
     EXPECT_EQ(header->sectionViewportPosition(3) + header->sectionSize(3), room);
     EXPECT_GE(header->sectionSize(0), fm.horizontalAdvance(QStringLiteral("Mullion / transom 84 mm")) + 8);
+}
+
 // The add-on windows at this size: what does not fit scrolls, Catalog >
 // Blinds as Catalog > Mosquito Net, and no box is squashed below the height
 // its kind needs (a line box its own, the lists and the comment a few lines).

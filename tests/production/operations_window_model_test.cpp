@@ -41,6 +41,8 @@ struct RecordingHost : OperationsWindowHost {
     bool ExportUrbanMachineFile(const QString&) override { return false; }
     QString machineFileName() override { return QStringLiteral("7-3"); }
     QString chooseFile(const QString&) override { return {}; }
+    void msgBox(const QString& text) override { calls << text; }
+    QString formText(const QString& form, int n) override { return form + QString::number(n); }
 };
 
 struct WindowFixture {

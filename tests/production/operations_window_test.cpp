@@ -37,6 +37,8 @@ struct Host : OperationsWindowHost {
     bool ExportUrbanMachineFile(const QString&) override { return false; }
     QString machineFileName() override { return {}; }
     QString chooseFile(const QString&) override { return {}; }
+    void msgBox(const QString& text) override { calls << text; }
+    QString formText(const QString& form, int n) override { return form + QString::number(n); }
 };
 
 TEST(OperationsWindowWidget, OpensOnTheDovirTabOkWritesAndDrawSavesFirst)

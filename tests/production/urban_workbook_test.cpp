@@ -210,6 +210,8 @@ TEST(UrbanWorkbook, TheWindowsButtonsBringTheTableBackAsStored)
             const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files);
             return files.size() == 1 ? files.first().filePath() : QString();
         }
+        void msgBox(const QString& text) override { logged << text; }
+        QString formText(const QString&, int) override { return {}; }
     };
     auto host = std::make_unique<Host>();
     host->folder = f.office.reportsFolder;
@@ -284,10 +286,12 @@ TEST(UrbanWorkbook, ImportEndsAtTheFirstEmptyIdAndReadsCsv)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_EQ(f.table().size(), 1);
     EXPECT_EQ(f.table()[0][1], QStringLiteral("E"));
-    // A header row alone empties the table.
+    // A header row alone changes nothing: the table keeps its rows.
     r = UpdateUrban(f.office, *f.catalog, f.workbook({}), true);
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(f.table().isEmpty());
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.refusal, UrbanImport::Refusal::NoRows);
+    ASSERT_EQ(f.table().size(), 1);
+    EXPECT_EQ(f.table()[0][1], QStringLiteral("E"));
     // A .csv with decimal commas.
     QString csv = urbanFields().join(u';') + QStringLiteral("\r\n6;Pr");
     for (int c = 2; c < 32; ++c)

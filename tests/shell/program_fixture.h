@@ -23,6 +23,7 @@
 #include <QMap>
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <memory>
 
 namespace vx::shell::test {
@@ -136,7 +137,14 @@ protected:
                 out << c.prompt;
         return out;
     }
+    // The message window's lines, newest first.
     QStringList logged() const { return program->log().debugForm().lines(); }
+    // The lines logged since the window held before of them.
+    QStringList loggedSince(qsizetype before) const
+    {
+        const QStringList all = logged();
+        return all.first(std::max<qsizetype>(0, all.size() - before));
+    }
 };
 
 }  // namespace vx::shell::test

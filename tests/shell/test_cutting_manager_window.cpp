@@ -3,6 +3,7 @@
 
 #include "workstation_fixture.h"
 
+#include "production/cutting_manager/cut_labels.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "shell/report_run_shell.h"
 #include "support/texts_fit.h"
@@ -23,17 +24,33 @@ namespace {
 class CuttingManagerWindow : public WorkstationFixture {
 protected:
     QString plans() const { return folder.filePath(QStringLiteral("Optimizations")); }
-    void writePlan(const QString& name, int machineType, const QByteArray& profile = "1234(9016) Frame")
+    void writePlan(const QString& name, int machineType, const QByteArray& profile = "1234(9016) Frame",
+                   const QByteArray& firstBar = "1")
     {
         QDir().mkpath(plans());
         QFile f(QDir(plans()).filePath(name));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\"Optimization 12\r\n" + profile + ";5678(9016);\r\nstat\r\nrests\r\n2\r\n1;" + profile +
+        f.write("\"Optimization 12\r\n" + profile + ";5678(9016);\r\nstat\r\nrests\r\n2\r\n" + firstBar + ";" + profile +
                 ";6000;120;2;1;Pieces=1200mm/45/45(12/345/17/1/0/0/0/0/0/0/0);  "
                 "800mm/90/45(12/345/17/3/0/0/0/0/0/0/0);  \r\n"
                 "2;5678(9016);6000;300;1;1;Pieces=900mm/90/90(12/345/18/1/0/0/0/0/0/0/0);  \r\n"
                 "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=" +
                 QByteArray::number(machineType) + "\r\n\"\r\n");
+    }
+    // Optimization List on the plans folder, its first plan opened in the
+    // cutting manager; null when there was none to open.
+    vx::production::CutingManager* openFirstPlan()
+    {
+        setSetting(QStringLiteral("Optimizations Path"), plans());
+        program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+        settle();
+        auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+        if (!loader || loader->fileList()->count() == 0)
+            return nullptr;
+        loader->fileList()->setCurrentRow(0);
+        loader->openButton()->click();
+        settle();
+        return child<vx::production::CutingManager>("CutingManager");
     }
 };
 
@@ -86,6 +103,71 @@ TEST_F(CuttingManagerWindow, TheChooserOpensAPlanIntoTheCuttingManager)
     EXPECT_TRUE(cm->barPicture()->isVisible());
     EXPECT_FALSE(cm->barPicture()->pixmap().isNull());
     EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Left/0/0"));
+}
+
+// A plan whose bar number is stored with a leading zero (an older plan, or
+// one edited by hand): each piece label of the bar names it as a number.
+TEST_F(CuttingManagerWindow, APieceLabelNamesTheBarByItsNumber)
+{
+    struct Printer : vx::production::LabelPrinter {
+        QStringList lines;
+        void setFont(const QString&, double) override {}
+        void setBold(bool) override {}
+        void printLine(const QString& line) override { lines << line; }
+        bool endJob(QString*) override
+        {
+            lines << QStringLiteral("--");
+            return true;
+        }
+    };
+    writePlan(QStringLiteral("older.opt"), 5, "1234(9016) Frame", "07");
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->barList()->count(), 1);
+    cm->barList()->setCurrentRow(0);
+    settle();
+    // What the label button prints, on a printer of the test's own.
+    Printer printer;
+    ASSERT_TRUE(cm->model().Command1_Click(printer));
+    const QStringList numbered = printer.lines.filter(QStringLiteral("   No:"));
+    ASSERT_EQ(numbered.size(), 2) << printer.lines.join(u'\n').toStdString();
+    for (const QString& line : numbered)
+        EXPECT_TRUE(line.endsWith(QStringLiteral("   No:7"))) << line.toStdString();
+}
+
+// The window's converter between a text and its 16-bit words, typed and
+// clicked: each character is its code in the code page (windows-1251 here),
+// one the code page lacks is "?" and leaves the others their codes; the
+// words turn back into the code page's characters.
+TEST_F(CuttingManagerWindow, TheTextToWordsConverterUsesTheCodePage)
+{
+    writePlan(QStringLiteral("plan.opt"), 5);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(program->state().LegacyCodePage, QStringLiteral("windows-1251"));
+    auto* text = cm->findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* words = cm->findChild<QLineEdit*>(QStringLiteral("Text6"));
+    auto* up = cm->findChild<QPushButton*>(QStringLiteral("Command2"));
+    auto* down = cm->findChild<QPushButton*>(QStringLiteral("Command5"));
+    ASSERT_TRUE(text && words && up && down);
+    const struct {
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"Mü", " 16205, 0,"},             // M 77, ü "?" 63
+        {"Бü", " 16321, 0,"},             // Б 193 in windows-1251
+        {"Бв", " 58049, 0,"},             // 193 + 256 × 226
+        {"Tür 7", " 16212, 8306, 55, 0, 0,"}, // "T?", "r ", "7"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        type(text, QString::fromUtf8(c.typed));
+        click(up);
+        EXPECT_EQ(words->text(), QLatin1String(c.shown));
+    }
+    type(words, QStringLiteral("58049, 16205"));
+    click(down);
+    EXPECT_EQ(text->text(), QString::fromUtf8("БвM?"));
 }
 
 // The chooser's buttons show only a sign (+ - P >): they say what they do by
@@ -154,17 +236,8 @@ TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
     QDir().mkpath(plans());
     dialogs.queueText(QDir(plans()).filePath(QStringLiteral("demo.opt")));
     click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
-    setSetting(QStringLiteral("Optimizations Path"), plans());
 
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
-    ASSERT_NE(loader, nullptr);
-    ASSERT_GT(loader->fileList()->count(), 0);
-    loader->fileList()->setCurrentRow(0);
-    loader->openButton()->click();
-    settle();
-    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    auto* cm = openFirstPlan();
     ASSERT_NE(cm, nullptr);
     ASSERT_GT(cm->barList()->count(), 0);
     auto* sub = qobject_cast<QMdiSubWindow*>(cm->parentWidget());

@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QListWidget>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -114,20 +117,7 @@ protected:
     // the open module 1 of offer 41, saved.
     void addOnsOnModuleOne()
     {
-        ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [](model::ConstructionEditor& ed) {
-            int32_t glass = 0;
-            for (auto& [id, e] : ed.construction().rows) {
-                if (e.isFrame())
-                    e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
-                else if (e.isWing())
-                    e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
-                else if (e.isCell())
-                    glass = id;
-            }
-            ed.construction().at(glass).exNodes =
-                QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") + QString::number(glass) +
-                QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
-        }));
+        ASSERT_TRUE(addOnsOnOpenModule());
         run("mnu_Modul_Save");
         ASSERT_FALSE(program->moduleStorage().changed());
     }
@@ -326,6 +316,58 @@ TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
     const QString path = added(before);
     ASSERT_FALSE(path.isEmpty());
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_plus_41")));
+}
+
+// A second scheme (materials dearer than the demo's), chosen in the dialog
+// by a click and OK pressed, as the user does it: the scheme is applied and
+// stored without a false failure line, the document is written, and the
+// dialog's frame goes with it. Apply alone tells no failure either.
+TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocumentWritten)
+{
+    auto& st = program->state();
+    const QString retail = st.OfferPriceScheme.Name;
+    const QString variables =
+        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {retail}).toString();
+    ASSERT_TRUE(variables.contains(QStringLiteral("ConstMat=(PR+ACC)*1.25")));
+    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
+                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    struct Step {
+        const char* name;
+        const char* scheme;
+        const char* button;
+        bool document;
+    };
+    for (const Step& s : {Step{"Apply", "Trade", "Command1", false}, Step{"OK", "Retail", "OK_Command", true}}) {
+        SCOPED_TRACE(s.name);
+        const QStringList before = documents();
+        const qsizetype lines = logged().size();
+        run("mnu_Offer_export1");
+        auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+        ASSERT_NE(dialog, nullptr);
+        QPointer<QWidget> frame = dialog->parentWidget();
+        ASSERT_TRUE(frame && frame->isVisible());
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> rows = list->findItems(QLatin1String(s.scheme), Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        click(list->viewport(), list->visualItemRect(rows[0]).center());
+        click(dialog->findChild<QPushButton*>(QLatin1String(s.button)));
+        settle();
+        EXPECT_EQ(st.OfferPriceScheme.Name, QLatin1String(s.scheme));
+        EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41"))
+                      .toString(),
+                  QLatin1String(s.scheme));
+        EXPECT_TRUE(loggedSince(lines).filter(QStringLiteral("ExportOfferDialog")).isEmpty())
+            << loggedSince(lines).join(u'\n').toStdString();
+        EXPECT_EQ(added(before).isEmpty(), !s.document) << loggedSince(lines).join(u'\n').toStdString();
+        // OK closes the whole window; Apply keeps it.
+        EXPECT_EQ(frame && frame->isVisible(), !s.document);
+        if (frame)
+            qobject_cast<QMdiSubWindow*>(frame.data())->close();
+        settle();
+    }
 }
 
 // The user's unsaved module after each answer and after a failure: the

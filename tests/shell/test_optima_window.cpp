@@ -9,6 +9,7 @@
 #include "production/optimisation/optima_window_controller.h"
 #include "platform/vb/vb_number.h"
 #include "shell/Optima_l_Form.h"
+#include "shell/report_run_shell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,7 +19,10 @@
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QProgressBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTableWidget>
+#include <QToolButton>
 
 namespace vx::shell::test {
 
@@ -364,6 +368,105 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
     typeInto(0, 1, QStringLiteral("1273,5"));
     EXPECT_EQ(program->optimaModel().pieceLines[0].length, vx::vb::Str(1273.5));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// Load on the offcuts tab is the user asking for the store's figures: a
+// count still being typed in the stock grid gives way to the store's, and the
+// keyboard goes to the blade width. Whether the press on Load takes the
+// keyboard out of the cell first (a window manager that focuses the window)
+// or leaves it there, what the user types or presses next does not bring the
+// typed count back.
+TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
+    settle();
+    using Status = vx::reports::GenReportResult::Status;
+    ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    ASSERT_GT(list->count(), 0);
+    const QString profile = list->item(0)->text();
+    program->state().StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES (?, 2.4735, 3)"),
+                                      {profile});
+    control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    settle();
+    auto* grid = control<QTableWidget>("Sticks_Grid");
+    auto* load = control<QToolButton>("Sticks_load_Comm");
+    ASSERT_TRUE(grid && load);
+    click(load);
+    ASSERT_GE(grid->rowCount(), 1);
+    ASSERT_EQ(grid->item(0, 0)->text(), profile);
+    ASSERT_EQ(grid->item(0, 1)->text(), QStringLiteral("3"));
+    for (const bool pressTakesTheKeyboard : {true, false}) {
+        SCOPED_TRACE(pressTakesTheKeyboard ? "the press takes the keyboard" : "the keyboard stays in the cell");
+        // The length box had the keyboard; then a count is typed over the row.
+        auto* len = control<QLineEdit>("Len_Text");
+        QTest::mouseClick(len, Qt::LeftButton);
+        type(len, "6500");
+        ASSERT_EQ(QApplication::focusWidget(), len);
+        grid->setCurrentCell(0, 1);
+        grid->editItem(grid->item(0, 1));
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        key(editor, Qt::Key_7, QStringLiteral("7"));
+        settle();
+        if (pressTakesTheKeyboard)
+            QTest::mouseClick(load, Qt::LeftButton);
+        else
+            click(load);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), control<QLineEdit>("Cut_Text"));
+        key(QApplication::focusWidget(), Qt::Key_Return);
+        settle();
+        EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("3"));
+        ASSERT_FALSE(program->optimaModel().Sticks_Grid.empty());
+        EXPECT_EQ(program->optimaModel().Sticks_Grid[0].total, QStringLiteral("3"));
+        EXPECT_EQ(program->optimaModel().Sticks_Grid[0].count, QStringLiteral("3"));
+    }
+}
+
+// The pieces import over what is no pieces workbook: an empty file, a text
+// of another kind and one cut short are refused naming the file, and the
+// pieces to cut stay as they were.
+TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePieces)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    auto pieces = [this] {
+        return program->state().WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report6")).toInt();
+    };
+    const int before = pieces();
+    ASSERT_GT(before, 0);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"empty.csv", ""},
+        {"Maker.txt", "[Kits]\r\nTT-1W;1;2\r\n"},
+        {"cut.csv", "70-1;2;1273;45;45;\"Rahmen"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const QString path = QDir(folder.path()).filePath(QLatin1String(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        dialogs.calls.clear();
+        dialogs.queueMsgBox(vx::ui::vbOK);
+        dialogs.queueText(path);
+        click(control<QToolButton>("Import_Command"));
+        EXPECT_EQ(pieces(), before);
+        EXPECT_EQ(control<QListWidget>("List1")->count(), 2);
+        const QStringList boxes = messages();
+        ASSERT_EQ(boxes.size(), 2);  // the question, then the refusal
+        EXPECT_TRUE(boxes[1].contains(path)) << boxes[1].toStdString();
+    }
 }
 
 TEST_F(OptimaWindowShell, ClosingSavesTheSettingsBeforeTheMenuLoadsTheWindowAgain)

@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "drawing/draw_form_model.h"
 #include "common/language_texts.h"
 #include "model/module_marks.h"
 #include "platform/db/database.h"
@@ -12,8 +13,11 @@
 #include "production/cutting_manager/writers/job_writers.h"
 #include "reports/windows/Gen_report_string2.h"
 #include "shell/module_storage_shell.h"
+#include "shell/report_run_shell.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -118,6 +122,72 @@ TEST_F(ProductionOrderWindow, AnOrderLocksItsModulesAndPutsTheUsersModuleBack)
     EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
 }
 
+// After an order of a window with a mullion (611 from the left) the
+// optimisation window it opened shows that order's run, not a run made
+// before it: Start over the same list shows the same read-outs. The notice
+// of stock taken below zero names every item the order took below zero, the
+// profiles cut from stock bars among them.
+TEST_F(ProductionOrderWindow, AfterAnOrderTheOptimisationAndTheStockNoticeTellThisOrder)
+{
+    ASSERT_TRUE(importCommands(QByteArray(
+        "[OFFER]\r\nOFFER=64\r\n"
+        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611)\r\nWINDOW(300;718;TT-1W)\r\nSAVE\r\n")));
+    // An earlier run of offer 61's pieces from the menu's window.
+    const auto bill = program->reportRun().Gen_Report(QStringLiteral("61"), 2, 0, -1, 0, {}, {});
+    settle();
+    ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
+    auto optima = [this] { return program->childWindow(QStringLiteral("Optima_l_Form")); };
+    auto startAll = [&] {
+        auto* list = optima()->findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_GT(list->count(), 1);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(Qt::Checked);
+        settle();
+        click(optima()->findChild<QPushButton*>(QStringLiteral("Start")));
+    };
+    auto readOuts = [&] {
+        QStringList out;
+        for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5"})
+            out << optima()->findChild<QLineEdit*>(QLatin1String(name))->text();
+        return out.join(u' ');
+    };
+    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+    settle();
+    ASSERT_NE(optima(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(startAll());
+    const QString earlier = readOuts();
+
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o64 = offerItem(w, 64);
+    ASSERT_NE(o64, nullptr);
+    o64->setCheckState(0, Qt::Checked);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    const qsizetype lines = logged().size();
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+
+    const QString heading = vx::common::LangText(program->state(), QStringLiteral("Sclad_Doc_Out_List"), 40);
+    const QStringList notices = loggedSince(lines).filter(heading);
+    ASSERT_EQ(notices.size(), 1) << loggedSince(lines).join(u'\n').toStdString();
+    ASSERT_NE(optima(), nullptr);
+    auto* list = optima()->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_GT(list->count(), 1);
+    for (const char* accessory : {"MC-CONN", "HW-HANDLE"})
+        EXPECT_TRUE(notices[0].contains(QStringLiteral("\r\n") + QLatin1String(accessory) + QStringLiteral(" = ")))
+            << accessory << ": " << notices[0].toStdString();
+    for (int i = 0; i < list->count(); ++i)
+        EXPECT_TRUE(notices[0].contains(QStringLiteral("\r\n") + list->item(i)->text() + QStringLiteral(" = -")))
+            << list->item(i)->text().toStdString() << ": " << notices[0].toStdString();
+
+    const QString after = readOuts();
+    EXPECT_NE(after, earlier);
+    ASSERT_NO_FATAL_FAILURE(startAll());
+    EXPECT_EQ(readOuts(), after);
+}
+
 TEST_F(ProductionOrderWindow, TheOrdersSaveOfTheOpenModuleKeepsItsErrorMark)
 {
     // The order saves the user's module first; that save tests nothing, so
@@ -206,6 +276,40 @@ TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleB
     EXPECT_EQ(session().construction().rows, before.rows);
     // The selection stays for the order.
     EXPECT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+}
+
+// Sch writes the scheme and stores nothing of the user's: an edit not saved
+// yet stays unsaved, in the drawing and not in the offers database.
+TEST_F(ProductionOrderWindow, SchLeavesTheUsersUnsavedEditUnstored)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(61, 3));
+    settle();
+    const auto stored = [&st] {
+        return st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 61 AND Modul_id = 3"))
+            .toInt();
+    };
+    const int storedBefore = stored();
+    const size_t rowsBefore = session().construction().rows.size();
+    use(drawing::WINDOW, 611.5, 750);
+    ASSERT_GT(session().construction().rows.size(), rowsBefore);
+    const model::Construction edited = session().construction();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    ASSERT_NE(o61, nullptr);
+    o61->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("61(1)"));
+    click(w->Shema());
+    EXPECT_EQ(w->lastScheme(), reports::GenReportResult::Status::Completed) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(QDir(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")))
+                  .entryList({QStringLiteral("*.docx")}, QDir::Files)
+                  .size(),
+              1);
+    EXPECT_EQ(stored(), storedBefore);
+    EXPECT_TRUE(program->moduleStorage().unsaved());
+    EXPECT_EQ(st.CurModulId, 3);
+    EXPECT_EQ(session().construction().rows, edited.rows);
 }
 
 }  // namespace production_order_window_test

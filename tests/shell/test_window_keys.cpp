@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QSignalSpy>

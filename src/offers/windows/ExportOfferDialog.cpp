@@ -1,5 +1,7 @@
 #include "offers/windows/ExportOfferDialog.h"
 
+#include "platform/ui/window_fit.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +48,7 @@ ExportOfferDialog::ExportOfferDialog(ExportOfferServices services, QWidget* pare
     connect(m_ok, &QPushButton::clicked, this, [this] {
         m_model.OK_Command_Click();
         if (m_model.closeRequested)
-            close();
+            vx::ui::closeHostWindow(this);
         else
             refresh();
     });

@@ -292,6 +292,7 @@ bool Propertis_Offerta_Form::applyEdits()
 {
     takeFields();
     const OfferWindowModel::OkOutcome outcome = m_model.ok();
+    m_lastOk = outcome;
     if (m_model.closeRequested) {
         vx::ui::closeHostWindow(this);
         return true;
@@ -312,9 +313,11 @@ void Propertis_Offerta_Form::takeFields()
     m_model.Comment_add_money = vx::ui::lineText(m_commentAddMoney);
 }
 
-void Propertis_Offerta_Form::OK_Command_Click()
+bool Propertis_Offerta_Form::OK_Command_Click()
 {
+    m_lastOk = OfferWindowModel::OkOutcome::Refused;
     m_ok->click();
+    return m_lastOk == OfferWindowModel::OkOutcome::Stored || m_lastOk == OfferWindowModel::OkOutcome::StoredWithoutModule;
 }
 
 void Propertis_Offerta_Form::Gen_Price_Command_Click()

@@ -35,8 +35,9 @@ public:
     void Form_Load();
     // The buttons, as a click runs them. OK closes the window once the
     // offer is stored whole; a refusal, failure or locked module keeps it
-    // open with its notice.
-    void OK_Command_Click();
+    // open with its notice. True when that OK stored the offer record (a
+    // locked module's offer too).
+    bool OK_Command_Click();
     void Gen_Price_Command_Click();
     void refresh();
 
@@ -84,6 +85,7 @@ private:
     void keepStoredCharges() { m_storedCharges = chargesToStore(); }
 
     OfferWindowModel m_model;
+    OfferWindowModel::OkOutcome m_lastOk = OfferWindowModel::OkOutcome::Refused;
     bool m_refreshing = false;
     QLabel* m_offerId = nullptr;
     QLabel* m_date = nullptr;

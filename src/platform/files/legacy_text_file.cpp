@@ -55,6 +55,35 @@ std::optional<HighMap> highMap(const QString& codePage)
     return map;
 }
 
+// The bytes of text: ASCII as it is, the rest through map (none: ASCII
+// alone); lacking(i) gives the byte for a character the map lacks, or
+// nullopt to refuse the text. A character beyond 16 bits is one character.
+template <typename Lacking>
+std::optional<QByteArray> encodeWith(const HighMap* map, const QString& text, Lacking lacking)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text.at(i).unicode();
+        if (u < 0x80) {
+            out.append(static_cast<char>(u));
+            continue;
+        }
+        const auto it = map ? map->constFind(u) : HighMap::const_iterator();
+        if (map && it != map->cend()) {
+            out.append(it.value());
+            continue;
+        }
+        const std::optional<char> byte = lacking(i);
+        if (!byte)
+            return std::nullopt;
+        out.append(*byte);
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+    }
+    return out;
+}
+
 QString describe(const QString& text, qsizetype at)
 {
     const char32_t code = text.at(at).isHighSurrogate() && at + 1 < text.size()
@@ -93,24 +122,18 @@ std::optional<QByteArray> encodeLegacyText(const QString& text, const QString& c
             *error = QStringLiteral("the code page %1 is not known").arg(codePage);
         return std::nullopt;
     }
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = text.at(i).unicode();
-        if (u < 0x80) {
-            out.append(static_cast<char>(u));
-            continue;
-        }
-        const auto it = map->constFind(u);
-        if (it == map->cend()) {
-            if (error)
-                *error = QStringLiteral("the character %1 of \"%2\" is not in the code page %3")
-                             .arg(describe(text, i), context.isEmpty() ? text : context, codePage);
-            return std::nullopt;
-        }
-        out.append(it.value());
-    }
-    return out;
+    return encodeWith(&*map, text, [&](qsizetype i) -> std::optional<char> {
+        if (error)
+            *error = QStringLiteral("the character %1 of \"%2\" is not in the code page %3")
+                         .arg(describe(text, i), context.isEmpty() ? text : context, codePage);
+        return std::nullopt;
+    });
+}
+
+QByteArray legacyCharCodes(const QString& text, const QString& codePage)
+{
+    const std::optional<HighMap> map = highMap(codePage);
+    return *encodeWith(map ? &*map : nullptr, text, [](qsizetype) -> std::optional<char> { return '?'; });
 }
 
 bool writeLegacyTextFile(const QString& path, const QStringList& lines, const QString& codePage, QString* error)

@@ -24,6 +24,12 @@ inline constexpr char kDefaultLegacyCodePage[] = "windows-1251";
 std::optional<QByteArray> encodeLegacyText(const QString& text, const QString& codePage, QString* error = nullptr,
                                            const QString& context = {});
 
+// Each character of text as its code in codePage, a character the code
+// page lacks as "?", as the older run time's character code gave it: for
+// machine values packed from a text's codes rather than files of text. An
+// unknown code page keeps ASCII alone.
+QByteArray legacyCharCodes(const QString& text, const QString& codePage);
+
 // The text of bytes in codePage: windows-1251 (the default) by our own
 // table, whatever the Qt build knows; an unknown code page reads as Latin-1.
 QString decodeLegacyText(const QByteArray& bytes, const QString& codePage = QLatin1String(kDefaultLegacyCodePage));

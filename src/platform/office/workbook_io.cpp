@@ -17,6 +17,8 @@ WorkbookFormat detectWorkbookFormat(const QString& path)
         throw OfficeError(QStringLiteral("The file \"%1\" does not exist").arg(path));
     if (!f.open(QIODevice::ReadOnly))
         throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
+    if (f.size() == 0)
+        throw OfficeError(QStringLiteral("The file \"%1\" is empty").arg(path));
     const QByteArray head = f.read(8);
     f.close();
     if (head.startsWith("PK\x03\x04")) {
@@ -28,12 +30,11 @@ WorkbookFormat detectWorkbookFormat(const QString& path)
             return WorkbookFormat::Ods;
     } else if (head == QByteArray::fromHex("D0CF11E0A1B11AE1")) {
         return WorkbookFormat::Xls;
-    } else {
-        const QString ext = QFileInfo(path).suffix().toLower();
-        if (ext == QLatin1String("csv") || ext == QLatin1String("txt"))
-            return WorkbookFormat::Csv;
+    } else if (QFileInfo(path).suffix().toLower() == QLatin1String("csv")) {
+        // A text of another name (a supplier list, a command file) is no workbook.
+        return WorkbookFormat::Csv;
     }
-    throw OfficeError(QStringLiteral("The file \"%1\" is not a workbook").arg(path));
+    throw OfficeError::ofAnotherKind(QStringLiteral("The file \"%1\" is not a workbook").arg(path));
 }
 
 WorkbookFormat workbookFormatForName(const QString& path)
@@ -68,7 +69,28 @@ Workbook loadWorkbook(const QString& path, const QString& legacyCodePage)
 
 // --- CSV ------------------------------------------------------------------
 
-static QString decodeText(const QByteArray& bytes, const QString& legacyCodePage)
+static bool validUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes);  // decoding happens on the conversion
+    return !utf8.hasError();
+}
+
+// Valid UTF-8 but for a character whose last bytes are missing at the end:
+// a file cut short, not one in the legacy code page.
+static bool endsInsideUtf8Character(const QByteArray& bytes)
+{
+    qsizetype lead = bytes.size() - 1;
+    while (lead >= 0 && bytes.size() - lead < 4 && (quint8(bytes[lead]) & 0xC0) == 0x80)
+        --lead;
+    if (lead < 0)
+        return false;
+    const quint8 b = quint8(bytes[lead]);
+    const qsizetype length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+    return length > bytes.size() - lead && validUtf8(QByteArrayView(bytes).first(lead));
+}
+
+static QString decodeText(const QString& path, const QByteArray& bytes, const QString& legacyCodePage)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
@@ -76,10 +98,15 @@ static QString decodeText(const QByteArray& bytes, const QString& legacyCodePage
         QStringDecoder dec(QStringDecoder::Utf16, QStringDecoder::Flag::ConvertInitialBom);
         return dec.decode(bytes);
     }
+    // No text file holds a NUL byte: this is a picture, a program, a package.
+    if (bytes.contains('\0'))
+        throw OfficeError::ofAnotherKind(QStringLiteral("The file \"%1\" is not a workbook").arg(path));
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
+    if (endsInsideUtf8Character(bytes))
+        throw OfficeError(QStringLiteral("The file \"%1\" is cut short: it ends inside a character").arg(path));
     QStringDecoder legacy(legacyCodePage.toUtf8().constData());
     if (!legacy.isValid())
         return QString::fromLatin1(bytes);
@@ -93,7 +120,9 @@ static Workbook readCsvFile(const QString& path, const QString& legacyCodePage)
         throw OfficeError(QStringLiteral("The file \"%1\" cannot be read: %2").arg(path, f.errorString()));
     if (f.size() > limits::kMaxPackageBytes)
         throw OfficeError(QStringLiteral("The file \"%1\" is larger than %2 MB").arg(path).arg(limits::kMaxPackageBytes >> 20));
-    const QString text = decodeText(f.readAll(), legacyCodePage);
+    const QString text = decodeText(path, f.readAll(), legacyCodePage);
+    if (text.trimmed().isEmpty())
+        throw OfficeError(QStringLiteral("The file \"%1\" is empty").arg(path));
     limits::CellBudget cells;
 
     // The separator the first line uses most (outside quotes).
@@ -167,6 +196,8 @@ static Workbook readCsvFile(const QString& path, const QString& legacyCodePage)
             field += ch;
         }
     }
+    if (quoted)
+        throw OfficeError(QStringLiteral("The file \"%1\" is cut short: it ends inside a quoted field").arg(path));
     if (any)
         endField();
     return book;

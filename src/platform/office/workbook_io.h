@@ -12,7 +12,8 @@ namespace vx::office {
 enum class WorkbookFormat { Xlsx, Ods, Csv, Xls };
 
 // The format a file's contents show (zip package kind, compound file);
-// .csv/.txt by name. Throws OfficeError for anything else.
+// .csv by name. Throws OfficeError for an empty file and, marked as another
+// kind, for anything else.
 WorkbookFormat detectWorkbookFormat(const QString& path);
 // The writable format a file name asks for (.xlsx or .ods); throws otherwise.
 WorkbookFormat workbookFormatForName(const QString& path);
@@ -27,7 +28,10 @@ Workbook readOds(const QString& path);
 // One sheet named after the file. The separator is the one of ";", "," and
 // tab that the first line uses most. Text is UTF-8 (with or without a byte
 // order mark) when it is valid UTF-8, else the legacy code page given.
-// Cells stay texts: callers read numbers with the number rules.
+// Cells stay texts: callers read numbers with the number rules. A file with
+// no text is refused as empty, one with NUL bytes (no text at all) as of
+// another kind, and one that ends inside a quoted field or a UTF-8
+// character as cut short.
 Workbook readCsv(const QString& path, const QString& legacyCodePage = QStringLiteral("windows-1251"));
 // Legacy .xls through FreeXL: values only (FreeXL reads no comments or
 // formats). FreeXL runs in a helper process under a time and memory limit;

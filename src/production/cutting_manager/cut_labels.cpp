@@ -51,7 +51,7 @@ void endJob(LabelPrinter& printer, LabelResult& result)
     ++result.labels;
 }
 
-void printPiece(const LabelRun& run, const QStringList& hardware, const vx::common::Cut_Piece& p, const QString& barNo,
+void printPiece(const LabelRun& run, const QStringList& hardware, const vx::common::Cut_Piece& p, int32_t barNo,
                 LabelPrinter& printer, LabelResult& result)
 {
     setFont(run, printer);
@@ -128,14 +128,14 @@ LabelResult PrintPieceLabels(const LabelRun& run, LabelPrinter& printer)
                 const auto first = vx::common::parsePieceText(text, QString(), pairing, run.pieceOptions);
                 if (!first.error.isEmpty() && run.log)
                     run.log(vx::common::pieceTextErrorLine(first.error));
-                printPiece(run, hardware, first.piece, bar.field(0), printer, result);
+                printPiece(run, hardware, first.piece, bar.barNo(), printer, result);
                 if (pairing == 2) {
                     const auto& p = first.piece;
                     const QString pairText = QStringLiteral("%1mm/%2/%3").arg(p.PrLen).arg(p.A1).arg(p.A2) + p.PairInfo2;
                     const auto second = vx::common::parsePieceText(pairText, QString(), 2, run.pieceOptions);
                     if (!second.error.isEmpty() && run.log)
                         run.log(vx::common::pieceTextErrorLine(second.error));
-                    printPiece(run, hardware, second.piece, bar.field(0), printer, result);
+                    printPiece(run, hardware, second.piece, bar.barNo(), printer, result);
                 }
             }
             if (bar.rest() >= run.minStick) {

@@ -3,6 +3,7 @@
 #include "drawing/draw_target.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "production/cutting_manager/writers/job_writers.h"
+#include "platform/files/legacy_text_file.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/window_fit.h"
 #include "platform/vb/vb_number.h"
@@ -230,9 +231,13 @@ void CutingManager::build()
 
     auto* codes = new QHBoxLayout;
     m_string = new QLineEdit(this);
+    m_string->setObjectName(QStringLiteral("Text1"));
     m_digits = new QLineEdit(this);
+    m_digits->setObjectName(QStringLiteral("Text6"));
     auto* up = new QPushButton(QStringLiteral("up2down"), this);
+    up->setObjectName(QStringLiteral("Command2"));
     auto* down = new QPushButton(QStringLiteral("down2up"), this);
+    down->setObjectName(QStringLiteral("Command5"));
     codes->addWidget(new QLabel(text(30), this));
     codes->addWidget(m_string);
     codes->addWidget(up);
@@ -277,7 +282,7 @@ void CutingManager::build()
     connect(up, &QPushButton::clicked, this, [this] { m_digits->setText(CutingManager::up2down(m_string->text(), m_host->codePage())); });
     connect(down, &QPushButton::clicked, this, [this] {
         QString error;
-        if (const auto s = CutingManager::down2up(m_digits->text(), &error))
+        if (const auto s = CutingManager::down2up(m_digits->text(), m_host->codePage(), &error))
             m_string->setText(*s);
         else
             m_host->dialogs().msgBox(error);
@@ -414,9 +419,9 @@ QString CutingManager::up2down(const QString& text, const QString& codePage)
     return out;
 }
 
-std::optional<QString> CutingManager::down2up(const QString& numbers, QString* error)
+std::optional<QString> CutingManager::down2up(const QString& numbers, const QString& codePage, QString* error)
 {
-    QString out;
+    QByteArray out;
     for (const QString& part : numbers.split(u',')) {
         const double v = vx::vb::Round(vx::vb::Val(part));
         if (!(v >= 0 && v <= 65535)) {
@@ -425,10 +430,10 @@ std::optional<QString> CutingManager::down2up(const QString& numbers, QString* e
             return std::nullopt;
         }
         const int w = int(v);
-        out += QChar(w % 256);
-        out += QChar(w / 256);
+        out += char(w % 256);
+        out += char(w / 256);
     }
-    return out;
+    return vx::files::decodeLegacyText(out, codePage);
 }
 
 CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,

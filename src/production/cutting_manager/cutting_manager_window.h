@@ -63,11 +63,11 @@ public:
     QPushButton* transmitButton() const { return m_transmit; }
 
     // up2down and down2up, the window's converter between a text and its
-    // 16-bit words (low byte first; up2down takes the characters' codes in
-    // the code page, as the recipe files do). down2up: nullopt (with *error
-    // naming the box) for a number outside 0-65535.
+    // 16-bit words (low byte first), the characters' codes in the code page
+    // as the recipe files take them. down2up: nullopt (with *error naming
+    // the box) for a number outside 0-65535.
     static QString up2down(const QString& text, const QString& codePage);
-    static std::optional<QString> down2up(const QString& numbers, QString* error);
+    static std::optional<QString> down2up(const QString& numbers, const QString& codePage, QString* error);
     QLabel* barPicture() const { return m_picture1; }
     // A bar entry of the plan ("3; 6000; 120; 4; 1; Pieces=...") as the bar
     // list shows it: bar, stick, rest and the pieces, named.

@@ -5,6 +5,8 @@
 #include "platform/db/recordset.h"
 #include "production/operations/centre_settings.h"
 
+#include <QDir>
+
 #include <cmath>
 #include <exception>
 
@@ -219,8 +221,23 @@ UrbanImport OperationsWindowModel::importUrban(const QString& path)
     if (!m_s.catalogDb || !m_s.office || path.isEmpty())
         return {};
     UrbanImport r = UpdateUrban(*m_s.office, *m_s.catalogDb, path, m_s.mayChangeDatabase);
-    if (!r.ok)
+    const QString file = QDir::toNativeSeparators(path);
+    switch (r.refusal) {
+    case UrbanImport::Refusal::None:
+        break;
+    case UrbanImport::Refusal::OtherKind:
+        if (m_s.host)
+            m_s.host->msgBox(m_s.host->formText(QStringLiteral("Tests"), 29) + QStringLiteral("\r\n") + file +
+                             QStringLiteral(": ") + r.error);
+        break;
+    case UrbanImport::Refusal::NoRows:
+        if (m_s.host)
+            m_s.host->msgBox(file + QStringLiteral(": ") + m_s.host->languageText(97));
+        break;
+    case UrbanImport::Refusal::Failed:
         error(QStringLiteral("UpdateUrban "), r.error);
+        break;
+    }
     return r;
 }
 

@@ -35,6 +35,9 @@ public:
     virtual QString machineFileName() = 0;                 // offer id "-" module id
     // The main window's open dialog with a title; empty for Cancel.
     virtual QString chooseFile(const QString& title) = 0;
+    // A message box with OK, and another window's language text.
+    virtual void msgBox(const QString& text) = 0;
+    virtual QString formText(const QString& form, int n) = 0;
 };
 
 struct OperationsWindowServices {
@@ -85,7 +88,9 @@ public:
     // "File": the module saved, then its Urban machine files written; false
     // (logged) while that export is not there.
     bool machineFile();
-    // "ExportUrban" / "ImportUrban".
+    // "ExportUrban" / "ImportUrban". A file of another kind is refused in a
+    // box with the program's text for it (text 29 of "Tests"), a heading with
+    // no rows in a box with text 97; other failures are logged.
     QString exportUrban();
     UrbanImport importUrban(const QString& path);
 

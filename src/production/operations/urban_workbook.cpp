@@ -6,6 +6,7 @@
 #include "platform/db/recordset.h"
 #include "platform/office/office_error.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <cmath>
@@ -91,8 +92,16 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
                         bool mayChangeDatabase)
 {
     UrbanImport result;
+    result.refusal = UrbanImport::Refusal::Failed;
     if (!mayChangeDatabase) {
         result.error = QStringLiteral("the right \"Change DBase\" is missing");
+        return result;
+    }
+    const QString ending = QFileInfo(path).suffix().toLower();
+    if (ending != QLatin1String("xlsx") && ending != QLatin1String("ods") && ending != QLatin1String("xls")
+        && ending != QLatin1String("csv")) {
+        result.refusal = UrbanImport::Refusal::OtherKind;
+        result.error = QStringLiteral("the name ends in neither .xlsx, .ods, .xls nor .csv");
         return result;
     }
     const QStringList& fields = urbanFields();
@@ -114,7 +123,25 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
             stored << values;
         }
         common::SheetBook book, doc;
-        common::SheetOpen(office, book, path, doc);
+        try {
+            common::SheetOpen(office, book, path, doc);
+        } catch (const office::OfficeError& e) {
+            if (e.anotherKind())
+                result.refusal = UrbanImport::Refusal::OtherKind;
+            result.error = e.text();
+            return result;
+        }
+        // The workbook the export writes names the fields in its first row:
+        // any other table would be read into the wrong columns.
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString name = common::SheetGetCell(office, book, 1, c, 0, false).toString().trimmed();
+            if (name.compare(fields[c], Qt::CaseInsensitive) != 0) {
+                result.refusal = UrbanImport::Refusal::OtherKind;
+                result.error = QStringLiteral("row 1, column %1 holds \"%2\", not the field name %3")
+                                   .arg(columnName(c), name, fields[c]);
+                return result;
+            }
+        }
         QSet<int32_t> ids;
         for (int32_t r = 1;; ++r) {
             const QString first = common::SheetGetCell(office, book, 1, 0, r, false).toString().trimmed();
@@ -174,6 +201,12 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
         result.error = QString::fromUtf8(e.what());
         return result;
     }
+    // A heading alone is no table of no rows: the rows stay.
+    if (rows.isEmpty()) {
+        result.refusal = UrbanImport::Refusal::NoRows;
+        result.error = QStringLiteral("no row below the heading");
+        return result;
+    }
     if (changed || rows.size() != stored.size()) {
         try {
             auto tx = catalogDb.transaction();
@@ -192,6 +225,7 @@ UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, 
         }
     }
     result.ok = true;
+    result.refusal = UrbanImport::Refusal::None;
     result.rows = int(rows.size());
     return result;
 }

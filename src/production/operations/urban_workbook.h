@@ -25,17 +25,23 @@ bool urbanFieldIsText(int column);
 QString ExportUrban(common::OfficeContext& office, db::Database& catalogDb);
 
 struct UrbanImport {
+    // Why nothing changed: a file of another kind (by its name, its contents,
+    // or a first row that does not name the table's fields), a workbook with
+    // no row below its heading, or any other failure.
+    enum class Refusal { None, OtherKind, NoRows, Failed };
     bool ok = false;
     int rows = 0;
+    Refusal refusal = Refusal::None;
     QString error;  // names the row and column of the first bad cell
 };
 
 // UpdateUrban: reads the workbook (.xlsx, .ods, .csv or .xls), checks every
 // row, then replaces the table in one transaction. A row lands on the stored
 // row of its id, where each cell that still holds what the export wrote keeps
-// the stored value; a workbook that changes no value writes nothing. A bad row (empty
-// profile, duplicate id, id beyond 16 bits, a number cell empty or no
-// number), an unreadable file or a missing right changes nothing.
+// the stored value; a workbook that changes no value writes nothing. A file
+// of another kind, an empty or cut-short file, a heading with no row below
+// it, a bad row (empty profile, duplicate id, id beyond 16 bits, a number
+// cell empty or no number) or a missing right changes nothing.
 UrbanImport UpdateUrban(common::OfficeContext& office, db::Database& catalogDb, const QString& path,
                         bool mayChangeDatabase);
 

@@ -61,6 +61,28 @@ TEST(LegacyTextEncoding, ACharacterTheCodePageLacksIsRefusedNamingTheValue)
     EXPECT_TRUE(error.contains(QStringLiteral("no-such-page")));
 }
 
+// The codes of a text's characters: one the code page lacks is "?" alone,
+// the others keep their codes, a character beyond 16 bits is one code.
+TEST(LegacyTextEncoding, CharacterCodesGiveAQuestionMarkForACharacterTheCodePageLacks)
+{
+    const struct {
+        const char* page;
+        QString text;
+        QByteArray codes;
+    } cases[] = {
+        {"windows-1251", QStringLiteral("Стекло"), QByteArray("\xD1\xF2\xE5\xEA\xEB\xEE")},
+        {"windows-1251", QStringLiteral("Бü 7"), QByteArray("\xC1? 7")},
+        {"windows-1251", QStringLiteral("a\U0001F600b"), QByteArray("a?b")},
+        {"ISO-8859-1", QStringLiteral("Tür Б"), QByteArray("T\xFCr ?")},
+        {"no-such-page", QStringLiteral("Tür"), QByteArray("T?r")},
+        {"windows-1251", QString(), QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString() + " in " + c.page);
+        EXPECT_EQ(legacyCharCodes(c.text, QLatin1String(c.page)), c.codes);
+    }
+}
+
 TEST(LegacyTextFile, LinesEndWithCrLfAndTheFileIsReplacedWhole)
 {
     QTemporaryDir dir;

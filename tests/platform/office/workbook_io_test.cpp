@@ -529,6 +529,54 @@ TEST(WorkbookIo, CsvFieldsSeparatorsAndEncodings)
     }
 }
 
+// What an import is handed that is no workbook is refused by name, whatever
+// it is called: an empty file, a picture or a text of another name, a text
+// cut short inside a field or a character. A text of another kind under a
+// workbook's name is refused as such, so an import can say so.
+TEST(WorkbookIo, EmptyForeignAndCutShortFilesAreRefused)
+{
+    const QByteArray picture = QByteArray::fromHex("89504E470D0A1A0A0000000D49484452") + QByteArray(40, '\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* says;
+        bool anotherKind;
+    } cases[] = {
+        {"empty.csv", "", "is empty", false},
+        {"empty.xlsx", "", "is empty", false},
+        {"blank.csv", "\xEF\xBB\xBF \r\n\r\n", "is empty", false},
+        {"picture.csv", picture, "is not a workbook", true},
+        {"picture.ods", picture, "is not a workbook", true},
+        {"notes.txt", "id;profile\r\n7;VF7001\r\n", "is not a workbook", true},
+        {"quote.csv", "id;profile\r\n7;\"VF70", "is cut short", false},
+        {"character.csv", "id;name\r\n7;Rahmen gr\xC3", "is cut short", false},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QLatin1String(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        try {
+            loadWorkbook(path);
+            ADD_FAILURE() << "read";
+        } catch (const OfficeError& e) {
+            EXPECT_TRUE(e.text().contains(path)) << e.text().toStdString();
+            EXPECT_TRUE(e.text().contains(QLatin1String(c.says))) << e.text().toStdString();
+            EXPECT_EQ(e.anotherKind(), c.anotherKind) << e.text().toStdString();
+        }
+    }
+    // A legacy text whose last byte is a letter of its code page is whole.
+    const QString legacy = dir.filePath(QStringLiteral("legacy.csv"));
+    QFile f(legacy);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("a;\xD0\xE0\xEC\xE0");
+    f.close();
+    EXPECT_EQ(loadWorkbook(legacy).sheet(0).value(0, 1).toString(), QStringLiteral("Рама"));
+}
+
 TEST(WorkbookModel, SheetNamesFollowTheSpreadsheetRules)
 {
     Workbook book;

@@ -282,11 +282,11 @@ TEST(CodeConverter, Up2downAndDown2up)
     EXPECT_EQ(CutingManager::up2down(QStringLiteral("ABC"), cp), QStringLiteral(" 16961, 67, 0,"));
     // the characters' codes in the code page, as the recipe words take them
     EXPECT_EQ(CutingManager::up2down(QStringLiteral("Бв"), cp), QStringLiteral(" 58049, 0,"));
-    EXPECT_EQ(CutingManager::down2up(QStringLiteral("65,66"), nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
-    EXPECT_EQ(CutingManager::down2up(QStringLiteral("16961"), nullptr), QStringLiteral("AB"));
+    EXPECT_EQ(CutingManager::down2up(QStringLiteral("65,66"), cp, nullptr), QString(QStringLiteral("A") + QChar(0) + u'B' + QChar(0)));
+    EXPECT_EQ(CutingManager::down2up(QStringLiteral("16961"), cp, nullptr), QStringLiteral("AB"));
     for (const char* bad : {"65536", "-1", "65,70000"}) {
         QString error;
-        EXPECT_FALSE(CutingManager::down2up(QLatin1String(bad), &error).has_value()) << bad;
+        EXPECT_FALSE(CutingManager::down2up(QLatin1String(bad), cp, &error).has_value()) << bad;
         EXPECT_TRUE(error.startsWith(QStringLiteral("Digits: "))) << error.toStdString();
     }
 }

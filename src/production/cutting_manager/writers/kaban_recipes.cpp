@@ -28,22 +28,6 @@ QString kabanComment(const QString& profile)
     return blank < 0 ? QString() : profile.mid(blank).left(20);
 }
 
-// A character the code page lacks reads as "?", as the run time's code
-// function gave it.
-QByteArray codePageBytes(const QString& text, const QString& codePage)
-{
-    if (text.isEmpty())
-        return {};
-    // ASCII is the same in every code page the saws use.
-    bool ascii = true;
-    for (QChar c : text)
-        ascii = ascii && c.unicode() < 128;
-    if (ascii)
-        return text.toLatin1();
-    const auto bytes = vx::files::encodeLegacyText(text, codePage);
-    return bytes ? *bytes : text.toLatin1();
-}
-
 // The recipe number as the saw shows it: at least three digits (007, 250, 1000).
 QString recipeNumberText(qint64 number)
 {
@@ -93,7 +77,7 @@ struct KabanBlock {
     void number(qint64 v) { value(QString::number(v)); }
     void words(const QString& text, int n)
     {
-        const QByteArray b = codePageBytes(text, codePage);
+        const QByteArray b = vx::files::legacyCharCodes(text, codePage);
         for (int k = 1; k <= n; ++k)
             number(wordOf(k, b));
     }
@@ -108,7 +92,7 @@ struct KabanBlock {
 
 double String2digits(int ParN, const QString& String_var, const QString& codePage)
 {
-    return double(wordOf(ParN, codePageBytes(String_var, codePage)));
+    return double(wordOf(ParN, vx::files::legacyCharCodes(String_var, codePage)));
 }
 
 std::optional<QStringList> kabanRecipes(const PlanBars& plan, const vx::common::PieceTextOptions& options,
