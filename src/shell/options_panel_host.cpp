@@ -183,6 +183,10 @@ struct OptionsPanelHost::Impl {
             h.showMessage = [messages](const QString& text) { messages->MsgBoxOrLog(text, ui::vbOKOnly); };
             h.rebuildAddOnTree = [this] { rebuildAddOns(); };
             h.fillMosquitoColors = [this](const QString& id) { model->Fill_Mosquito_Colors(id); };
+            h.redrawSelected = [this] {
+                if (session)
+                    session->redrawSelected();
+            };
         }
         // The drawing window's kit tool and the kit follow-up of an opening
         // (the command files' kits reach wings through them): each kit

@@ -57,6 +57,9 @@ struct EvalPanelHooks {
     std::function<void()> rebuildAddOnTree;
     std::function<void(const QString& screenId)> fillMosquitoColors;
     std::function<void(bool busy)> setBusy;  // the hourglass on the panel
+    // The selection drawn again in red over the module a command redrew: it
+    // stays selected, and the user sees what the next command acts on.
+    std::function<void()> redrawSelected;
 };
 
 class EvalPanelModel {
@@ -104,6 +107,7 @@ private:
     void sillComboChanged();
     void setAction(const QString& name);
     void logEvent(const QString& text);
+    void showSelection();
     QString lang(int id) const;
     QString selectionSuffix() const;
     // The uncoloured profiles the last applier met, added to the command's list.

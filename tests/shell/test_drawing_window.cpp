@@ -1238,18 +1238,6 @@ TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
     check("shown again");
 }
 
-// Pixels of the drawing in the selection's red.
-int redPixels(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
-        }
-    return n;
-}
-
 // Equal widths and the two alignments, from the palette's buttons and from
 // the top bar's panels, draw the module again with the selection still in
 // red: it stays selected, and the user sees what the next command acts on.

@@ -770,6 +770,60 @@ TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
               QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
 }
 
+// Each of the panel's commands redraws the module with its selection still
+// in red: the elements stay selected, and the user sees what the next
+// command, or Delete, acts on.
+TEST_F(OptionsPanelWindow, ThePanelsCommandsShowTheSelectionStillSelected)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    const int32_t wingId = windowAt(636, 718);
+    ASSERT_GT(wingId, 0);
+    const int32_t glassId = wingId + 1;
+    const double wingLeft = session().construction().at(wingId).Real_x_up;
+    const double midY = (session().construction().at(wingId).Real_y_up + session().construction().at(wingId).Real_y_down) / 2;
+    const auto frameBand = [] { return std::pair{30.0, 700.0}; };
+    const auto wingBand = [wingLeft, midY] { return std::pair{wingLeft + 20, midY}; };
+    const auto glass = [midY] { return std::pair{636.0, midY}; };
+    struct Case {
+        const char* command;
+        std::function<std::pair<double, double>()> at;
+        QComboBox* choice;
+        const char* chosen;
+        QPushButton* button;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {"colour", frameBand, w->ComTypeColor, "WHITE", w->CommandApplyColor, 2},
+        {"glass pack", glass, w->DBCombo_Glazing, "4-16-ORN4", w->Command_glazing, glassId},
+        {"all", wingBand, nullptr, nullptr, w->All_Command, wingId},
+        {"add", wingBand, nullptr, nullptr, w->Add_Command, wingId},
+        {"sill", frameBand, w->ComboSill, "SL-225", w->CommandAddSill, 2},
+        {"blinds", glass, w->ComboBlinds, "RB-37", w->CommandAddBlinds, glassId},
+        {"roller screen", wingBand, w->ComboMosquito, "MN-FIX", w->CommandAddRollScr, wingId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto [x, y] = c.at();
+        clickAt(x, y);
+        const QString token = QStringLiteral("(%1)").arg(c.selected);
+        ASSERT_EQ(session().state().SelectedIds, token);
+        ASSERT_GT(redPixels(session().image()), 0);
+        if (c.choice) {
+            choose(c.choice, QLatin1String(c.chosen));
+            emit c.choice->textActivated(c.choice->currentText());  // picked from its list
+            settle();
+        }
+        ASSERT_TRUE(c.button->isEnabled());
+        const int undoBefore = session().working().snapshots().UndoPos;
+        click(c.button);
+        EXPECT_GT(session().working().snapshots().UndoPos, undoBefore);
+        EXPECT_EQ(session().state().SelectedIds, token);
+        EXPECT_GT(redPixels(session().image()), 0);
+    }
+}
+
 // A colour block written into a kit is brought into one form when the kit
 // window closes, or by the Replace window's hardware check: the panel's
 // hardware colour list then offers the word the rewrite puts in the ELSE
