@@ -29,6 +29,7 @@
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_Cell_form.h"
+#include "standards/opening_pictures.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "platform/db/database.h"
@@ -296,6 +297,7 @@ void DrawingWorkbench::showPalette()
         return;
     d->services.showChild(QStringLiteral("Add_Obj_Form"), [this, model]() -> QWidget* {
         auto* w = new drawing::Add_Obj_Form(*model);
+        w->setOpeningPictures([](int n) { return standards::openingPicture(n); });
         common::ProgramState* state = &d->ctx.state;
         w->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
         w->SetFormLanguage(state->ShowTooltips);

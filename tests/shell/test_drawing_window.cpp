@@ -25,6 +25,7 @@
 #include "common/key_value_text.h"
 #include "standards/options_panel.h"
 #include "standards/Eval_obj_Form.h"
+#include "standards/opening_pictures.h"
 #include "shell/options_panel_host.h"
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
@@ -37,6 +38,7 @@
 #include "platform/vb/vb_number.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QAbstractButton>
@@ -598,6 +600,26 @@ TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
     clickAt(600, 700);
     EXPECT_EQ(session().construction().size(), rows);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
+}
+
+// The palette's opening picker shows each opening's picture, as the frame
+// window's picker does, so the user sees which opening an item is; the
+// opening tool's button shows the picture of the item chosen.
+TEST_F(DrawingWindow, TheOpeningPickerShowsTheOpeningsPictures)
+{
+    newModule("1273", "1437");
+    QComboBox* picker = palette()->picker();
+    ASSERT_EQ(picker->count(), 16);
+    auto shown = [](const QIcon& icon) { return icon.pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32); };
+    auto picture = [](int n) { return vx::standards::openingPicture(n).convertToFormat(QImage::Format_ARGB32); };
+    for (int i = 0; i < picker->count(); ++i)
+        EXPECT_EQ(shown(picker->itemIcon(i)), picture(i + 1)) << i + 1;
+    EXPECT_NE(picture(6), picture(7));
+    picker->setCurrentIndex(6);
+    emit picker->activated(6);
+    settle();
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::OPENING);
+    EXPECT_EQ(shown(palette()->button(vx::drawing::OPENING)->icon()), picture(7));
 }
 
 // Ctrl held down while clicking the drawing adds to the selection, also when
