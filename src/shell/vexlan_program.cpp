@@ -550,13 +550,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
-        // The new-module and dimensions dialogs and the property windows
-        // keep their designed size; they and the drawing window have no
-        // minimise and maximise boxes (the drawing follows a size given by
-        // hand or by the zoom), nor has the catalogue picture's window.
+        // The new-module and dimensions dialogs, the element tree and the
+        // property windows keep their designed size; they and the drawing
+        // window have no minimise and maximise boxes (the drawing follows a
+        // size given by hand or by the zoom), nor has the catalogue picture's window.
         static const QStringList fixed = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
-                                          QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
-                                          QStringLiteral("Propertis_Cell_form")};
+                                          QStringLiteral("Browse_Tree_Form"), QStringLiteral("Propertis_Frame_form"),
+                                          QStringLiteral("Propertis_Beam_form"), QStringLiteral("Propertis_Cell_form")};
         const Qt::WindowFlags noMinMax = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         const Qt::WindowFlags flags = fixed.contains(name) ? noMinMax | Qt::MSWindowsFixedSizeDialogHint

@@ -622,6 +622,28 @@ TEST_F(DrawingWindow, TheOpeningPickerShowsTheOpeningsPictures)
     EXPECT_EQ(shown(palette()->button(vx::drawing::OPENING)->icon()), picture(7));
 }
 
+// The drawing's dialogs opened from the Module menu have no minimise or
+// maximise box: the new-module and dimensions dialogs and the element tree.
+TEST_F(DrawingWindow, TheModuleMenusDialogsHaveNoMinimiseOrMaximiseBox)
+{
+    newModule("1273", "1437");
+    for (const auto& [command, window] : {std::pair{"mnu_Modul_dim", "Modul_dimensions_form"},
+                                          std::pair{"mnu_Modul_Tree_browse", "Browse_Tree_Form"},
+                                          std::pair{"mnu_New_Modul", "New_Modul_Form"}}) {
+        SCOPED_TRACE(window);
+        dialogs.queueMsgBox(vx::ui::vbNo);  // New asks about the open module
+        program->window().model().runMenuCommand(QLatin1String(command));
+        settle();
+        QWidget* w = program->childWindow(QLatin1String(window));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
 // Ctrl held down while clicking the drawing adds to the selection, also when
 // the keyboard was in the tools palette, where the Ctrl key went; a click
 // without Ctrl replaces the selection again.
