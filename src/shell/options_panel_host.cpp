@@ -353,12 +353,17 @@ struct OptionsPanelHost::Impl {
         model->ComboSill = sill;
         if (session)
             session->panelFilters().ComboSill = sill;
-        run([this](standards::EvalPanelModel& m) {
-            m.ComboSill_Change();
-            model->CommandAddSillCaption = m.CommandAddSillCaption;
-            model->CommandAddSillToolTip = m.CommandAddSillToolTip;
-            model->Sill_DirectionEnabled = m.Sill_DirectionEnabled;
-        });
+        // Also before the panel's commands exist: the button must not say
+        // it puts a sill on while a press would take one off.
+        const standards::SillButton b =
+            standards::sillButtonFor(sill, [this](int n) { return lang("Eval_obj_Form", n); });
+        model->CommandAddSillCaption = b.caption;
+        model->CommandAddSillToolTip = b.toolTip;
+        model->Sill_DirectionEnabled = b.directionEnabled;
+        if (commands)
+            run([](standards::EvalPanelModel& m) { m.ComboSill_Change(); });
+        else
+            show();
     }
 
     // A command of the panel over the drawing session, then the panel shown again.
@@ -565,6 +570,8 @@ void OptionsPanelHost::restoreOptionsPanel()
             return w;
         }, false);
     }
+    // The sill button as the restored sill box leaves it.
+    d->sillChanged(m.ComboSill);
     if (standards::Eval_obj_Form* w = d->window()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(m.left / 15, m.top / 15);

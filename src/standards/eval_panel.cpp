@@ -290,17 +290,18 @@ bool EvalPanelModel::CommandApplyColor_Click()
     return ok;
 }
 
+SillButton sillButtonFor(const QString& comboSill, const std::function<QString(int)>& panelText)
+{
+    const bool none = comboSill.isEmpty();
+    return {none ? QStringLiteral(">") : QStringLiteral("<"), panelText ? panelText(none ? 31 : 25) : QString(), !none};
+}
+
 void EvalPanelModel::sillComboChanged()
 {
-    if (ComboSill.isEmpty()) {
-        CommandAddSillCaption = QStringLiteral(">");
-        CommandAddSillToolTip = lang(31);
-        Sill_DirectionEnabled = false;
-    } else {
-        CommandAddSillCaption = QStringLiteral("<");
-        CommandAddSillToolTip = lang(25);
-        Sill_DirectionEnabled = true;
-    }
+    const SillButton b = sillButtonFor(ComboSill, [this](int n) { return lang(n); });
+    CommandAddSillCaption = b.caption;
+    CommandAddSillToolTip = b.toolTip;
+    Sill_DirectionEnabled = b.directionEnabled;
 }
 
 bool EvalPanelModel::CommandAddSill_Click()

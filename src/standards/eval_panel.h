@@ -49,6 +49,15 @@ struct PanelSill {
 };
 
 // What the panel reaches outside the model; each may be left empty.
+// The sill button as the sill box leaves it: "<" puts the chosen sill on,
+// ">" (no sill chosen) takes the last sill off; the side button only with a
+// sill. panelText gives the panel's language texts.
+struct SillButton {
+    QString caption, toolTip;
+    bool directionEnabled = true;
+};
+SillButton sillButtonFor(const QString& comboSill, const std::function<QString(int)>& panelText);
+
 struct EvalPanelHooks {
     std::function<bool()> moduleOpen;  // an offer, a module and a drawing scale
     std::function<void(const QString&)> setCurAction;

@@ -265,6 +265,33 @@ TEST_F(OptionsPanelWindow, TheSillButtonsCaptionAndTipFollowTheSillChosen)
     EXPECT_EQ(w->CommandAddSill->toolTip(), putOn);
 }
 
+// The panel starts with no sill chosen: its sill button then says it takes
+// the last sill off, which is what a press does, not that it puts one on;
+// the side button waits for a sill.
+TEST_F(OptionsPanelWindow, WithNoSillChosenAtTheStartTheSillButtonSaysItTakesTheSillOff)
+{
+    const QString takeOff = vx::common::LangText(program->state(), QStringLiteral("Eval_obj_Form"), 31);
+    ASSERT_FALSE(takeOff.isEmpty());
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next start" : "the first start");
+        if (again) {
+            newModule("1273", "1437");
+            use(vx::drawing::FRAME, 600, 700);
+            clickAt(30, 700);
+            choose(panel()->ComboSill, QStringLiteral("SL-150"));
+            click(panel()->CommandAddSill);
+            ASSERT_EQ(VarGet(QStringLiteral("Sill00"), session().construction().at(2).exNodes), QStringLiteral("SL-150"));
+            restart();
+        }
+        vx::standards::Eval_obj_Form* w = panel();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->ComboSill->currentText(), QString());
+        EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
+        EXPECT_EQ(w->CommandAddSill->toolTip(), takeOff);
+        EXPECT_FALSE(w->Sill_Direction->isEnabled());
+    }
+}
+
 TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)
 {
     vx::standards::Eval_obj_Form* w = panel();
