@@ -39,6 +39,8 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace vx::shell {
 
 struct DrawingWorkbench::Impl {
@@ -58,6 +60,8 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<properties::BeamProperties> beam;
     std::unique_ptr<properties::FrameProperties> frame;
     std::unique_ptr<properties::CellProperties> cell;
+    // The module the property windows were filled on (offer, module).
+    std::pair<int32_t, int32_t> propertiesModule{0, 0};
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
@@ -78,6 +82,20 @@ struct DrawingWorkbench::Impl {
     QString text(const char* window, int n) const
     {
         return common::LangText(ctx.state, QString::fromLatin1(window), n);
+    }
+    // Another module in the drawing: the property windows of the one that
+    // went close, as their elements are gone (an element of the same Id in
+    // the new module is another element). Nothing typed in them is asked
+    // about: the module they belonged to was asked about before it went.
+    void closePropertiesOfAnotherModule()
+    {
+        const std::pair<int32_t, int32_t> now{ctx.state.CurOfferId, ctx.state.CurModulId};
+        if (now == propertiesModule)
+            return;
+        propertiesModule = now;
+        if (services.closeChild)
+            for (const char* name : {"Propertis_Frame_form", "Propertis_Beam_form", "Propertis_Cell_form"})
+                services.closeChild(QString::fromLatin1(name));
     }
 };
 
@@ -147,6 +165,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
     };
     // The tree follows every change of the construction while it is open.
     d->session->redrawn = [this] {
+        d->closePropertiesOfAnotherModule();
         showUnsavedMark();
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
@@ -436,6 +455,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             kind = drawing::KindBeam;
     }
     common::ProgramState& st = d->ctx.state;
+    d->propertiesModule = {st.CurOfferId, st.CurModulId};
     properties::PropertyContext& pc = d->propertyContext;
     pc.construction = &s->construction();
     pc.runner = &s->runner();
@@ -443,6 +463,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     pc.CurOfferId = st.CurOfferId;
     pc.CurModulId = st.CurModulId;
     pc.showTooltips = st.ShowTooltips;
+    pc.CurAction = &st.CurAction;
     common::ProgramState* state = &st;
     pc.langText = [state](const QString& form, int n, const QString& suffix) {
         return common::LangText(*state, form, n, suffix);
@@ -505,6 +526,14 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
             d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
         w->Load_Variables();
+}
+
+void DrawingWorkbench::moduleRenumbered()
+{
+    const common::ProgramState& st = d->ctx.state;
+    d->propertiesModule = {st.CurOfferId, st.CurModulId};
+    d->propertyContext.CurOfferId = st.CurOfferId;
+    d->propertyContext.CurModulId = st.CurModulId;
 }
 
 namespace {
@@ -818,6 +847,9 @@ void DrawingWorkbench::Working_Undo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Undo();
+        // The add-on list shows what the step brought back.
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -826,6 +858,8 @@ void DrawingWorkbench::Working_Redo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Redo();
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -871,6 +905,9 @@ bool DrawingWorkbench::isAvailable(const QString& command) const
         return bool(d->ctx.state.WorkDb);
     if (command == QLatin1String("mnu_Modul_Open_Click") && openModuleDialog)
         return bool(d->ctx.state.WorkDb);
+    // The Info panel's window, once the program hands it in.
+    if (command == QLatin1String("InfoForm") && showInfo)
+        return true;
     return m_fallback.isAvailable(command);
 }
 

@@ -116,6 +116,11 @@ public:
     // button or the element tree's double-click (kind as the drawing names it).
     void showProperties(int kind, int32_t id);
     void showCellProperties(int32_t id);
+    // The open module's elements now stand under other numbers (stored as
+    // another module, or its stored module deleted): its property windows
+    // stay, as they show the same elements. When another module takes the
+    // drawing they close.
+    void moduleRenumbered();
     // The frame window's hooks into the group, the catalogue and the kit commands.
     void wireFrameWindow(properties::FrameProperties& frame, drawing::DrawingSession& s);
     // Set by the options panel: a cell's blind written into its group on the

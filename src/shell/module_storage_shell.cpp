@@ -417,6 +417,7 @@ model::OpenModuleNumbers ModuleStorageShell::saveModuleAs(int32_t offerId, int32
         return saved;
     }
     giveToProgram(false);
+    m_bench.moduleRenumbered();
     m_changed = false;
     m_lastSaveStored = true;
     setStored(true);
@@ -470,6 +471,7 @@ void ModuleStorageShell::forgetStoredModule()
     m_s.record.lock_flag = 0;
     m_s.LockRequest = 0;
     giveToProgram(false);
+    m_bench.moduleRenumbered();
     m_lastSaveStored = false;
     setStored(false);
     m_copiedAt = changeCount();

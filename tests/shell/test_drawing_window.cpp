@@ -945,6 +945,42 @@ namespace {
 // A beam tool whose distance box is empty or holds no number asks for the
 // distance in the message window and beside the palette, where it is typed,
 // and leaves the construction and the tool as they were.
+// A gable: the cut tool on both top corners of a narrow module, the two cuts
+// meeting over its middle, then the frame. The frame is cut from its two
+// corner pieces and three sides, without an error line, and the module saves.
+TEST_F(DrawingWindow, AGableOfTwoMeetingCutsIsCutWithoutAnError)
+{
+    newModule("1073", "1437");
+    chooseDemoProfiles();
+    const qsizetype lines = logged().size();
+    for (const double x : {30.0, 1043.0}) {
+        click(palette()->button(vx::drawing::CUT));
+        type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("611,5"));
+        type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("611,5"));
+        clickAt(x, 30);
+    }
+    use(vx::drawing::FRAME, 536, 1000);
+    ASSERT_TRUE(session().construction().contains(2));
+    ASSERT_EQ(session().construction().at(2).Up_command, 3) << "the cuts overlap along the top";
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(20, 1000, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, 2);
+    auto name = [&](int n) { return vx::common::LangText(program->state(), QStringLiteral("Main_form"), n); };
+    QStringList names;
+    for (const QString& line : w->model().AdvancedList.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        names << line.left(line.indexOf(u':'));
+    // Up-left corner, left, bottom, right, up-right corner: no top side.
+    EXPECT_EQ(names.join(u'|').toStdString(),
+              QStringList({name(82), name(83), name(85), name(87), name(88)}).join(u'|').toStdString());
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_EQ(loggedSince(lines).join(u'\n').toStdString(), "");
+}
+
 TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
 {
     newModule("1200", "1500");
