@@ -2346,13 +2346,12 @@ void VexlanProgram::wireCommands()
             }, vx::pricing::Modul_price_form::kWindowFlags);
         };
         w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
-        // A new module unloads the module price window first.
+        // A new module unloads the module price and dimensions windows first.
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
             // Forgotten at once: a save the new module asks for must not reload it.
-            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_price_form")))
-                sub->close();
-            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Open_offerta_Form")))
-                sub->close();
+            for (const char* name : {"Open_offerta_Form", "Modul_dimensions_form", "Modul_price_form"})
+                if (QMdiSubWindow* sub = d->children.take(QLatin1String(name)))
+                    sub->close();
             bench->mnu_new_Modul_Click();
         });
         w.setMenuCommand(QStringLiteral("mnu_Modul_Open"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); });

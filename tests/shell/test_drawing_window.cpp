@@ -284,10 +284,49 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("3"));
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->child(0)->text(0), QStringLiteral("2"));
 
-    // A new module refreshes the dialog.
+    // A new module closes the dialog; shown again, it shows the new module.
     newModule("900", "800");
-    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(program->childWindow(QStringLiteral("Modul_dimensions_form")), nullptr);
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
+    clickAt(1350, 200, Qt::RightButton);
+    dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+}
+
+// Module > New closes the dimensions dialog before it asks to save, as
+// Module > Open does: left open beside the new-module dialog it showed the
+// module being left, and its OK still resized that one.
+TEST_F(DrawingWindow, ModuleNewClosesTheDimensionsDialogFirst)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    clickAt(1400, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    type(dims->X_Dim, QStringLiteral("1500"));  // typed, not applied
+
+    const qsizetype asked = dialogs.calls.size();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    ASSERT_GT(dialogs.calls.size(), asked);
+    EXPECT_EQ(dialogs.calls[asked].prompt, QStringLiteral("Save the open module?"));
+    auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Modul_dimensions_form")), nullptr);
+    EXPECT_EQ(session().geometry().module.width, 1273);
+
+    type(dlg->L_Dim_Text, QStringLiteral("900"));
+    type(dlg->H_Dim_Text, QStringLiteral("800"));
+    click(dlg->New_command);
+    ASSERT_EQ(session().geometry().module.width, 900);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_dim"));
+    settle();
+    dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("800"));
 }
 
 // On a German desktop the corner legs are shown with its decimal comma, and
