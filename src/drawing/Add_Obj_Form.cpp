@@ -6,9 +6,11 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -166,11 +168,24 @@ void Add_Obj_Form::refresh()
     m_picker->setEnabled(m_model.pickerEnabled());
     if (m_model.openingItem() >= 1)
         m_picker->setCurrentIndex(m_model.openingItem() - 1);
+    if (m_openingPicture)
+        if (QAbstractButton* b = m_group->button(OPENING))
+            b->setIcon(QIcon(QPixmap::fromImage(m_openingPicture(m_picker->currentIndex() + 1))));
     for (int i = 0; i < kPaletteBoxCount; ++i)
         if (m_boxes[size_t(i)]->text() != m_model.box(i))
             m_boxes[size_t(i)]->setText(m_model.box(i));
     m_notice->setText(m_model.notice);
     m_notice->setVisible(!m_model.notice.isEmpty());
+}
+
+void Add_Obj_Form::setOpeningPictures(std::function<QImage(int)> picture)
+{
+    m_openingPicture = std::move(picture);
+    if (!m_openingPicture)
+        return;
+    for (int i = 0; i < m_picker->count(); ++i)
+        m_picker->setItemIcon(i, QIcon(QPixmap::fromImage(m_openingPicture(i + 1))));
+    refresh();
 }
 
 void Add_Obj_Form::clearNotice()

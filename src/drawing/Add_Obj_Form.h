@@ -3,6 +3,7 @@
 // button per tool (the hidden ones exist but are not shown), the parameter
 // boxes beside their buttons, the opening picker, zoom and alignment.
 
+#include <QImage>
 #include <QWidget>
 
 #include <array>
@@ -37,6 +38,9 @@ public:
     // Caption from the language texts; tool tips from them, or all emptied
     // when tool tips are off.
     void SetFormLanguage(bool showTips);
+    // The opening pictures (picture n of opening n, 16 for none): the
+    // picker's items show them, and the opening tool's button the chosen one.
+    void setOpeningPictures(std::function<QImage(int n)> picture);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -49,6 +53,7 @@ private:
     std::array<QLineEdit*, 13> m_boxes{};
     QComboBox* m_picker = nullptr;
     QLabel* m_notice = nullptr;
+    std::function<QImage(int)> m_openingPicture;
 };
 
 }  // namespace vx::drawing

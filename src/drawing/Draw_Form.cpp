@@ -155,8 +155,16 @@ void Draw_Form::mouseMoveEvent(QMouseEvent* e)
 void Draw_Form::mouseReleaseEvent(QMouseEvent* e)
 {
     const QPointF w = toWindowUnits(e->position());
+    // The Ctrl key went where the keyboard was, perhaps the palette: the
+    // release itself says that it is held, for this release.
+    DrawFormModel& f = m_session.form();
+    const bool ctrlElsewhere = e->modifiers().testFlag(Qt::ControlModifier) && !f.CtrlSelect;
+    if (ctrlElsewhere)
+        f.CtrlSelect = true;
     setCursor(Qt::WaitCursor);
-    m_session.form().Form_MouseUp(buttonCode(e->button()), 0, w.x(), w.y());
+    f.Form_MouseUp(buttonCode(e->button()), 0, w.x(), w.y());
+    if (ctrlElsewhere)
+        f.CtrlSelect = false;
     showToolCursor();
     showDimTextIfHit();
     update();

@@ -56,8 +56,12 @@ void CadViewer::CADShow(const QString& name)
     if (!QFileInfo(full).isFile())
         return;
     if (ext == QLatin1String("jpg")) {
-        if (m_hooks.showPicture && !m_hooks.showPicture(full, QStringLiteral("CAD file - ") + QDir::toNativeSeparators(full)))
-            CADShow_log(m_hooks, kWindow + QStringLiteral(" -CADShow- ") + QStringLiteral("the picture cannot be loaded"));
+        QString cannot;
+        if (m_hooks.showPicture && !m_hooks.showPicture(full, QStringLiteral("CAD file - ") + QDir::toNativeSeparators(full), &cannot))
+            CADShow_log(m_hooks, kWindow + QStringLiteral(" -CADShow- ") +
+                                     (cannot.isEmpty() ? QStringLiteral("the picture cannot be loaded: ") +
+                                                             QDir::toNativeSeparators(full)
+                                                       : cannot));
         return;
     }
     const QString viewer = m_hooks.getSetting ? m_hooks.getSetting(QStringLiteral("DXF_Viewer"), QString()) : QString();

@@ -15,8 +15,9 @@ namespace vx::drawing {
 struct CadViewerHooks {
     std::function<QString(const QString& key, const QString& def)> getSetting;
     std::function<void(const QString& text)> logError;       // code 0
-    // Shows the picture in ShowCAD with the caption; false when it cannot be loaded.
-    std::function<bool(const QString& path, const QString& caption)> showPicture;
+    // Shows the picture in ShowCAD with the caption; false, with why naming
+    // the file, when it cannot be read whole (the window is then not shown).
+    std::function<bool(const QString& path, const QString& caption, QString* why)> showPicture;
     // Starts a program detached with an argument list; false with error set.
     std::function<bool(const QString& program, const QStringList& args, QString* error)> startProgram;
 };

@@ -29,6 +29,7 @@
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Frame_form.h"
 #include "properties/Propertis_Cell_form.h"
+#include "standards/opening_pictures.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "platform/db/database.h"
@@ -328,6 +329,7 @@ void DrawingWorkbench::showPalette()
         return;
     d->services.showChild(QStringLiteral("Add_Obj_Form"), [this, model]() -> QWidget* {
         auto* w = new drawing::Add_Obj_Form(*model);
+        w->setOpeningPictures([](int n) { return standards::openingPicture(n); });
         common::ProgramState* state = &d->ctx.state;
         w->langText = [state](int n) { return common::LangText(*state, QStringLiteral("Add_Obj_Form"), n); };
         w->SetFormLanguage(state->ShowTooltips);
@@ -784,12 +786,18 @@ void DrawingWorkbench::CADShow(const QString& fileName)
     h.getSetting = [settings](const QString& k, const QString& def) { return settings->GetStatusSetting(k, def).toString(); };
     common::MessageLog* log = &d->ctx.log;
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
-    h.showPicture = [this](const QString& path, const QString& caption) {
-        if (!d->services.showChild)
+    h.showPicture = [this](const QString& path, const QString& caption, QString* why) {
+        // Read before the window shows: a file that is no picture, or one cut
+        // short, brings up no empty window and leaves the shown picture alone.
+        const QImage picture = drawing::readPicture(path, why);
+        if (picture.isNull() || !d->services.showChild)
             return false;
         d->services.showChild(QStringLiteral("ShowCAD"), [] { return new drawing::ShowCAD; }, true);
         auto* w = dynamic_cast<drawing::ShowCAD*>(d->services.childWindow(QStringLiteral("ShowCAD")));
-        return w && w->showPicture(path, caption);
+        if (!w)
+            return false;
+        w->showPicture(picture, caption);
+        return true;
     };
     SystemServices* system = &d->ctx.system;
     h.startProgram = [system](const QString& program, const QStringList& args, QString* error) {

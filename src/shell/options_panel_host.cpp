@@ -187,6 +187,10 @@ struct OptionsPanelHost::Impl {
             h.showMessage = [messages](const QString& text) { messages->MsgBoxOrLog(text, ui::vbOKOnly); };
             h.rebuildAddOnTree = [this] { rebuildAddOns(); };
             h.fillMosquitoColors = [this](const QString& id) { model->Fill_Mosquito_Colors(id); };
+            h.redrawSelected = [this] {
+                if (session)
+                    session->redrawSelected();
+            };
         }
         // The drawing window's kit tool and the kit follow-up of an opening
         // (the command files' kits reach wings through them): each kit
@@ -353,12 +357,17 @@ struct OptionsPanelHost::Impl {
         model->ComboSill = sill;
         if (session)
             session->panelFilters().ComboSill = sill;
-        run([this](standards::EvalPanelModel& m) {
-            m.ComboSill_Change();
-            model->CommandAddSillCaption = m.CommandAddSillCaption;
-            model->CommandAddSillToolTip = m.CommandAddSillToolTip;
-            model->Sill_DirectionEnabled = m.Sill_DirectionEnabled;
-        });
+        // Also before the panel's commands exist: the button must not say
+        // it puts a sill on while a press would take one off.
+        const standards::SillButton b =
+            standards::sillButtonFor(sill, [this](int n) { return lang("Eval_obj_Form", n); });
+        model->CommandAddSillCaption = b.caption;
+        model->CommandAddSillToolTip = b.toolTip;
+        model->Sill_DirectionEnabled = b.directionEnabled;
+        if (commands)
+            run([](standards::EvalPanelModel& m) { m.ComboSill_Change(); });
+        else
+            show();
     }
 
     // A command of the panel over the drawing session, then the panel shown again.
@@ -584,6 +593,8 @@ void OptionsPanelHost::restoreOptionsPanel()
             return w;
         }, false);
     }
+    // The sill button as the restored sill box leaves it.
+    d->sillChanged(m.ComboSill);
     if (standards::Eval_obj_Form* w = d->window()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(m.left / 15, m.top / 15);

@@ -557,13 +557,13 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         [log](const QString& what) { log->LogMessage(what, QString(), 5000, false); });
     DrawingWorkbenchServices services;
     services.showChild = [this](const QString& name, const std::function<QWidget*()>& make, bool focus) {
-        // The new-module and dimensions dialogs and the property windows
-        // keep their designed size; they and the drawing window have no
-        // minimise and maximise boxes (the drawing follows a size given by
-        // hand or by the zoom), nor has the catalogue picture's window.
+        // The new-module and dimensions dialogs, the element tree and the
+        // property windows keep their designed size; they and the drawing
+        // window have no minimise and maximise boxes (the drawing follows a
+        // size given by hand or by the zoom), nor has the catalogue picture's window.
         static const QStringList fixed = {QStringLiteral("New_Modul_Form"), QStringLiteral("Modul_dimensions_form"),
-                                          QStringLiteral("Propertis_Frame_form"), QStringLiteral("Propertis_Beam_form"),
-                                          QStringLiteral("Propertis_Cell_form")};
+                                          QStringLiteral("Browse_Tree_Form"), QStringLiteral("Propertis_Frame_form"),
+                                          QStringLiteral("Propertis_Beam_form"), QStringLiteral("Propertis_Cell_form")};
         const Qt::WindowFlags noMinMax = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
         const Qt::WindowFlags flags = fixed.contains(name) ? noMinMax | Qt::MSWindowsFixedSizeDialogHint
@@ -839,6 +839,9 @@ void VexlanProgram::uniformKitColours()
     };
     vx::standards::Uniform_if_color_in_hardware(*st.CatalogDb, vx::standards::KitColourWords::forLanguage(st.LangIndex),
                                                 std::nearbyint(silent) != 0, sink);
+    // The panel offers the words the rewrite put in, for the kit it shows.
+    if (OptionsPanelHost* panel = d->panel.get())
+        panel->refillList(QStringLiteral("Kits"));
 }
 
 void VexlanProgram::showKitImportWindow()
@@ -2371,13 +2374,12 @@ void VexlanProgram::wireCommands()
             }, vx::pricing::Modul_price_form::kWindowFlags);
         };
         w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
-        // A new module unloads the module price window first.
+        // A new module unloads the module price and dimensions windows first.
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
             // Forgotten at once: a save the new module asks for must not reload it.
-            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_price_form")))
-                sub->close();
-            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Open_offerta_Form")))
-                sub->close();
+            for (const char* name : {"Open_offerta_Form", "Modul_dimensions_form", "Modul_price_form"})
+                if (QMdiSubWindow* sub = d->children.take(QLatin1String(name)))
+                    sub->close();
             bench->mnu_new_Modul_Click();
         });
         w.setMenuCommand(QStringLiteral("mnu_Modul_Open"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); });

@@ -84,6 +84,12 @@ void EvalPanelModel::logEvent(const QString& text)
         hooks.logEvent(text);
 }
 
+void EvalPanelModel::showSelection()
+{
+    if (hooks.redrawSelected)
+        hooks.redrawSelected();
+}
+
 QString EvalPanelModel::lang(int id) const
 {
     return m_langText ? m_langText(kPanelForm, id) : QString();
@@ -179,6 +185,7 @@ bool EvalPanelModel::All_Command_Click_Hard(bool SkipHardware)
     if (!ok)
         m_choice = choiceBefore;
     if (ok) {
+        showSelection();
         reportUncoloured(uncolouredIds);
         logEvent(QStringLiteral("Tab=") + QString::number(m_ctx.ModeTab) + QStringLiteral("; Standard=") +
                  m_ctx.DBCombo_Standart + selectionSuffix());
@@ -193,7 +200,7 @@ bool EvalPanelModel::Add_Command_Click()
         return false;
     Busy busy(hooks.setBusy);
     const int16_t tab = m_ctx.ModeTab;
-    return m_runner.run(QStringLiteral("Add_Command_Click"), [&](model::ConstructionEditor& ed) {
+    const bool ok = m_runner.run(QStringLiteral("Add_Command_Click"), [&](model::ConstructionEditor& ed) {
         model::Construction& c = ed.construction();
         try {
             if (tab == model::ModeStandard) {
@@ -211,6 +218,9 @@ bool EvalPanelModel::Add_Command_Click()
             throw model::EditError(QStringLiteral("Error Add_Command_Click ") + QString::fromStdString(e.what()));
         }
     });
+    if (ok)
+        showSelection();
+    return ok;
 }
 
 void EvalPanelModel::Command1_Click()
@@ -246,8 +256,10 @@ bool EvalPanelModel::Command_glazing_Click()
             throw model::EditError(QStringLiteral("Error Command_glazing_Click ") + QString::fromStdString(e.what()));
         }
     });
-    if (ok)
+    if (ok) {
+        showSelection();
         logEvent(QStringLiteral("Glazing=") + pack + selectionSuffix());
+    }
     setAction({});
     return ok;
 }
@@ -269,6 +281,7 @@ bool EvalPanelModel::CommandApplyColor_Click()
         });
     }
     if (ok) {
+        showSelection();
         reportUncoloured(uncolouredIds);
         logEvent(QStringLiteral("CommandApplyColor_Click=") + m_choice.ComTypeColor + QLatin1Char('/') +
                  m_choice.Color_Descr + selectionSuffix());
@@ -277,17 +290,18 @@ bool EvalPanelModel::CommandApplyColor_Click()
     return ok;
 }
 
+SillButton sillButtonFor(const QString& comboSill, const std::function<QString(int)>& panelText)
+{
+    const bool none = comboSill.isEmpty();
+    return {none ? QStringLiteral(">") : QStringLiteral("<"), panelText ? panelText(none ? 31 : 25) : QString(), !none};
+}
+
 void EvalPanelModel::sillComboChanged()
 {
-    if (ComboSill.isEmpty()) {
-        CommandAddSillCaption = QStringLiteral(">");
-        CommandAddSillToolTip = lang(31);
-        Sill_DirectionEnabled = false;
-    } else {
-        CommandAddSillCaption = QStringLiteral("<");
-        CommandAddSillToolTip = lang(25);
-        Sill_DirectionEnabled = true;
-    }
+    const SillButton b = sillButtonFor(ComboSill, [this](int n) { return lang(n); });
+    CommandAddSillCaption = b.caption;
+    CommandAddSillToolTip = b.toolTip;
+    Sill_DirectionEnabled = b.directionEnabled;
 }
 
 bool EvalPanelModel::CommandAddSill_Click()
@@ -326,8 +340,10 @@ bool EvalPanelModel::CommandAddSill_Click()
         }
     });
     // The action ends with the command, refused or not: later rows carry their own.
-    if (ok)
+    if (ok) {
+        showSelection();
         logEvent(QStringLiteral("Sill=") + sillId + selectionSuffix());
+    }
     setAction({});
     return ok;
 }
@@ -348,6 +364,7 @@ bool EvalPanelModel::addOnCommand(const QString& name, const QString& eventKey, 
         }
     });
     if (ok) {
+        showSelection();
         if (hooks.rebuildAddOnTree)
             hooks.rebuildAddOnTree();
         logEvent(eventKey + id + selectionSuffix());

@@ -49,6 +49,15 @@ struct PanelSill {
 };
 
 // What the panel reaches outside the model; each may be left empty.
+// The sill button as the sill box leaves it: "<" puts the chosen sill on,
+// ">" (no sill chosen) takes the last sill off; the side button only with a
+// sill. panelText gives the panel's language texts.
+struct SillButton {
+    QString caption, toolTip;
+    bool directionEnabled = true;
+};
+SillButton sillButtonFor(const QString& comboSill, const std::function<QString(int)>& panelText);
+
 struct EvalPanelHooks {
     std::function<bool()> moduleOpen;  // an offer, a module and a drawing scale
     std::function<void(const QString&)> setCurAction;
@@ -57,6 +66,9 @@ struct EvalPanelHooks {
     std::function<void()> rebuildAddOnTree;
     std::function<void(const QString& screenId)> fillMosquitoColors;
     std::function<void(bool busy)> setBusy;  // the hourglass on the panel
+    // The selection drawn again in red over the module a command redrew: it
+    // stays selected, and the user sees what the next command acts on.
+    std::function<void()> redrawSelected;
 };
 
 class EvalPanelModel {
@@ -104,6 +116,7 @@ private:
     void sillComboChanged();
     void setAction(const QString& name);
     void logEvent(const QString& text);
+    void showSelection();
     QString lang(int id) const;
     QString selectionSuffix() const;
     // The uncoloured profiles the last applier met, added to the command's list.

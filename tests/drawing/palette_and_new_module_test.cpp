@@ -214,7 +214,7 @@ TEST(CadViewer, NamesStayInsideTheHelpFolder)
     CadViewerHooks h;
     h.getSetting = [&](const QString&, const QString&) { return viewerSetting; };
     h.logError = [&](const QString& t) { errors << t; };
-    h.showPicture = [&](const QString& path, const QString&) { shown << QDir(help).relativeFilePath(path); return true; };
+    h.showPicture = [&](const QString& path, const QString&, QString*) { shown << QDir(help).relativeFilePath(path); return true; };
     h.startProgram = [&](const QString& program, const QStringList& args, QString*) {
         started << program + u'|' + QDir(help).relativeFilePath(QDir::fromNativeSeparators(args.join(u'|')));
         return true;

@@ -4,6 +4,8 @@
 
 #include "workstation_fixture.h"
 
+#include "catalogue/catalogue_editor_window.h"
+
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
 #include "drawing/Modul_dimensions_form.h"
@@ -23,6 +25,7 @@
 #include "common/key_value_text.h"
 #include "standards/options_panel.h"
 #include "standards/Eval_obj_Form.h"
+#include "standards/opening_pictures.h"
 #include "shell/options_panel_host.h"
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
@@ -34,6 +37,8 @@
 #include "model/construction_editor.h"
 #include "platform/vb/vb_number.h"
 
+#include <QBuffer>
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 #include <QAbstractButton>
@@ -279,10 +284,49 @@ TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
     EXPECT_EQ(tree->TreeView1->topLevelItem(0)->child(0)->text(0), QStringLiteral("3"));
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->child(0)->text(0), QStringLiteral("2"));
 
-    // A new module refreshes the dialog.
+    // A new module closes the dialog; shown again, it shows the new module.
     newModule("900", "800");
-    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(program->childWindow(QStringLiteral("Modul_dimensions_form")), nullptr);
     EXPECT_EQ(tree->TreeView1->topLevelItem(2)->childCount(), 0);
+    clickAt(1350, 200, Qt::RightButton);
+    dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+}
+
+// Module > New closes the dimensions dialog before it asks to save, as
+// Module > Open does: left open beside the new-module dialog it showed the
+// module being left, and its OK still resized that one.
+TEST_F(DrawingWindow, ModuleNewClosesTheDimensionsDialogFirst)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    clickAt(1400, 200, Qt::RightButton);
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    type(dims->X_Dim, QStringLiteral("1500"));  // typed, not applied
+
+    const qsizetype asked = dialogs.calls.size();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_New_Modul"));
+    settle();
+    ASSERT_GT(dialogs.calls.size(), asked);
+    EXPECT_EQ(dialogs.calls[asked].prompt, QStringLiteral("Save the open module?"));
+    auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Modul_dimensions_form")), nullptr);
+    EXPECT_EQ(session().geometry().module.width, 1273);
+
+    type(dlg->L_Dim_Text, QStringLiteral("900"));
+    type(dlg->H_Dim_Text, QStringLiteral("800"));
+    click(dlg->New_command);
+    ASSERT_EQ(session().geometry().module.width, 900);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_dim"));
+    settle();
+    dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("900"));
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("800"));
 }
 
 // On a German desktop the corner legs are shown with its decimal comma, and
@@ -430,6 +474,73 @@ TEST_F(DrawingWindow, TheCataloguePictureWindowShowsEachPictureWithoutMinimiseOr
     EXPECT_EQ(w->Picture1->pixmap().size(), QSize(30, 60));
 }
 
+// A profile's picture file that is no picture, is empty, holds one line of
+// text or is cut short is refused by the catalogue window's drawing button
+// with a line naming the file: no picture window opens for it, and the
+// window showing an earlier picture keeps it.
+TEST_F(DrawingWindow, APictureFileThatIsNoPictureOrIsCutShortIsRefused)
+{
+    const QString help = QFileInfo(program->state().CatalogDbPath).absolutePath() + QStringLiteral("/Help");
+    ASSERT_TRUE(QDir().mkpath(help));
+    QImage section(300, 200, QImage::Format_RGB32);
+    section.fill(Qt::darkGreen);
+    QByteArray jpg;
+    {
+        QBuffer b(&jpg);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(section.save(&b, "JPG"));
+    }
+    const std::pair<const char*, QByteArray> files[] = {
+        {"whole.jpg", jpg},
+        {"text.jpg", "VF7001 section drawing\r\nsee the maker's sheet\r\n"},
+        {"empty.jpg", {}},
+        {"line.jpg", "VF7001"},
+        {"cut.jpg", jpg.left(jpg.size() * 2 / 3)},
+    };
+    for (const auto& [name, bytes] : files) {
+        QFile f(help + u'/' + QLatin1String(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    // The drawing button of Catalog > Frame shows the stored picture of the row shown.
+    auto press = [this](const char* name) {
+        program->state().CatalogDb->execute(QStringLiteral("UPDATE Frame SET PDF_Help_File = ? WHERE id = 'VF7001'"),
+                                            {QString::fromLatin1(name)});
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Frame"));
+        settle();
+        auto* editor = child<vx::catalogue::CatalogueEditorWindow>("Table_Frame_Form");
+        ASSERT_NE(editor, nullptr);
+        click(editor->Command1());
+        qobject_cast<QMdiSubWindow*>(editor->parentWidget())->close();
+        settle();
+    };
+    auto shown = [this] { return dynamic_cast<vx::drawing::ShowCAD*>(program->childWindow(QStringLiteral("ShowCAD"))); };
+    for (const bool afterAPicture : {false, true}) {
+        if (afterAPicture) {
+            press("whole.jpg");
+            ASSERT_NE(shown(), nullptr);
+            ASSERT_EQ(shown()->Picture1->pixmap().size(), QSize(300, 200));
+        }
+        for (const char* bad : {"text.jpg", "empty.jpg", "line.jpg", "cut.jpg"}) {
+            SCOPED_TRACE(bad);
+            press(bad);
+            const QString path = QDir::toNativeSeparators(help + u'/' + QLatin1String(bad));
+            ASSERT_FALSE(logged().isEmpty());
+            EXPECT_TRUE(logged().first().contains(QStringLiteral("ShowCAD -CADShow- ")))
+                << logged().first().toStdString();
+            EXPECT_TRUE(logged().first().contains(path)) << logged().first().toStdString();
+            if (!afterAPicture) {
+                EXPECT_EQ(shown(), nullptr);
+                continue;
+            }
+            ASSERT_NE(shown(), nullptr);
+            EXPECT_EQ(shown()->windowTitle(),
+                      QStringLiteral("CAD file - ") + QDir::toNativeSeparators(help + QStringLiteral("/whole.jpg")));
+            EXPECT_EQ(shown()->Picture1->pixmap().size(), QSize(300, 200));
+        }
+    }
+}
+
 TEST_F(DrawingWindow, ClosingTheDrawingWindowAsksToSaveTheOpenModule)
 {
     int saves = 0;
@@ -528,6 +639,101 @@ TEST_F(DrawingWindow, EscInTheDrawingWindowPutsTheToolDown)
     clickAt(600, 700);
     EXPECT_EQ(session().construction().size(), rows);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(3)"));
+}
+
+// The palette's opening picker shows each opening's picture, as the frame
+// window's picker does, so the user sees which opening an item is; the
+// opening tool's button shows the picture of the item chosen.
+TEST_F(DrawingWindow, TheOpeningPickerShowsTheOpeningsPictures)
+{
+    newModule("1273", "1437");
+    QComboBox* picker = palette()->picker();
+    ASSERT_EQ(picker->count(), 16);
+    auto shown = [](const QIcon& icon) { return icon.pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32); };
+    auto picture = [](int n) { return vx::standards::openingPicture(n).convertToFormat(QImage::Format_ARGB32); };
+    for (int i = 0; i < picker->count(); ++i)
+        EXPECT_EQ(shown(picker->itemIcon(i)), picture(i + 1)) << i + 1;
+    EXPECT_NE(picture(6), picture(7));
+    picker->setCurrentIndex(6);
+    emit picker->activated(6);
+    settle();
+    EXPECT_EQ(session().form().tools.CurTool, vx::drawing::OPENING);
+    EXPECT_EQ(shown(palette()->button(vx::drawing::OPENING)->icon()), picture(7));
+}
+
+// The drawing's dialogs opened from the Module menu have no minimise or
+// maximise box: the new-module and dimensions dialogs and the element tree.
+TEST_F(DrawingWindow, TheModuleMenusDialogsHaveNoMinimiseOrMaximiseBox)
+{
+    newModule("1273", "1437");
+    for (const auto& [command, window] : {std::pair{"mnu_Modul_dim", "Modul_dimensions_form"},
+                                          std::pair{"mnu_Modul_Tree_browse", "Browse_Tree_Form"},
+                                          std::pair{"mnu_New_Modul", "New_Modul_Form"}}) {
+        SCOPED_TRACE(window);
+        dialogs.queueMsgBox(vx::ui::vbNo);  // New asks about the open module
+        program->window().model().runMenuCommand(QLatin1String(command));
+        settle();
+        QWidget* w = program->childWindow(QLatin1String(window));
+        ASSERT_NE(w, nullptr);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(sub->windowFlags() & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint);
+    }
+}
+
+// Ctrl held down while clicking the drawing adds to the selection, also when
+// the keyboard was in the tools palette, where the Ctrl key went; a click
+// without Ctrl replaces the selection again.
+TEST_F(DrawingWindow, ACtrlClickAddsToTheSelectionWhereverTheKeyboardWas)
+{
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 636, 718);
+    use(vx::drawing::WINDOW, 300, 718);
+    use(vx::drawing::WINDOW, 900, 718);
+    auto wingAt = [this](double x) {
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.Typ == 0 && e.subtyp == 1 && e.Real_x_up < x && x < e.Real_x_down)
+                return id;
+        return 0;
+    };
+    const int32_t left = wingAt(300), right = wingAt(900);
+    ASSERT_GT(left, 0);
+    ASSERT_GT(right, 0);
+    const auto band = [this](int32_t wing) {
+        const vx::model::Element& e = session().construction().at(wing);
+        return std::pair{e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2};
+    };
+    auto ctrlClick = [this](double x, double y) {
+        const double s = session().state().DrawScale;
+        const QPointF at = form()->toPixels(x * s, y * s);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(keys, &down);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QApplication::sendEvent(form(), &e);
+        }
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        settle();
+    };
+
+    const auto [lx, ly] = band(left);
+    clickAt(lx, ly);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_FALSE(form()->hasFocus());
+    const auto [rx, ry] = band(right);
+    ctrlClick(rx, ry);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)(%2)").arg(left).arg(right));
+    clickAt(lx, ly);
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
 }
 
 // The arrow keys move a transom to its next stop only where every element
@@ -1149,18 +1355,6 @@ TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
     settle();
     check("shown again");
-}
-
-// Pixels of the drawing in the selection's red.
-int redPixels(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-            const QColor c = image.pixelColor(x, y);
-            n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
-        }
-    return n;
 }
 
 // Equal widths and the two alignments, from the palette's buttons and from

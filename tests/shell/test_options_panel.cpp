@@ -7,6 +7,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
+#include "catalogue/substitution/window/Replace_Form.h"
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
@@ -270,6 +271,33 @@ TEST_F(OptionsPanelWindow, TheSillButtonsCaptionAndTipFollowTheSillChosen)
     choose(w->ComboSill, QStringLiteral("SL-225"));
     EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral("<"));
     EXPECT_EQ(w->CommandAddSill->toolTip(), putOn);
+}
+
+// The panel starts with no sill chosen: its sill button then says it takes
+// the last sill off, which is what a press does, not that it puts one on;
+// the side button waits for a sill.
+TEST_F(OptionsPanelWindow, WithNoSillChosenAtTheStartTheSillButtonSaysItTakesTheSillOff)
+{
+    const QString takeOff = vx::common::LangText(program->state(), QStringLiteral("Eval_obj_Form"), 31);
+    ASSERT_FALSE(takeOff.isEmpty());
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "the next start" : "the first start");
+        if (again) {
+            newModule("1273", "1437");
+            use(vx::drawing::FRAME, 600, 700);
+            clickAt(30, 700);
+            choose(panel()->ComboSill, QStringLiteral("SL-150"));
+            click(panel()->CommandAddSill);
+            ASSERT_EQ(VarGet(QStringLiteral("Sill00"), session().construction().at(2).exNodes), QStringLiteral("SL-150"));
+            restart();
+        }
+        vx::standards::Eval_obj_Form* w = panel();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->ComboSill->currentText(), QString());
+        EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
+        EXPECT_EQ(w->CommandAddSill->toolTip(), takeOff);
+        EXPECT_FALSE(w->Sill_Direction->isEnabled());
+    }
 }
 
 TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)
@@ -775,6 +803,120 @@ TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
     click(w->CommandAdd_Hardware);
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables),
               QStringLiteral("TT-1W-L(FOIL/Anthracite)"));
+}
+
+// Each of the panel's commands redraws the module with its selection still
+// in red: the elements stay selected, and the user sees what the next
+// command, or Delete, acts on.
+TEST_F(OptionsPanelWindow, ThePanelsCommandsShowTheSelectionStillSelected)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    newModule("1273", "1437");
+    const int32_t wingId = windowAt(636, 718);
+    ASSERT_GT(wingId, 0);
+    const int32_t glassId = wingId + 1;
+    const double wingLeft = session().construction().at(wingId).Real_x_up;
+    const double midY = (session().construction().at(wingId).Real_y_up + session().construction().at(wingId).Real_y_down) / 2;
+    const auto frameBand = [] { return std::pair{30.0, 700.0}; };
+    const auto wingBand = [wingLeft, midY] { return std::pair{wingLeft + 20, midY}; };
+    const auto glass = [midY] { return std::pair{636.0, midY}; };
+    struct Case {
+        const char* command;
+        std::function<std::pair<double, double>()> at;
+        QComboBox* choice;
+        const char* chosen;
+        QPushButton* button;
+        int32_t selected;
+    };
+    const Case cases[] = {
+        {"colour", frameBand, w->ComTypeColor, "WHITE", w->CommandApplyColor, 2},
+        {"glass pack", glass, w->DBCombo_Glazing, "4-16-ORN4", w->Command_glazing, glassId},
+        {"all", wingBand, nullptr, nullptr, w->All_Command, wingId},
+        {"add", wingBand, nullptr, nullptr, w->Add_Command, wingId},
+        {"sill", frameBand, w->ComboSill, "SL-225", w->CommandAddSill, 2},
+        {"blinds", glass, w->ComboBlinds, "RB-37", w->CommandAddBlinds, glassId},
+        {"roller screen", wingBand, w->ComboMosquito, "MN-FIX", w->CommandAddRollScr, wingId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        const auto [x, y] = c.at();
+        clickAt(x, y);
+        const QString token = QStringLiteral("(%1)").arg(c.selected);
+        ASSERT_EQ(session().state().SelectedIds, token);
+        ASSERT_GT(redPixels(session().image()), 0);
+        if (c.choice) {
+            choose(c.choice, QLatin1String(c.chosen));
+            emit c.choice->textActivated(c.choice->currentText());  // picked from its list
+            settle();
+        }
+        ASSERT_TRUE(c.button->isEnabled());
+        const int undoBefore = session().working().snapshots().UndoPos;
+        click(c.button);
+        EXPECT_GT(session().working().snapshots().UndoPos, undoBefore);
+        EXPECT_EQ(session().state().SelectedIds, token);
+        EXPECT_GT(redPixels(session().image()), 0);
+    }
+}
+
+// A colour block written into a kit is brought into one form when the kit
+// window closes, or by the Replace window's hardware check: the panel's
+// hardware colour list then offers the word the rewrite puts in the ELSE
+// branch's place, as it offers the block's own word, without the kit being
+// chosen again; the kit stays chosen.
+TEST_F(OptionsPanelWindow, TheHardwareColoursFollowTheKitsColourBlocksBroughtIntoOneForm)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    clickKit(w, QStringLiteral("TT-1W"));
+    ASSERT_EQ(currentKit(w), QStringLiteral("TT-1W"));
+    auto colours = [w] {
+        QStringList out;
+        for (int i = 0; i < w->Hardware_Color->count(); ++i)
+            out << w->Hardware_Color->itemText(i);
+        return out;
+    };
+    auto writeBlock = [this](const char* word) {
+        program->state().CatalogDb->execute(
+            QStringLiteral("UPDATE Kit_types SET accessories = ? WHERE kit_name = 'TT-1W'"),
+            {QStringLiteral("HW-TT-BASE=1\r\nIF COLOR = %1\r\nHW-HANDLE=1\r\nELSE\r\nHW-HANDLE-C=1\r\nENDIF\r\n")
+                 .arg(QLatin1String(word))});
+    };
+    struct Case {
+        const char* gesture;
+        const char* word;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"the kit window closes", "K5", [this] {
+             program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+             settle();
+             auto* k = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+             ASSERT_NE(k, nullptr);
+             sub(k)->close();
+             settle();
+         }},
+        {"the replace window checks the hardware", "RAL9016", [this] {
+             program->window().model().runMenuCommand(QStringLiteral("mnuReplace"));
+             settle();
+             auto* r = child<vx::catalogue::Replace_Form>("Replace_Form");
+             ASSERT_NE(r, nullptr);
+             click(r->Check_hardware());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gesture);
+        writeBlock(c.word);
+        c.run();
+        const QString stored = program->state().CatalogDb
+                                   ->scalar(QStringLiteral("SELECT accessories FROM Kit_types WHERE kit_name = 'TT-1W'"))
+                                   .toString();
+        ASSERT_TRUE(stored.contains(QStringLiteral("if color = NOT") + QLatin1String(c.word))) << stored.toStdString();
+        EXPECT_EQ(currentKit(w), QStringLiteral("TT-1W"));
+        EXPECT_TRUE(colours().contains(QLatin1String(c.word))) << colours().join(u'|').toStdString();
+        EXPECT_TRUE(colours().contains(QStringLiteral("NOT") + QLatin1String(c.word)))
+            << colours().join(u'|').toStdString();
+    }
 }
 
 // A new sill saved in Catalog > Sill is listed by the panel at once, and the

@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,18 @@
 namespace vx::shell::test {
 
 using vx::test::settle;
+
+// Pixels of the drawing in the selection's red.
+inline int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    return n;
+}
 
 inline void mouse(QWidget* w, QEvent::Type type, const QPointF& at, Qt::MouseButton button,
                   Qt::MouseButtons buttons)
