@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QListWidget>
-#include <QTemporaryDir>
 #include <QMdiSubWindow>
 
 namespace vx::shell::test {
@@ -83,7 +82,6 @@ TEST_F(OfferExchangeWindow, AFileThatIsNoExchangeDatabaseIsRefusedByItsOwnName)
     QFile offers(mdb("Offers.mdb"));
     ASSERT_TRUE(offers.open(QIODevice::ReadOnly));
     const QByteArray whole = offers.readAll();
-    QTemporaryDir dir;
     const struct {
         const char* name;
         QByteArray bytes;
@@ -96,12 +94,7 @@ TEST_F(OfferExchangeWindow, AFileThatIsNoExchangeDatabaseIsRefusedByItsOwnName)
     ASSERT_FALSE(refused.isEmpty());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = dir.filePath(QLatin1String(c.name));
-        {
-            QFile f(path);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-            f.write(c.bytes);
-        }
+        const QString path = folder.writeFile(QStringLiteral("Chosen/") + QLatin1String(c.name), c.bytes);
         const qsizetype lines = logged().size();
         dialogs.queueText(path);
         click(x->Open_List2());
