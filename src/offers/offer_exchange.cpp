@@ -164,7 +164,8 @@ bool ExportModel::fillList2()
                                  ? database::TestDatabases(ExchangeDbPath, true, false, *m_s.upgrade)
                                  : QString();
         if (kind != QLatin1String("offers")) {
-            error(tLabel2 + T(23));
+            // Named by the refused file: the box may still show the one before.
+            error(ExchangeDbPath + T(23));
             tLabel2.clear();
             // A refused file is not the chosen one: nothing may reach it.
             ExchangeDbPath.clear();

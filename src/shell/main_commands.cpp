@@ -147,9 +147,10 @@ void MainCommands::mnuAdmin_ZelmarSupport_Click()
 int MainCommands::askSaveOpenModule()
 {
     const vx::common::ProgramState& st = m_ctx.state;
-    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !openModule || !openModule->unsaved())
+    const bool typed = windowEditsPending && windowEditsPending();
+    if (!(st.CurOfferId > 0 && st.CurModulId > 0) || !openModule || (!openModule->unsaved() && !typed))
         return 0;
-    if (openModule->locked()) {
+    if (openModule->locked() && openModule->unsaved()) {
         // No save stores it under its numbers: its work is kept only under
         // others. Yes opens Module > Save as, and the command waits for it.
         const int answer = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, kTextLockedModuleQuestion),
@@ -165,7 +166,10 @@ int MainCommands::askSaveOpenModule()
         m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 75), vx::ui::vbYesNoCancel + vx::ui::vbQuestion, vx::ui::vbYes);
     if (answer != vx::ui::vbYes)
         return answer == vx::ui::vbNo ? vx::ui::vbNo : vx::ui::vbCancel;
-    if (saveModule)
+    // The windows' OK saves the module with what they hold.
+    if (typed && applyWindowEdits && !applyWindowEdits())
+        return vx::ui::vbCancel;
+    if (openModule->unsaved() && saveModule)
         saveModule();
     return openModule->unsaved() ? vx::ui::vbCancel : vx::ui::vbYes;
 }

@@ -43,6 +43,10 @@ public:
     std::function<void()> saveModule;
     // Module > Save as of the open module, once the command that asked is over.
     std::function<void()> saveModuleAs;
+    // Whether windows of the open module hold typed edits that a reload would
+    // drop, and their OK for them (false: not all were stored).
+    std::function<bool()> windowEditsPending;
+    std::function<bool()> applyWindowEdits;
     // Ends the program at once, without the shutdown sequence.
     std::function<void()> endProcess;
     // The main window's hourglass pointer.

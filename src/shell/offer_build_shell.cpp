@@ -14,6 +14,7 @@
 #include "shell/drawing_workbench.h"
 #include "shell/main_commands.h"
 #include "shell/options_panel_host.h"
+#include "standards/Eval_obj_Form.h"
 #include "standards/options_panel.h"
 
 namespace vx::shell {
@@ -49,12 +50,27 @@ bool OfferBuildShell::openModule(int32_t offerId, int32_t modulId)
     return m_storage.openModule(offerId, modulId, false, false);
 }
 
-void OfferBuildShell::keepUserModule() { m_kept = m_storage.keepModule(); }
+void OfferBuildShell::keepUserModule()
+{
+    m_kept = m_storage.keepModule();
+    standards::OptionsPanelModel& m = m_panel.model();
+    m_keptChoices = {m_panel.modeTab(), m.edit().DBCombo_Standart, m.edit().DBCombo_Glazing, m.choice().ComTypeColor,
+                     m.choice().Color_Descr};
+}
 
 void OfferBuildShell::putBackUserModule()
 {
     m_storage.putBackModule(m_kept);
     m_kept = {};
+    // The panel as the user left it, so that what is drawn next is not built
+    // with the copy's last replacements.
+    setModeTab(m_keptChoices.tab);
+    setStandard(m_keptChoices.standard);
+    setGlazing(m_keptChoices.glazing);
+    setColourType(m_keptChoices.colourType);
+    setColour(m_keptChoices.colour);
+    if (standards::Eval_obj_Form* w = m_panel.window())
+        w->showModel();
 }
 
 void OfferBuildShell::newOffer(int32_t offerId, const QString& client, const QString& comment)

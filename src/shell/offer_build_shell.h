@@ -57,6 +57,12 @@ private:
     ModuleStorageShell& m_storage;
     MainCommands& m_commands;
     ModuleStorageShell::KeptModule m_kept;
+    // The options panel's choices while the user's module is kept: the copy
+    // sets them module after module and puts them back with the module.
+    struct KeptChoices {
+        int tab = 0;
+        QString standard, glazing, colourType, colour;
+    } m_keptChoices;
     bool m_copyRunning = false;
     // The client and comment a new offer of a command file takes.
     // The offer the next module is made in: the program's number changes

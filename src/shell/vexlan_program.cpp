@@ -666,6 +666,24 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         });
     };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
+    // What is typed in the offer and module price windows belongs to the open
+    // module and offer: the question about them covers it.
+    const auto typedWindows = [this] {
+        QList<vx::ui::WindowEdits*> out;
+        if (auto* price = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(QStringLiteral("Modul_price_form"))))
+            out << price;
+        if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form"))))
+            out << offer;
+        out.removeIf([](const vx::ui::WindowEdits* w) { return !w->hasUnsavedEdits(); });
+        return out;
+    };
+    d->commands->windowEditsPending = [typedWindows] { return !typedWindows().isEmpty(); };
+    d->commands->applyWindowEdits = [typedWindows] {
+        bool applied = true;
+        for (vx::ui::WindowEdits* w : typedWindows())
+            applied = w->applyEdits() && applied;
+        return applied;
+    };
     d->notAvailable->commands = d->commands.get();
     d->progressDialog = std::make_unique<vx::ui::ProgressDialog>(d->progress, d->window.get());
     ShutdownHooks hooks;

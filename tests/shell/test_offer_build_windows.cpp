@@ -9,6 +9,7 @@
 #include "offers/windows/GenFromFile.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "standards/Eval_obj_Form.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -439,6 +440,51 @@ TEST_F(OfferBuildWindows, SaveOfferAsTypingReplacesTheProposedNewValue)
     settle();
     EXPECT_EQ(save->model().grid[row].newValue, QStringLiteral("VX70 Door"));
     EXPECT_EQ(grid->item(row, 6)->text(), QStringLiteral("VX70 Door"));
+}
+
+// The copy drives the options panel module after module; the user's module
+// comes back at its end with the panel's choices as the user left them, so
+// what is drawn next is not built with the copy's replacements.
+TEST_F(OfferBuildWindows, SaveOfferAsLeavesTheOptionsPanelAsTheUserLeftIt)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(139)));
+    auto* panel = child<standards::Eval_obj_Form>("Eval_obj_Form");
+    ASSERT_NE(panel, nullptr);
+    const QString standard = panel->DBCombo_Standart->currentText();
+    const QString glass = panel->DBCombo_Glazing->currentText();
+    ASSERT_EQ(standard, QStringLiteral("VX70 Window"));
+    ASSERT_FALSE(glass.isEmpty());
+    const QString other = first(program->state().GlazingDb.get(), "SELECT Id FROM gl_packed WHERE Id <> '4-16-4LE' ORDER BY Id");
+    ASSERT_FALSE(other.isEmpty());
+
+    auto* save = openSaveAs();
+    ASSERT_NE(save, nullptr);
+    QTableWidget* grid = save->MSFlexGrid1();
+    const struct {
+        int kind;
+        QString to;
+    } replacements[] = {{offers::KindStandard, QStringLiteral("VX70 Door")}, {offers::KindFilling, other}};
+    for (const auto& r : replacements) {
+        const int row = rowOfKind(*save, r.kind);
+        ASSERT_GE(row, 0) << r.kind;
+        click(grid->viewport(), grid->visualItemRect(grid->item(row, 6)).center());
+        QComboBox* combo = save->Combo1();
+        ASSERT_TRUE(combo->isVisible());
+        const int at = combo->findText(r.to);
+        ASSERT_GE(at, 0) << r.to.toStdString();
+        combo->setCurrentIndex(at);
+        emit combo->activated(at);
+        settle();
+        ASSERT_EQ(grid->item(row, 6)->text(), r.to);
+    }
+    type(save->findChild<QLineEdit*>(QStringLiteral("TextNewID")), QStringLiteral("149"));
+    click(save->Gen_Comm());
+    ASSERT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 149")), 3)
+        << logged().join(u'\n').toStdString();
+    ASSERT_GT(count(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 149 AND Fill = ?"), {other}), 0);
+    EXPECT_EQ(program->state().CurOfferId, 139);
+    EXPECT_EQ(panel->DBCombo_Standart->currentText(), standard);
+    EXPECT_EQ(panel->DBCombo_Glazing->currentText(), glass);
 }
 
 }  // namespace

@@ -5,8 +5,10 @@
 
 #include "common/language_texts.h"
 #include "offers/windows/Export.h"
+#include <QToolButton>
 #include "shell/module_storage_shell.h"
 
+#include <QDir>
 #include <QListWidget>
 #include <QMdiSubWindow>
 
@@ -64,6 +66,47 @@ TEST_F(OfferExchangeWindow, ACopyBackOverTheOpenOfferSaysWhyItIsRefused)
     EXPECT_EQ(rowsOf(53), rowsOf(47));
     qobject_cast<QMdiSubWindow*>(x->parentWidget())->close();
     settle();
+}
+
+// A file chosen with the open button that is no offers database is refused
+// by its own name, also after a good exchange database was chosen before it,
+// and is left as it was.
+TEST_F(OfferExchangeWindow, AFileThatIsNoExchangeDatabaseIsRefusedByItsOwnName)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(47)));
+    offers::Export* x = open();
+    ASSERT_NE(x, nullptr);
+    selectOnly(x->List1(), 47);
+    click(x->Command1());
+    ASSERT_EQ(x->List2()->count(), 1) << logged().join(u'\n').toStdString();
+    QFile offers(mdb("Offers.mdb"));
+    ASSERT_TRUE(offers.open(QIODevice::ReadOnly));
+    const QByteArray whole = offers.readAll();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"Notes.mdb", "Offer 47 for the client\r\nsecond line\r\n"},
+        {"OneLine.mdb", "x"},
+        {"CutShort.mdb", whole.left(whole.size() / 3)},
+    };
+    const QString refused = common::LangText(program->state(), QStringLiteral("Export"), 23);
+    ASSERT_FALSE(refused.isEmpty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.writeFile(QStringLiteral("Chosen/") + QLatin1String(c.name), c.bytes);
+        const qsizetype lines = logged().size();
+        dialogs.queueText(path);
+        click(x->Open_List2());
+        EXPECT_EQ(x->List2()->count(), 0);
+        const QStringList told = loggedSince(lines).filter(refused);
+        ASSERT_EQ(told.size(), 1) << loggedSince(lines).join(u'\n').toStdString();
+        EXPECT_TRUE(told.first().contains(path))
+            << told.first().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), c.bytes);
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -479,6 +480,70 @@ TEST_F(UnsavedWorkQuestion, PricingTheOfferAgainAsksBeforeALockedModulesChangesG
         program->state().OffersDb->execute(
             QStringLiteral("UPDATE Modul_propertis SET Variables = ? WHERE Offerta_id = 71 AND Modul_id = 1"),
             {variables});
+    }
+}
+
+// What is typed in the offer window is work of the open offer: opening a
+// module of another offer, which reloads that window, asks the one question
+// first. Yes stores the typing with the module, No drops it, Cancel keeps the
+// module, the offer and the typing.
+TEST_F(UnsavedWorkQuestion, TypingInTheOfferWindowIsAskedAboutBeforeOpenReplacesTheOffer)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(72)));
+    if (QWidget* w = program->childWindow(QStringLiteral("GenFromFile")))
+        w->parentWidget()->close();
+    auto client = [this] {
+        return program->state().OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 71")).toString();
+    };
+    const struct {
+        const char* name;
+        int answer;
+        int32_t openOffer;
+        QString stored;
+    } cases[] = {
+        {"Cancel", ui::vbCancel, 71, QString()},
+        {"No", ui::vbNo, 72, QString()},
+        {"Yes", ui::vbYes, 72, QStringLiteral("Mueller GmbH")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+        settle();
+        ASSERT_FALSE(program->moduleStorage().unsaved());
+        menu("mnu_Offerta_Propertis");
+        auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(offer, nullptr);
+        type(offer->clientBox(), QStringLiteral("Mueller GmbH"));
+        menu("mnu_Modul_Open");
+        auto* dialog = child<offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(dialog, nullptr);
+        QTreeWidget* tree = dialog->TreeView1();
+        tree->expandAll();
+        settle();
+        QTreeWidgetItem* node = nullptr;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0).startsWith(QStringLiteral("72 ")))
+                node = tree->topLevelItem(i)->child(0);
+        ASSERT_NE(node, nullptr);
+        const qsizetype before = messages().size();
+        dialogs.queueMsgBox(c.answer);
+        desktopDoubleClick(tree->viewport(), tree->visualItemRect(node).center());
+        EXPECT_EQ(messages().mid(before), QStringList{question()});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        EXPECT_EQ(program->state().CurOfferId, c.openOffer);
+        EXPECT_EQ(client(), c.stored);
+        if (c.answer == ui::vbCancel) {
+            offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Mueller GmbH"));
+        }
+        dialog->parentWidget()->close();
+        if (auto* w = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form")) {
+            w->clientBox()->clear();  // the next case types afresh
+            w->parentWidget()->close();
+        }
+        settle();
+        ASSERT_EQ(dialogs.pendingAnswers(), 0);
     }
 }
 

@@ -201,6 +201,12 @@ struct Checker {
             refuse(l, RefusalReason::UnknownCommand);
             return;
         }
+        // Its last character is dropped as the closer, a mistyped bracket
+        // too; a line cut short would lose its last argument's last character.
+        if (!form.endsWith(u')') && !form.endsWith(u']') && !form.endsWith(u'}')) {
+            refuse(l, RefusalReason::Unclosed);
+            return;
+        }
         l.action = ScriptLine::Command;
         ScriptCommand& c = l.command;
         c.name = name;
@@ -344,6 +350,7 @@ QString refusalText(RefusalReason reason)
     case RefusalReason::NoFile: return QStringLiteral("the file cannot be read");
     case RefusalReason::NoOffer: return QStringLiteral("no offer number");
     case RefusalReason::Locked: return QStringLiteral("the module or its offer is locked");
+    case RefusalReason::Unclosed: return QStringLiteral("the line ends before its closing parenthesis");
     }
     return QString();
 }

@@ -95,6 +95,7 @@ struct ScriptLine {
 enum class RefusalReason : int {
     UnknownSection = 30, UnknownCommand, ArgumentCount, NoNumber, OutOfRange, OutsideCommands,
     DuplicateModule, ModuleUnsaved, OfferTaken, NoFile, NoOffer, Locked,
+    Unclosed = 43,
 };
 // The reason's base text.
 QString refusalText(RefusalReason reason);

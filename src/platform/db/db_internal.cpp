@@ -536,6 +536,14 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
             throw DbError(DbError::Kind::NotADatabase, QStringLiteral("The file '%1' is empty: it is not a database.").arg(shown));
         if (!fi.isReadable())
             throw DbError(DbError::Kind::Io, QStringLiteral("The database file '%1' cannot be read.").arg(shown));
+        // Nor is a file that does not begin as one: SQLite would take a file
+        // of one byte for an empty database and write over it.
+        {
+            QFile f(path);
+            static const QByteArray header("SQLite format 3\0", 16);
+            if (!f.open(QIODevice::ReadOnly) || f.read(header.size()) != header)
+                throw DbError(DbError::Kind::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(shown));
+        }
         if (!opt.readOnly && !fi.isWritable())
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(shown));
     }

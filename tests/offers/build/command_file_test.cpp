@@ -127,9 +127,9 @@ TEST(CommandFileCheck, CommandsTheirToolsAndFields)
         {"DOWN_CLOSE_BEAM(5;6)", CmdDownClose, 5, 6, {}},
         {"LEFT_CLOSE_BEAM(5;6)", CmdLeftClose, 5, 6, {}},
         {"RIGHT_CLOSE_BEAM(5;6)", CmdRightClose, 5, 6, {}},
-        // The closer is dropped whatever it is.
-        {"FRAME(1000;750", CmdFrame, 1000, 75, {}},
+        // A closer typed as another bracket is dropped all the same.
         {"FRAME(1000;750]", CmdFrame, 1000, 750, {}},
+        {"FRAME(1000;750}", CmdFrame, 1000, 750, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
@@ -195,6 +195,10 @@ TEST(CommandFileCheck, RefusesWhatWouldBuildSomethingElse)
         {"MULTI_WINDOW(1;1;0;K)", 6, RefusalReason::OutOfRange},
         {"CUT(UL;-5;10)", 6, RefusalReason::OutOfRange},
         {"CELL(1;1;A=B)", 6, RefusalReason::UnknownCommand},
+        // A line cut short would lose its last character as the closing
+        // parenthesis: a frame at 1000;75, a window with the kit "TT-1".
+        {"FRAME(1000;750", 6, RefusalReason::Unclosed},
+        {"WINDOW(600;700;TT-1W", 6, RefusalReason::Unclosed},
         {"FRAME(1;1)\n[MODULE]\nMODULE=2\nWIDTH=10\nHEIGHT=10\n[COMMANDS]", 11, RefusalReason::ModuleUnsaved},
         {"FRAME(1;1)\nNEW()", 7, RefusalReason::ModuleUnsaved},
         {"SAVE\n[MODULE]\nMODULE=1\nWIDTH=10\nHEIGHT=10\n[COMMANDS]", 11, RefusalReason::DuplicateModule},

@@ -37,6 +37,10 @@ TEST(DbOpen, ReportsEachKindOfUnopenableFile)
         {"missing", tmp.filePath("Mdb/None.mdb"), K::FileMissing},
         {"text file", tmp.writeFile("Mdb/Text.mdb", "This is a text file, not a database.\n"), K::NotADatabase},
         {"empty file", tmp.writeFile("Mdb/Empty.mdb", QByteArray()), K::NotADatabase},
+        // SQLite takes a file of one byte for an empty database and would
+        // write its own header over it.
+        {"one byte", tmp.writeFile("Mdb/One.mdb", "x"), K::NotADatabase},
+        {"cut inside the header", tmp.writeFile("Mdb/Head.mdb", QByteArray("SQLite format 3\0", 16).left(9)), K::NotADatabase},
         {"binary garbage", tmp.writeFile("Mdb/Garbage.mdb", garbage), K::NotADatabase},
         {"folder", tmp.filePath("Mdb"), K::NotADatabase},
     };
