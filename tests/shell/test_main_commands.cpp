@@ -86,6 +86,36 @@ TEST_F(Commands, PriceListsAndCatalogueTextsRunFromTheCatalogMenu)
     }
 }
 
+TEST_F(Commands, CatalogImportsRefuseAFileOfAnotherKindBeforeAnythingChanges)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString p = dir.filePath(QLatin1String(name));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    };
+    const QString files[] = {
+        write("empty.csv", ""),
+        write("one line.csv", "hello\r\n"),
+        write("pieces.csv", "Profile;Length;Count\r\nVF7001;1273;2\r\nVW7101;611,5;3\r\n"),
+        write("cut short.xlsx", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8)),
+    };
+    const QString before = fileHashes(mdb("Vexlan.mdb")).join(u'\n');
+    for (const char* command : {"mnu_catalog_ImportTxt", "mnu_catalog_updatePrice"})
+        for (const QString& file : files) {
+            dialogs.calls.clear();
+            dialogs.queueText(file);
+            program->window().menuAction(QLatin1String(command))->trigger();
+            ASSERT_EQ(messages().size(), 1) << command << ' ' << file.toStdString();
+            const QString told = messages().first();
+            EXPECT_FALSE(told.startsWith(QStringLiteral("Done."))) << command << ' ' << told.toStdString();
+            EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << command << ' ' << told.toStdString();
+        }
+    EXPECT_EQ(fileHashes(mdb("Vexlan.mdb")).join(u'\n'), before);
+}
+
 TEST_F(Commands, WithoutAWebHostOrAManualTheUserIsToldSo)
 {
     const struct {
