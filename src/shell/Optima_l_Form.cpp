@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
@@ -315,14 +316,19 @@ void Optima_l_Form::build(bool showTooltips)
         if (QTableWidgetItem* item = m_sticks->currentItem())
             m_sticks->closePersistentEditor(item);
         m_controller->Sticks_load_Comm_Click();
+        // The width is proposed: what the user types next replaces it.
         m_cut->setFocus(Qt::OtherFocusReason);
+        m_cut->selectAll();
     });
     connect(m_import, &QToolButton::clicked, this, [this] { m_controller->Import_Command_Click(); });
     connect(m_start, &QPushButton::clicked, this, [this] {
-        // The cell editors close before the run reads the grids.
+        // What a cell editor still holds is taken before the run reads the
+        // grids, also when the press left the keyboard in the cell.
         for (QTableWidget* g : {m_pieces, m_sticks})
-            if (QTableWidgetItem* item = g->currentItem())
-                g->closePersistentEditor(item);
+            if (QWidget* editor = g->indexWidget(g->currentIndex())) {
+                emit g->itemDelegate()->commitData(editor);
+                emit g->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
         m_controller->Start_Click();
         refresh();
     });

@@ -513,4 +513,62 @@ TEST_F(OptimaWindowShell, AFractionalBladeWidthIsRefusedAtStartAndNotStored)
     EXPECT_EQ(setting("Optima cut width"), "12");
 }
 
+// A press as the window system delivers it, to whatever lies under the point.
+static void desktopClick(QWidget* w)
+{
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    settle();
+}
+
+// After Load the keyboard is in the blade width with its text chosen, so a
+// typed width replaces the stored one; Start takes a count still being typed
+// in the stock grid, whether its press took the keyboard out of the cell or not.
+TEST_F(OptimaWindowShell, WhatIsTypedBeforeLoadOrStartIsWhatTheyUse)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    program->state().StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('70-1', 2.4735, 3)"));
+    control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    settle();
+    auto* grid = control<QTableWidget>("Sticks_Grid");
+    auto* load = control<QToolButton>("Sticks_load_Comm");
+    desktopClick(load);
+    ASSERT_GE(grid->rowCount(), 1);
+    ASSERT_EQ(grid->item(0, 1)->text(), QStringLiteral("3"));
+    QWidget* cut = control<QLineEdit>("Cut_Text");
+    ASSERT_EQ(QApplication::focusWidget(), cut);
+    key(cut, Qt::Key_4, QStringLiteral("4"));
+    settle();
+    EXPECT_EQ(control<QLineEdit>("Cut_Text")->text(), QStringLiteral("4"));
+    EXPECT_EQ(program->optimaModel().BladeWidth(), 4);
+
+    control<QListWidget>("List1")->item(0)->setCheckState(Qt::Checked);
+    settle();
+    int typed = 2;
+    for (const bool pressTakesTheKeyboard : {true, false}) {
+        SCOPED_TRACE(pressTakesTheKeyboard ? "the press takes the keyboard" : "the keyboard stays in the cell");
+        control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        settle();
+        grid->setCurrentCell(0, 1);
+        grid->editItem(grid->item(0, 1));
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        const QString count = QString::number(typed);
+        key(editor, Qt::Key_0 + typed, count);
+        settle();
+        if (pressTakesTheKeyboard)
+            desktopClick(control<QPushButton>("Start"));
+        else
+            click(control<QPushButton>("Start"));
+        ASSERT_FALSE(program->optimaModel().Sticks_Grid.empty());
+        EXPECT_EQ(program->optimaModel().Sticks_Grid[0].total, count);
+        EXPECT_EQ(grid->item(0, 1)->text(), count);
+        ++typed;
+    }
+}
+
 }  // namespace vx::shell::test
