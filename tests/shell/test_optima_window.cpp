@@ -514,12 +514,13 @@ TEST_F(OptimaWindowShell, AFractionalBladeWidthIsRefusedAtStartAndNotStored)
 }
 
 // A press as the window system delivers it, to whatever lies under the point.
-static void desktopClick(QWidget* w)
+static void desktopClick(QWidget* w, const QPoint& at)
 {
     QWidget* top = w->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, w->rect().center()));
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
     settle();
 }
+static void desktopClick(QWidget* w) { desktopClick(w, w->rect().center()); }
 
 // After Load the keyboard is in the blade width with its text chosen, so a
 // typed width replaces the stored one; Start takes a count still being typed
@@ -568,6 +569,47 @@ TEST_F(OptimaWindowShell, WhatIsTypedBeforeLoadOrStartIsWhatTheyUse)
         EXPECT_EQ(program->optimaModel().Sticks_Grid[0].total, count);
         EXPECT_EQ(grid->item(0, 1)->text(), count);
         ++typed;
+    }
+}
+
+// Each line command and Save hands the keyboard to the blade width, its text
+// chosen, so that what is typed next replaces the width and lands nowhere else.
+TEST_F(OptimaWindowShell, LineCommandsAndSaveGiveTheKeyboardToTheBladeWidth)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    auto* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    const struct {
+        int tab;
+        const char* grid;
+        const char* button;
+    } commands[] = {
+        {0, "List_Razkroi", "Add_comm"},         {0, "List_Razkroi", "Ins_comm"},
+        {0, "List_Razkroi", "Del_comm"},         {0, "List_Razkroi", "Save_Comm"},
+        {1, "Sticks_Grid", "Sticks_add_Comm"},   {1, "Sticks_Grid", "Sticks_ins_Comm"},
+        {1, "Sticks_Grid", "Sticks_del_Comm"},
+    };
+    int width = 3;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.button);
+        control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+        settle();
+        auto* grid = control<QTableWidget>(c.grid);
+        ASSERT_GE(grid->rowCount(), 2);
+        desktopClick(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        desktopClick(control<QToolButton>(c.button));
+        auto* cut = control<QLineEdit>("Cut_Text");
+        EXPECT_EQ(QApplication::focusWidget(), cut);
+        const QString typed = QString::number(width);
+        QTest::keyClick(QApplication::focusWidget(), char(u'0' + width));
+        settle();
+        EXPECT_EQ(cut->text(), typed);
+        EXPECT_EQ(program->optimaModel().BladeWidth(), width);
+        width = width == 9 ? 3 : width + 1;
     }
 }
 
