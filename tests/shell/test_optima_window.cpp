@@ -430,8 +430,8 @@ TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth
 }
 
 // The pieces import over what is no pieces workbook: an empty file, a text
-// of another kind and one cut short are refused naming the file, and the
-// pieces to cut stay as they were.
+// of another kind, one cut short and one whose rows give no piece to cut are
+// refused naming the file, and the pieces to cut stay as they were.
 TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePieces)
 {
     billOfMaterials();
@@ -449,6 +449,10 @@ TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePiece
         {"empty.csv", ""},
         {"Maker.txt", "[Kits]\r\nTT-1W;1;2\r\n"},
         {"cut.csv", "70-1;2;1273;45;45;\"Rahmen"},
+        // Rows, but not one piece that can be cut.
+        {"one line.csv", "hello\r\n"},
+        {"headings.csv", "Profile;Count;Length;AL;AR;Text\r\n"},
+        {"texts.csv", "ID,Name(20),Comment(50)\r\n,Accessories,\r\nST-F70,Steel frame,First\r\n"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
