@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -114,6 +115,52 @@ TEST_F(Commands, CatalogImportsRefuseAFileOfAnotherKindBeforeAnythingChanges)
             EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << command << ' ' << told.toStdString();
         }
     EXPECT_EQ(fileHashes(mdb("Vexlan.mdb")).join(u'\n'), before);
+}
+
+// Change ID in reports › Import over a list of another kind: its rows name
+// catalogue ids, but their other cells are no report ids or names.
+TEST_F(Commands, ReportIdImportRefusesAListOfAnotherKind)
+{
+    program->window().menuAction(QStringLiteral("mnu_catalogue_changeID"))->trigger();
+    QApplication::processEvents();
+    QWidget* w = program->childWindow(QStringLiteral("ChangeID"));
+    ASSERT_NE(w, nullptr);
+    auto press = [w](const char* name) {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+        QApplication::processEvents();
+    };
+    press("CommandChangeNumbersExport");  // the table holds every catalogue id
+    vx::db::Database& db = *program->state().CatalogDb;
+    auto held = [&db] {
+        return db.scalar(QStringLiteral("SELECT group_concat(id || '=' || ifnull(substitution_id, '') || '/' || "
+                                        "ifnull(substitution_name, ''), ';') FROM substitution_id"))
+            .toString();
+    };
+    const QString before = held();
+    ASSERT_TRUE(before.contains(QStringLiteral("VF7001="))) << before.toStdString();
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"pieces.csv", "Profile;Length;Count\r\nVF7001;1273;2\r\nVW7101;611,5;3\r\n"},
+        {"texts.csv", "ID,Name(20),Comment(50)\r\n,Frame,\r\nVF7001,Frame,Five chambers\r\n"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(QLatin1String(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        const qsizetype lines = logged().size();
+        dialogs.queueText(path);
+        press("CommandChangeNumbersImport");
+        EXPECT_EQ(held(), before) << f.name;
+        const QString told = loggedSince(lines).join(u'\n');
+        EXPECT_TRUE(told.contains(QLatin1String(f.name))) << f.name << ": " << told.toStdString();
+    }
 }
 
 TEST_F(Commands, WithoutAWebHostOrAManualTheUserIsToldSo)
