@@ -8,6 +8,7 @@
 #include "common/office/event_log/ErrorLogForm.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
+#include "platform/vb/vb_number.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
@@ -160,6 +163,50 @@ TEST_F(Commands, ReportIdImportRefusesAListOfAnotherKind)
         EXPECT_EQ(held(), before) << f.name;
         const QString told = loggedSince(lines).join(u'\n');
         EXPECT_TRUE(told.contains(QLatin1String(f.name))) << f.name << ": " << told.toStdString();
+    }
+}
+
+// Catalog › Update Prices while Catalog › Accessorie is open: the editor
+// shows what the import stored, unless the user is typing in it, whose
+// typing is kept.
+TEST_F(Commands, AnOpenAccessoryEditorShowsTheImportedPrice)
+{
+    program->window().menuAction(QStringLiteral("mnu_Accessor"))->trigger();
+    QApplication::processEvents();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Accessories_Form"));
+    ASSERT_NE(editor, nullptr);
+    auto* id = editor->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    auto* price = editor->findChild<QLineEdit*>(QStringLiteral("Text1(3)"));
+    auto* name = editor->findChild<QLineEdit*>(QStringLiteral("Text1(5)"));
+    ASSERT_TRUE(id && price && name);
+    ASSERT_EQ(id->text(), QStringLiteral("ST-F70"));
+    QTemporaryDir dir;
+    const struct {
+        const char* typedName;  // nothing typed, or a name typed and not saved
+        double imported;
+    } cases[] = {{nullptr, 99.5}, {"Steel frame 2", 7.25}};
+    for (const auto& c : cases) {
+        const QString shownPrice = price->text();
+        if (c.typedName) {
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QLatin1String(c.typedName));
+        }
+        const QString path = dir.filePath(QStringLiteral("prices.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("ID;Price\r\nST-F70;%1\r\n").arg(QString::number(c.imported).replace(u'.', u',')).toUtf8());
+        f.close();
+        dialogs.queueText(path);
+        program->window().menuAction(QStringLiteral("mnu_catalog_updatePrice"))->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(messages().last().contains(QStringLiteral("changed: 1"))) << messages().last().toStdString();
+        if (c.typedName) {
+            EXPECT_EQ(name->text(), QLatin1String(c.typedName));
+            EXPECT_EQ(price->text(), shownPrice);
+        } else {
+            EXPECT_EQ(price->text(), vx::vb::Str(c.imported).trimmed());
+        }
     }
 }
 
