@@ -50,6 +50,21 @@ protected:
         sub->close();
         settle();
     }
+    // Opens the cell's editor and types over its text; the editor stays open.
+    ::testing::AssertionResult typeInCell(QTableWidget* grid, int row, int column, const QString& text)
+    {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit*>(editor))
+            return ::testing::AssertionFailure() << "no cell editor has the keyboard";
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (QChar c : text)
+            key(editor, c.unicode(), QString(c));
+        settle();
+        return ::testing::AssertionSuccess();
+    }
     void billOfMaterials()
     {
         program->state().WorkDb->execute(QStringLiteral(
@@ -348,15 +363,8 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
     auto* grid = control<QTableWidget>("List_Razkroi");
     ASSERT_EQ(grid->item(0, 1)->text(), "1200");
     const auto typeInto = [&](int row, int column, const QString& text) {
-        grid->setCurrentCell(row, column);
-        grid->editItem(grid->item(row, column));
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
-        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
-        for (QChar c : text)
-            key(editor, c.unicode(), QString(c));
-        key(editor, Qt::Key_Return);
+        ASSERT_TRUE(typeInCell(grid, row, column, text));
+        key(QApplication::focusWidget(), Qt::Key_Return);
         settle();
     };
     dialogs.calls.clear();
@@ -406,14 +414,7 @@ TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth
         QTest::mouseClick(len, Qt::LeftButton);
         type(len, "6500");
         ASSERT_EQ(QApplication::focusWidget(), len);
-        grid->setCurrentCell(0, 1);
-        grid->editItem(grid->item(0, 1));
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
-        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
-        key(editor, Qt::Key_7, QStringLiteral("7"));
-        settle();
+        ASSERT_TRUE(typeInCell(grid, 0, 1, QStringLiteral("7")));
         if (pressTakesTheKeyboard)
             QTest::mouseClick(load, Qt::LeftButton);
         else
@@ -517,15 +518,6 @@ TEST_F(OptimaWindowShell, AFractionalBladeWidthIsRefusedAtStartAndNotStored)
     EXPECT_EQ(setting("Optima cut width"), "12");
 }
 
-// A press as the window system delivers it, to whatever lies under the point.
-static void desktopClick(QWidget* w, const QPoint& at)
-{
-    QWidget* top = w->window();
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
-    settle();
-}
-static void desktopClick(QWidget* w) { desktopClick(w, w->rect().center()); }
-
 // After Load the keyboard is in the blade width with its text chosen, so a
 // typed width replaces the stored one; Start takes a count still being typed
 // in the stock grid, whether its press took the keyboard out of the cell or not.
@@ -556,15 +548,8 @@ TEST_F(OptimaWindowShell, WhatIsTypedBeforeLoadOrStartIsWhatTheyUse)
         SCOPED_TRACE(pressTakesTheKeyboard ? "the press takes the keyboard" : "the keyboard stays in the cell");
         control<QTabWidget>("SSTab1")->setCurrentIndex(1);
         settle();
-        grid->setCurrentCell(0, 1);
-        grid->editItem(grid->item(0, 1));
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
-        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
         const QString count = QString::number(typed);
-        key(editor, Qt::Key_0 + typed, count);
-        settle();
+        ASSERT_TRUE(typeInCell(grid, 0, 1, count));
         if (pressTakesTheKeyboard)
             desktopClick(control<QPushButton>("Start"));
         else
