@@ -476,6 +476,16 @@ void CatalogueEditorWindow::showUnitLine()
     show(d.fieldIndex(QStringLiteral("cuttingang")), metres && cut >= 0 && m_c->boxes.at(cut) == u"1");
 }
 
+void CatalogueEditorWindow::reloadStored()
+{
+    if (m_c->hasUnsavedEdits() || m_c->NewRecord)
+        return;  // what is being typed stays as typed
+    m_c->requeryList();
+    if (m_c->currentRow() >= 0)
+        m_c->pick(m_c->currentRow());
+    refresh();
+}
+
 void CatalogueEditorWindow::refresh()
 {
     m_refreshing = true;

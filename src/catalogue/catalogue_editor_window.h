@@ -52,6 +52,9 @@ public:
 
     // Shows the controller's state; the window calls it after every action.
     void refresh();
+    // Another window changed the stored rows (an import): the list and the
+    // shown row are read again, unless the user has typed something unsaved.
+    void reloadStored();
     // SetFormLanguage: the caption, the labels, page titles and frames from
     // the language texts, the tool tips while they are on (all of them
     // emptied otherwise), and the program's font.

@@ -12,10 +12,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace vx::shell {
 
@@ -300,15 +303,36 @@ void Optima_l_Form::build(bool showTooltips)
         if (!m_controller->setStickCell(item->row(), item->column(), item->text()))
             refreshSticks();
     });
-    connect(m_ins, &QToolButton::clicked, this, [this] { m_controller->Ins_comm_Click(m_pieces->currentRow()); });
-    connect(m_add, &QToolButton::clicked, this, [this] { m_controller->Add_comm_Click(); });
-    connect(m_del, &QToolButton::clicked, this, [this] { m_controller->Del_comm_Click(m_pieces->currentRow()); });
-    connect(m_save, &QToolButton::clicked, this, [this] { m_controller->Save_Comm_Click(); });
+    // What a cell editor still holds is taken before a command reads or
+    // changes the grids, also when the press left the keyboard in the cell.
+    auto takeEditors = [this] {
+        for (QTableWidget* g : {m_pieces, m_sticks})
+            if (QWidget* editor = g->indexWidget(g->currentIndex())) {
+                emit g->itemDelegate()->commitData(editor);
+                emit g->itemDelegate()->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            }
+    };
+    // The line commands, Save and Load end with the keyboard in the blade
+    // width, its text chosen: what the user types next replaces it.
+    auto thenBladeWidth = [this, takeEditors](std::function<void()> command) {
+        return [this, takeEditors, command] {
+            takeEditors();
+            command();
+            m_cut->setFocus(Qt::OtherFocusReason);
+            m_cut->selectAll();
+        };
+    };
+    connect(m_ins, &QToolButton::clicked, this,
+            thenBladeWidth([this] { m_controller->Ins_comm_Click(m_pieces->currentRow()); }));
+    connect(m_add, &QToolButton::clicked, this, thenBladeWidth([this] { m_controller->Add_comm_Click(); }));
+    connect(m_del, &QToolButton::clicked, this,
+            thenBladeWidth([this] { m_controller->Del_comm_Click(m_pieces->currentRow()); }));
+    connect(m_save, &QToolButton::clicked, this, thenBladeWidth([this] { m_controller->Save_Comm_Click(); }));
     connect(m_sticksIns, &QToolButton::clicked, this,
-            [this] { m_controller->Sticks_ins_Comm_Click(m_sticks->currentRow()); });
-    connect(m_sticksAdd, &QToolButton::clicked, this, [this] { m_controller->Sticks_add_Comm_Click(); });
+            thenBladeWidth([this] { m_controller->Sticks_ins_Comm_Click(m_sticks->currentRow()); }));
+    connect(m_sticksAdd, &QToolButton::clicked, this, thenBladeWidth([this] { m_controller->Sticks_add_Comm_Click(); }));
     connect(m_sticksDel, &QToolButton::clicked, this,
-            [this] { m_controller->Sticks_del_Comm_Click(m_sticks->currentRow()); });
+            thenBladeWidth([this] { m_controller->Sticks_del_Comm_Click(m_sticks->currentRow()); }));
     connect(m_sticksLoad, &QToolButton::clicked, this, [this] {
         // Load asks for the store's figures: a count still being typed in
         // the grid is dropped, not taken into the reloaded rows.
@@ -316,13 +340,11 @@ void Optima_l_Form::build(bool showTooltips)
             m_sticks->closePersistentEditor(item);
         m_controller->Sticks_load_Comm_Click();
         m_cut->setFocus(Qt::OtherFocusReason);
+        m_cut->selectAll();
     });
     connect(m_import, &QToolButton::clicked, this, [this] { m_controller->Import_Command_Click(); });
-    connect(m_start, &QPushButton::clicked, this, [this] {
-        // The cell editors close before the run reads the grids.
-        for (QTableWidget* g : {m_pieces, m_sticks})
-            if (QTableWidgetItem* item = g->currentItem())
-                g->closePersistentEditor(item);
+    connect(m_start, &QPushButton::clicked, this, [this, takeEditors] {
+        takeEditors();
         m_controller->Start_Click();
         refresh();
     });

@@ -1693,6 +1693,13 @@ void VexlanProgram::fitChildren()
         placeMessageWindow();
 }
 
+void VexlanProgram::reloadCatalogueEditors()
+{
+    for (const char* name : {"Table_Frame_Form", "Table_Win_Form", "Table_Beam_Form", "Table_Accessories_Form"})
+        if (auto* e = qobject_cast<vx::catalogue::CatalogueEditorWindow*>(childWindow(QLatin1String(name))))
+            e->reloadStored();
+}
+
 void VexlanProgram::syncOfficeContext()
 {
     d->office.CurOfficeKind = d->state.CurOfficeKind;
@@ -2246,6 +2253,8 @@ void VexlanProgram::wireCommands()
                     const auto r = vx::catalogue::price_lists::UpdatePricesByID(p.prices, fileName);
                     if (!r.done && p.message)
                         p.message(r.refusal);
+                    if (r.done)
+                        reloadCatalogueEditors();
                     return r.done;
                 };
                 return new vx::catalogue::ChangeID(std::make_unique<vx::catalogue::ChangeIdController>(std::move(s)));
@@ -2319,9 +2328,10 @@ void VexlanProgram::wireCommands()
     });
     // The price lists and the catalogue texts workbook.
     auto priceLists = [this] { return priceListServices(); };
-    w.setMenuCommand(QStringLiteral("mnu_catalog_updatePrice"), [priceLists] {
+    w.setMenuCommand(QStringLiteral("mnu_catalog_updatePrice"), [this, priceLists] {
         auto s = priceLists();
-        vx::catalogue::price_lists::mnu_catalog_updatePrice_Click(s);
+        if (vx::catalogue::price_lists::mnu_catalog_updatePrice_Click(s))
+            reloadCatalogueEditors();
     });
     w.setMenuCommand(QStringLiteral("mnu_expCatPrices"), [priceLists] {
         auto s = priceLists();
@@ -2331,9 +2341,10 @@ void VexlanProgram::wireCommands()
         auto s = priceLists();
         vx::catalogue::price_lists::mnu_catalogue_ExtpotTxtS(s);
     });
-    w.setMenuCommand(QStringLiteral("mnu_catalog_ImportTxt"), [priceLists] {
+    w.setMenuCommand(QStringLiteral("mnu_catalog_ImportTxt"), [this, priceLists] {
         auto s = priceLists();
-        vx::catalogue::price_lists::mnu_catalog_ImportTxt(s);
+        if (vx::catalogue::price_lists::mnu_catalog_ImportTxt(s))
+            reloadCatalogueEditors();
     });
     w.setMenuCommand(QStringLiteral("mnuDXF_Export"), [this] { mnuDXF_Export_Click(); });
     DrawingWorkbench* bench = d->workbench.get();

@@ -170,6 +170,8 @@ private:
     // Brings the office operations' context in line with the program state
     // and the settings before a document or workbook is written.
     void syncOfficeContext();
+    // The editors of the rows a catalogue import writes show what it stored.
+    void reloadCatalogueEditors();
     void wireOptimaPlans();
     // The optimisation window loaded afresh (the one open closed first);
     // true when its load gathered the pieces.

@@ -10,11 +10,15 @@
 #include "production/operations/operations_window.h"
 #include "production/operations/urban_workbook.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
 
 namespace vx::shell::test {
 namespace {
@@ -163,6 +167,40 @@ TEST_F(MachineOperationsWindow, ImportUrbanRefusesWhatIsNoOperationsWorkbookAndK
     EXPECT_TRUE(messages().isEmpty()) << messages().join(u'\n').toStdString();
     qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
     settle();
+}
+
+// The Accessories tab opens on every accessory with no group shown as
+// chosen; choosing a group from its drop-down, the first one included,
+// lists that group's accessories alone.
+TEST_F(MachineOperationsWindow, TheGroupChooserShowsNoGroupUntilOneIsChosen)
+{
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    w->findChild<QTabWidget*>()->setCurrentIndex(0);
+    settle();
+    auto* groups = w->findChild<QComboBox*>(QStringLiteral("DBCombo1"));
+    auto* grid = w->findChild<QTableWidget*>(QStringLiteral("DBGrid2"));
+    ASSERT_TRUE(groups && grid);
+    const int all = program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories")).toInt();
+    EXPECT_EQ(grid->rowCount(), all);
+    EXPECT_EQ(groups->currentText(), QString());
+    ASSERT_GE(groups->count(), 2);
+    const QString first = groups->itemText(0);
+    const int inFirst = program->state().CatalogDb
+                            ->scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories WHERE \"group\" = ?"), {first})
+                            .toInt();
+    ASSERT_LT(inFirst, all);
+    // The drop-down opened and its first entry taken with the keyboard.
+    groups->setFocus();
+    QTest::keyClick(groups, Qt::Key_Down, Qt::AltModifier);
+    settle();
+    QAbstractItemView* popup = groups->view();
+    ASSERT_TRUE(popup->isVisible());
+    popup->setCurrentIndex(popup->model()->index(0, 0));
+    QTest::keyClick(popup, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(groups->currentText(), first);
+    EXPECT_EQ(grid->rowCount(), inFirst);
 }
 
 }  // namespace

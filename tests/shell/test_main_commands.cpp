@@ -8,6 +8,7 @@
 #include "common/office/event_log/ErrorLogForm.h"
 #include "shell/main_commands.h"
 #include "shell/main_menu.h"
+#include "platform/vb/vb_number.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,6 +18,9 @@
 #include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QLineEdit>
+#include <QTest>
+#include <QPushButton>
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -83,6 +87,126 @@ TEST_F(Commands, PriceListsAndCatalogueTextsRunFromTheCatalogMenu)
         EXPECT_EQ(QDir(dialogs.calls.first().dir), QFileInfo(file).dir()) << p.importCommand;
         ASSERT_EQ(messages().size(), 1) << p.importCommand;
         EXPECT_TRUE(messages().first().contains(QStringLiteral("changed: 0"))) << messages().first().toStdString();
+    }
+}
+
+TEST_F(Commands, CatalogImportsRefuseAFileOfAnotherKindBeforeAnythingChanges)
+{
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        const QString p = dir.filePath(QLatin1String(name));
+        QFile f(p);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return p;
+    };
+    const QString files[] = {
+        write("empty.csv", ""),
+        write("one line.csv", "hello\r\n"),
+        write("pieces.csv", "Profile;Length;Count\r\nVF7001;1273;2\r\nVW7101;611,5;3\r\n"),
+        write("cut short.xlsx", QByteArray("PK\x03\x04\x14\x00\x00\x00", 8)),
+    };
+    const QString before = fileHashes(mdb("Vexlan.mdb")).join(u'\n');
+    for (const char* command : {"mnu_catalog_ImportTxt", "mnu_catalog_updatePrice"})
+        for (const QString& file : files) {
+            dialogs.calls.clear();
+            dialogs.queueText(file);
+            program->window().menuAction(QLatin1String(command))->trigger();
+            ASSERT_EQ(messages().size(), 1) << command << ' ' << file.toStdString();
+            const QString told = messages().first();
+            EXPECT_FALSE(told.startsWith(QStringLiteral("Done."))) << command << ' ' << told.toStdString();
+            EXPECT_TRUE(told.contains(QFileInfo(file).fileName())) << command << ' ' << told.toStdString();
+        }
+    EXPECT_EQ(fileHashes(mdb("Vexlan.mdb")).join(u'\n'), before);
+}
+
+// Change ID in reports › Import over a list of another kind: its rows name
+// catalogue ids, but their other cells are no report ids or names.
+TEST_F(Commands, ReportIdImportRefusesAListOfAnotherKind)
+{
+    program->window().menuAction(QStringLiteral("mnu_catalogue_changeID"))->trigger();
+    QApplication::processEvents();
+    QWidget* w = program->childWindow(QStringLiteral("ChangeID"));
+    ASSERT_NE(w, nullptr);
+    auto press = [w](const char* name) {
+        auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+        ASSERT_NE(b, nullptr) << name;
+        b->click();
+        QApplication::processEvents();
+    };
+    press("CommandChangeNumbersExport");  // the table holds every catalogue id
+    vx::db::Database& db = *program->state().CatalogDb;
+    auto held = [&db] {
+        return db.scalar(QStringLiteral("SELECT group_concat(id || '=' || ifnull(substitution_id, '') || '/' || "
+                                        "ifnull(substitution_name, ''), ';') FROM substitution_id"))
+            .toString();
+    };
+    const QString before = held();
+    ASSERT_TRUE(before.contains(QStringLiteral("VF7001="))) << before.toStdString();
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"pieces.csv", "Profile;Length;Count\r\nVF7001;1273;2\r\nVW7101;611,5;3\r\n"},
+        {"texts.csv", "ID,Name(20),Comment(50)\r\n,Frame,\r\nVF7001,Frame,Five chambers\r\n"},
+    };
+    for (const auto& f : files) {
+        const QString path = dir.filePath(QLatin1String(f.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        const qsizetype lines = logged().size();
+        dialogs.queueText(path);
+        press("CommandChangeNumbersImport");
+        EXPECT_EQ(held(), before) << f.name;
+        const QString told = loggedSince(lines).join(u'\n');
+        EXPECT_TRUE(told.contains(QLatin1String(f.name))) << f.name << ": " << told.toStdString();
+    }
+}
+
+// Catalog › Update Prices while Catalog › Accessorie is open: the editor
+// shows what the import stored, unless the user is typing in it, whose
+// typing is kept.
+TEST_F(Commands, AnOpenAccessoryEditorShowsTheImportedPrice)
+{
+    program->window().menuAction(QStringLiteral("mnu_Accessor"))->trigger();
+    QApplication::processEvents();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Accessories_Form"));
+    ASSERT_NE(editor, nullptr);
+    auto* id = editor->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    auto* price = editor->findChild<QLineEdit*>(QStringLiteral("Text1(3)"));
+    auto* name = editor->findChild<QLineEdit*>(QStringLiteral("Text1(5)"));
+    ASSERT_TRUE(id && price && name);
+    ASSERT_EQ(id->text(), QStringLiteral("ST-F70"));
+    QTemporaryDir dir;
+    const struct {
+        const char* typedName;  // nothing typed, or a name typed and not saved
+        double imported;
+    } cases[] = {{nullptr, 99.5}, {"Steel frame 2", 7.25}};
+    for (const auto& c : cases) {
+        const QString shownPrice = price->text();
+        if (c.typedName) {
+            name->setFocus();
+            name->selectAll();
+            QTest::keyClicks(name, QLatin1String(c.typedName));
+        }
+        const QString path = dir.filePath(QStringLiteral("prices.csv"));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("ID;Price\r\nST-F70;%1\r\n").arg(QString::number(c.imported).replace(u'.', u',')).toUtf8());
+        f.close();
+        dialogs.queueText(path);
+        program->window().menuAction(QStringLiteral("mnu_catalog_updatePrice"))->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(messages().last().contains(QStringLiteral("changed: 1"))) << messages().last().toStdString();
+        if (c.typedName) {
+            EXPECT_EQ(name->text(), QLatin1String(c.typedName));
+            EXPECT_EQ(price->text(), shownPrice);
+        } else {
+            EXPECT_EQ(price->text(), vx::vb::Str(c.imported).trimmed());
+        }
     }
 }
 

@@ -50,6 +50,21 @@ protected:
         sub->close();
         settle();
     }
+    // Opens the cell's editor and types over its text; the editor stays open.
+    ::testing::AssertionResult typeInCell(QTableWidget* grid, int row, int column, const QString& text)
+    {
+        grid->setCurrentCell(row, column);
+        grid->editItem(grid->item(row, column));
+        settle();
+        QWidget* editor = QApplication::focusWidget();
+        if (!qobject_cast<QLineEdit*>(editor))
+            return ::testing::AssertionFailure() << "no cell editor has the keyboard";
+        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (QChar c : text)
+            key(editor, c.unicode(), QString(c));
+        settle();
+        return ::testing::AssertionSuccess();
+    }
     void billOfMaterials()
     {
         program->state().WorkDb->execute(QStringLiteral(
@@ -348,15 +363,8 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
     auto* grid = control<QTableWidget>("List_Razkroi");
     ASSERT_EQ(grid->item(0, 1)->text(), "1200");
     const auto typeInto = [&](int row, int column, const QString& text) {
-        grid->setCurrentCell(row, column);
-        grid->editItem(grid->item(row, column));
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
-        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
-        for (QChar c : text)
-            key(editor, c.unicode(), QString(c));
-        key(editor, Qt::Key_Return);
+        ASSERT_TRUE(typeInCell(grid, row, column, text));
+        key(QApplication::focusWidget(), Qt::Key_Return);
         settle();
     };
     dialogs.calls.clear();
@@ -406,14 +414,7 @@ TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth
         QTest::mouseClick(len, Qt::LeftButton);
         type(len, "6500");
         ASSERT_EQ(QApplication::focusWidget(), len);
-        grid->setCurrentCell(0, 1);
-        grid->editItem(grid->item(0, 1));
-        settle();
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_NE(qobject_cast<QLineEdit*>(editor), nullptr);
-        key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
-        key(editor, Qt::Key_7, QStringLiteral("7"));
-        settle();
+        ASSERT_TRUE(typeInCell(grid, 0, 1, QStringLiteral("7")));
         if (pressTakesTheKeyboard)
             QTest::mouseClick(load, Qt::LeftButton);
         else
@@ -430,8 +431,8 @@ TEST_F(OptimaWindowShell, LoadGivesTheStoresOffcutsAndTheKeyboardToTheBladeWidth
 }
 
 // The pieces import over what is no pieces workbook: an empty file, a text
-// of another kind and one cut short are refused naming the file, and the
-// pieces to cut stay as they were.
+// of another kind, one cut short and one whose rows give no piece to cut are
+// refused naming the file, and the pieces to cut stay as they were.
 TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePieces)
 {
     billOfMaterials();
@@ -449,6 +450,10 @@ TEST_F(OptimaWindowShell, ThePiecesImportRefusesWhatIsNoWorkbookAndKeepsThePiece
         {"empty.csv", ""},
         {"Maker.txt", "[Kits]\r\nTT-1W;1;2\r\n"},
         {"cut.csv", "70-1;2;1273;45;45;\"Rahmen"},
+        // Rows, but not one piece that can be cut.
+        {"one line.csv", "hello\r\n"},
+        {"headings.csv", "Profile;Count;Length;AL;AR;Text\r\n"},
+        {"texts.csv", "ID,Name(20),Comment(50)\r\n,Accessories,\r\nST-F70,Steel frame,First\r\n"},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -511,6 +516,90 @@ TEST_F(OptimaWindowShell, AFractionalBladeWidthIsRefusedAtStartAndNotStored)
     EXPECT_EQ(cut->text(), "3,5");
     closeWindow();
     EXPECT_EQ(setting("Optima cut width"), "12");
+}
+
+// After Load the keyboard is in the blade width with its text chosen, so a
+// typed width replaces the stored one; Start takes a count still being typed
+// in the stock grid, whether its press took the keyboard out of the cell or not.
+TEST_F(OptimaWindowShell, WhatIsTypedBeforeLoadOrStartIsWhatTheyUse)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    program->state().StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('70-1', 2.4735, 3)"));
+    control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+    settle();
+    auto* grid = control<QTableWidget>("Sticks_Grid");
+    auto* load = control<QToolButton>("Sticks_load_Comm");
+    desktopClick(load);
+    ASSERT_GE(grid->rowCount(), 1);
+    ASSERT_EQ(grid->item(0, 1)->text(), QStringLiteral("3"));
+    QWidget* cut = control<QLineEdit>("Cut_Text");
+    ASSERT_EQ(QApplication::focusWidget(), cut);
+    key(cut, Qt::Key_4, QStringLiteral("4"));
+    settle();
+    EXPECT_EQ(control<QLineEdit>("Cut_Text")->text(), QStringLiteral("4"));
+    EXPECT_EQ(program->optimaModel().BladeWidth(), 4);
+
+    control<QListWidget>("List1")->item(0)->setCheckState(Qt::Checked);
+    settle();
+    int typed = 2;
+    for (const bool pressTakesTheKeyboard : {true, false}) {
+        SCOPED_TRACE(pressTakesTheKeyboard ? "the press takes the keyboard" : "the keyboard stays in the cell");
+        control<QTabWidget>("SSTab1")->setCurrentIndex(1);
+        settle();
+        const QString count = QString::number(typed);
+        ASSERT_TRUE(typeInCell(grid, 0, 1, count));
+        if (pressTakesTheKeyboard)
+            desktopClick(control<QPushButton>("Start"));
+        else
+            click(control<QPushButton>("Start"));
+        ASSERT_FALSE(program->optimaModel().Sticks_Grid.empty());
+        EXPECT_EQ(program->optimaModel().Sticks_Grid[0].total, count);
+        EXPECT_EQ(grid->item(0, 1)->text(), count);
+        ++typed;
+    }
+}
+
+// Each line command and Save hands the keyboard to the blade width, its text
+// chosen, so that what is typed next replaces the width and lands nowhere else.
+TEST_F(OptimaWindowShell, LineCommandsAndSaveGiveTheKeyboardToTheBladeWidth)
+{
+    billOfMaterials();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    auto* list = control<QListWidget>("List1");
+    ASSERT_EQ(list->count(), 2);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    const struct {
+        int tab;
+        const char* grid;
+        const char* button;
+    } commands[] = {
+        {0, "List_Razkroi", "Add_comm"},         {0, "List_Razkroi", "Ins_comm"},
+        {0, "List_Razkroi", "Del_comm"},         {0, "List_Razkroi", "Save_Comm"},
+        {1, "Sticks_Grid", "Sticks_add_Comm"},   {1, "Sticks_Grid", "Sticks_ins_Comm"},
+        {1, "Sticks_Grid", "Sticks_del_Comm"},
+    };
+    int width = 3;
+    for (const auto& c : commands) {
+        SCOPED_TRACE(c.button);
+        control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+        settle();
+        auto* grid = control<QTableWidget>(c.grid);
+        ASSERT_GE(grid->rowCount(), 2);
+        desktopClick(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        desktopClick(control<QToolButton>(c.button));
+        auto* cut = control<QLineEdit>("Cut_Text");
+        EXPECT_EQ(QApplication::focusWidget(), cut);
+        const QString typed = QString::number(width);
+        QTest::keyClick(QApplication::focusWidget(), char(u'0' + width));
+        settle();
+        EXPECT_EQ(cut->text(), typed);
+        EXPECT_EQ(program->optimaModel().BladeWidth(), width);
+        width = width == 9 ? 3 : width + 1;
+    }
 }
 
 }  // namespace vx::shell::test

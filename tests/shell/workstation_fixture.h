@@ -78,6 +78,16 @@ inline void desktopDoubleClick(QWidget* w, const QPoint& at)
     settle();
 }
 
+// A click as the window system delivers it, to whatever lies under the
+// point: a press that moves the keyboard moves it as on a desktop.
+inline void desktopClick(QWidget* w, const QPoint& at)
+{
+    QWidget* top = w->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, w->mapTo(top, at));
+    settle();
+}
+inline void desktopClick(QWidget* w) { desktopClick(w, w->rect().center()); }
+
 inline void key(QWidget* w, int k, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, k, mods, text);

@@ -163,6 +163,12 @@ TextsImportResult importTexts(const vx::office::Workbook& book, const QString& s
         return r;
     }
     const Sheet& sheet = book.sheet(0);
+    // A sheet without the export's header is another kind of file: a text or
+    // a list read as rows would end as "done" with nothing read.
+    if (trimBlanks(textsCellText(sheet, 0, 0)).compare(u"ID", Qt::CaseInsensitive) != 0) {
+        r.refusal = source + QStringLiteral(", ") + text(kRow) + QStringLiteral(" 1: ") + text(kNoColumn) + QStringLiteral(" \"ID\"");
+        return r;
+    }
     vx::db::Database& db = *s.catalog;
     auto transaction = db.transaction();
 

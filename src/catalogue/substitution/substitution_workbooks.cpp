@@ -207,6 +207,14 @@ SubstitutionImport importSubstitutionSheet(const vx::office::Workbook& book, vx:
     if (book.sheetCount() < 1)
         return result;
     const vx::office::Sheet& sheet = book.sheet(0);
+    // The export's header says what the columns hold: a list of another kind
+    // whose rows name catalogue ids would otherwise land its cells as report
+    // ids and names.
+    const QString idHeader = trimBlanks(cellText(sheet, 0, 0)), substHeader = trimBlanks(cellText(sheet, 0, 1));
+    if (idHeader.compare(u"ID", Qt::CaseInsensitive) != 0
+        || (!substHeader.isEmpty() && substHeader.compare(u"substitution_id", Qt::CaseInsensitive) != 0))
+        throw std::invalid_argument(
+            QStringLiteral("row 1: the header is not \"ID\", \"substitution_id\": %1, %2").arg(idHeader, substHeader).toStdString());
     vx::db::Transaction t = catalog.transaction();
     int empty = 0;
     for (int row = 1; empty < 5; ++row) {

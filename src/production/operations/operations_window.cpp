@@ -72,6 +72,7 @@ Table_Accessories_Operations::Table_Accessories_Operations(OperationsWindowServi
     toControls();
     if (m_s.catalogDb) {
         m_groups->addItems(m_model.groups());
+        m_groups->setCurrentIndex(-1);  // the list shows every accessory: no group is chosen
         showAccessories(OperationsWindowModel::Filter::All, OperationsWindowModel::Order::None);
     }
     m_tabs->setCurrentIndex(2);

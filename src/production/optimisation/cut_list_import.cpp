@@ -120,6 +120,13 @@ PiecesImportResult importPiecesWorkbook(db::Database& work, const QString& path,
         db::Transaction tx = work.transaction();
         result.leftOut = Load_grid(work, book, fileName);
         result.imported = work.scalar(QStringLiteral("SELECT COUNT(*) FROM Report6")).toInt();
+        // A file that gives not one piece to cut is no pieces workbook (a
+        // text, a heading, another list): the pieces to cut stay as they were.
+        if (result.imported == 0) {
+            result.error = QStringLiteral("The file \"%1\" holds no piece to cut: no row gives a profile, a count and a length.")
+                               .arg(path);
+            return result;
+        }
         tx.commit();
         result.ok = true;
     } catch (const office::OfficeError& e) {

@@ -33,7 +33,8 @@ struct PiecesImportResult {
 QList<LeftOutPiece> Load_grid(db::Database& work, const office::Workbook& book, const QString& fileName);
 
 // Reads the workbook at path and replaces the pieces in one transaction: an
-// unreadable workbook or a failure changes nothing. Pieces are stored as the
+// unreadable workbook, one that gives no piece to cut (leftOut names its
+// rows) or a failure changes nothing. Pieces are stored as the
 // workbook lists them; no pairs are made (Report60 stays empty).
 PiecesImportResult importPiecesWorkbook(db::Database& work, const QString& path,
                                         const QString& legacyCodePage = QStringLiteral("windows-1251"));

@@ -202,6 +202,7 @@ TEST_F(ChangeIdWindow, ImportAsksForAFileAndReportsWhatItRead)
 
     vx::office::Workbook book;
     vx::office::Sheet& s = book.appendSheet(QStringLiteral("S"));
+    s.setValue(0, 0, QStringLiteral("ID"));  // the header as the export writes it
     s.setValue(1, 0, QStringLiteral("C"));
     s.setValue(1, 1, QStringLiteral("rc"));
     s.setValue(2, 0, QStringLiteral("NONE"));

@@ -165,11 +165,14 @@ TEST_F(PiecesImportTest, LegacyXlsIsRead)
 {
     // The first sheet: a heading row, then codes with a name where the count
     // stands and 12.5 and 7 as lengths: a count that is no number leaves
-    // each row out, named with the cell.
+    // each row out, named with the cell. With no piece left the file is
+    // refused and the pieces to cut stay.
+    const QStringList before = both();
     const PiecesImportResult result =
         importPiecesWorkbook(*work, vx::test::officeFixturesDir() + QStringLiteral("/legacy.xls"));
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(dump("Report6"), QStringList());
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(QStringLiteral("legacy.xls"))) << result.error.toStdString();
+    EXPECT_EQ(both(), before);
     ASSERT_EQ(result.leftOut.size(), 3);
     EXPECT_EQ(result.leftOut[0].s0, "Code");
     EXPECT_EQ(result.leftOut[0].table, "legacy.xls");
@@ -180,11 +183,16 @@ TEST_F(PiecesImportTest, LegacyXlsIsRead)
     EXPECT_EQ(result.leftOut[2].length, 7);
 }
 
-TEST_F(PiecesImportTest, AnEmptyFirstCellEmptiesBothTables)
+// A book that gives no piece (its first cell empty) is no list of pieces:
+// refused, it leaves the pieces gathered from the offers as they were.
+TEST_F(PiecesImportTest, ABookWithoutAPieceIsRefusedAndKeepsBothTables)
 {
-    const PiecesImportResult result = importPiecesWorkbook(*work, writeBook({{QVariant(), 1.0, 1000.0}, {"P", 1.0, 1000.0}}));
-    ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(both(), QStringList{"--"});
+    const QStringList before = both();
+    const QString path = writeBook({{QVariant(), 1.0, 1000.0}, {"P", 1.0, 1000.0}});
+    const PiecesImportResult result = importPiecesWorkbook(*work, path);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(path)) << result.error.toStdString();
+    EXPECT_EQ(both(), before);
     EXPECT_EQ(result.imported, 0);
 }
 
