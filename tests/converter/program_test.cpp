@@ -223,6 +223,52 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     EXPECT_FALSE(answeredNo.err.contains("--answer yes")) << "a given No needs no hint";
 }
 
+// The question says what the answer Yes does to the file: converted in its
+// place it keeps a backup beside it; written to a destination it is left as
+// it is, and no backup is promised that is never made.
+TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheSource)
+{
+    RunEnv run;
+    const QString home = run.folder.path();
+    const QString backupSentence = QStringLiteral("A backup copy is kept beside it");
+    const struct {
+        bool toDestination;
+        const char* answer;
+    } cases[] = {{false, "no"}, {true, "no"}, {false, "yes"}, {true, "yes"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.toDestination ? "--dest " : "in place ") + c.answer);
+        const QString src = run.dataPath(QStringLiteral("cat%1.mdb").arg(++n));
+        const QString dst = run.dataPath(QStringLiteral("out%1.mdb").arg(n));
+        makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+        const QStringList before = run.dataFiles();
+        QStringList args{"convert", "--to", "17", "--answer", c.answer};
+        if (c.toDestination)
+            args << "--dest" << dst;
+        const ProgramRun r = runQuorbit(home, args << src);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QString question;
+        for (const QString& l : lines)
+            if (l.contains(src) && l.contains(u'?'))
+                question = l;
+        ASSERT_FALSE(question.isEmpty()) << r.err.toStdString();
+        if (c.toDestination) {
+            EXPECT_FALSE(question.contains(backupSentence)) << question.toStdString();
+            EXPECT_TRUE(question.contains(dst)) << question.toStdString();
+        } else {
+            EXPECT_TRUE(question.contains(backupSentence)) << question.toStdString();
+        }
+        if (QLatin1String(c.answer) == QLatin1String("yes")) {
+            ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            // What was promised is what is on the disk: one new file either way,
+            // the backup beside the source or the result at its destination.
+            const QStringList after = run.dataFiles();
+            EXPECT_EQ(after.size(), before.size() + 1) << after.join(u' ').toStdString();
+            EXPECT_EQ(QFile::exists(dst), c.toDestination);
+        }
+    }
+}
+
 TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
 {
     int argc = 1;
