@@ -546,7 +546,8 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     const QString question = m_jet     ? QString(jetText(1) + source + QStringLiteral(" (") + m_owner.DBFormat
                                                  + QStringLiteral(")") + jetText(2))
                              : inPlace ? QString(text(2) + source + text(3))
-                                       : QString(text(2) + source + text(17) + dest + text(18));
+                                       : QString(text(2) + source + text(17) + dest
+                                                 + (QFileInfo::exists(dest) ? text(19) : QString()) + text(18));
     if (box(question, vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
         box(text(4));
         m_err->addEntry(QStringLiteral("Database isn't converted. Vexlan may not work with it."));

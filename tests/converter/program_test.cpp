@@ -223,27 +223,35 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     EXPECT_FALSE(answeredNo.err.contains("--answer yes")) << "a given No needs no hint";
 }
 
-// The question says what the answer Yes does to the file: converted in its
-// place it keeps a backup beside it; written to a destination it is left as
-// it is, and no backup is promised that is never made.
-TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheSource)
+// The question says what the answer Yes does to the files: converted in
+// its place the database keeps a backup beside it; written to a destination
+// it is left as it is, no backup is promised that is never made, and a file
+// already at the destination is said to be replaced.
+TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheFiles)
 {
     RunEnv run;
     const QString home = run.folder.path();
     const QString backupSentence = QStringLiteral("A backup copy is kept beside it");
+    const QString replacedSentence = QStringLiteral("is replaced");
+    enum Dest { InPlace, NewFile, ExistingFile };
     const struct {
-        bool toDestination;
+        Dest dest;
         const char* answer;
-    } cases[] = {{false, "no"}, {true, "no"}, {false, "yes"}, {true, "yes"}};
+    } cases[] = {{InPlace, "no"}, {NewFile, "no"}, {ExistingFile, "no"}, {InPlace, "yes"}, {NewFile, "yes"}, {ExistingFile, "yes"}};
     int n = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.toDestination ? "--dest " : "in place ") + c.answer);
+        SCOPED_TRACE(std::to_string(int(c.dest)) + " " + c.answer);
         const QString src = run.dataPath(QStringLiteral("cat%1.mdb").arg(++n));
         const QString dst = run.dataPath(QStringLiteral("out%1.mdb").arg(n));
         makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+        if (c.dest == ExistingFile) {
+            QFile other(dst);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another file");
+        }
         const QStringList before = run.dataFiles();
         QStringList args{"convert", "--to", "17", "--answer", c.answer};
-        if (c.toDestination)
+        if (c.dest != InPlace)
             args << "--dest" << dst;
         const ProgramRun r = runQuorbit(home, args << src);
         const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
@@ -252,19 +260,16 @@ TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheSource)
             if (l.contains(src) && l.contains(u'?'))
                 question = l;
         ASSERT_FALSE(question.isEmpty()) << r.err.toStdString();
-        if (c.toDestination) {
-            EXPECT_FALSE(question.contains(backupSentence)) << question.toStdString();
-            EXPECT_TRUE(question.contains(dst)) << question.toStdString();
-        } else {
-            EXPECT_TRUE(question.contains(backupSentence)) << question.toStdString();
-        }
+        EXPECT_EQ(question.contains(backupSentence), c.dest == InPlace) << question.toStdString();
+        EXPECT_EQ(question.contains(dst), c.dest != InPlace) << question.toStdString();
+        EXPECT_EQ(question.contains(replacedSentence), c.dest == ExistingFile) << question.toStdString();
         if (QLatin1String(c.answer) == QLatin1String("yes")) {
             ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-            // What was promised is what is on the disk: one new file either way,
-            // the backup beside the source or the result at its destination.
+            // What was promised is what is on the disk: the backup beside the
+            // source, the result at a new destination, or in place of the old file.
             const QStringList after = run.dataFiles();
-            EXPECT_EQ(after.size(), before.size() + 1) << after.join(u' ').toStdString();
-            EXPECT_EQ(QFile::exists(dst), c.toDestination);
+            EXPECT_EQ(after.size(), before.size() + (c.dest == ExistingFile ? 0 : 1)) << after.join(u' ').toStdString();
+            EXPECT_EQ(QFile::exists(dst), c.dest != InPlace);
         }
     }
 }
