@@ -210,6 +210,8 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     EXPECT_TRUE(lineOf("8 ").contains("(the default) version 8")) << help.out.toStdString();
     EXPECT_TRUE(lineOf("17 ").contains("the current version 17")) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains("to the current version")) << help.out.toStdString();
+    // A file already at the destination does not survive the run: the help says so.
+    EXPECT_TRUE(lineOf("--dest").contains("replac")) << help.out.toStdString();
     EXPECT_EQ(runQuorbit(home, {"--no-such-option"}).exitCode, 64);
     EXPECT_EQ(runQuorbit(home, {"convert", "--no-such-option", "x.mdb"}).exitCode, 64);
 
