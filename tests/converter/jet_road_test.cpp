@@ -279,16 +279,24 @@ TEST(JetRun, TestDbNamesTheFormatAndTheNeedToConvert)
     EXPECT_TRUE(ts.err.isEmpty()) << ts.err.toStdString();
 }
 
-// A Jet file of the current version still needs its conversion; No keeps it
-// as it is and adds nothing beside it.
-TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
+// A catalogue of the current version as a Jet file cat.mdb, alone in the
+// run's data folder.
+QString currentJetCatalogue(convtest::RunEnv& run)
 {
-    convtest::RunEnv run;
     const QString sqlite = run.dataPath("cat.sqlite"), jet = run.dataPath("cat.mdb");
     convtest::makeSource(sqlite, 17, "Vexlanv17", "17", fillNewerCatalogue);
     writeAsJet(sqlite, jet);
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(sqlite + suffix);
+    return jet;
+}
+
+// A Jet file of the current version still needs its conversion; No keeps it
+// as it is and adds nothing beside it.
+TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
+{
+    convtest::RunEnv run;
+    const QString jet = currentJetCatalogue(run);
     const QByteArray before = convtest::fileBytes(jet);
 
     run.dialogs.queueMsgBox(vx::ui::vbNo);
@@ -313,11 +321,7 @@ TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
 TEST(JetRun, TheQuestionForADestinationNamesItAndWhatItReplaces)
 {
     convtest::RunEnv run;
-    const QString sqlite = run.dataPath("cat.sqlite"), jet = run.dataPath("cat.mdb");
-    convtest::makeSource(sqlite, 17, "Vexlanv17", "17", fillNewerCatalogue);
-    writeAsJet(sqlite, jet);
-    for (const char* suffix : {"", "-wal", "-shm"})
-        QFile::remove(sqlite + suffix);
+    const QString jet = currentJetCatalogue(run);
     const QByteArray before = convtest::fileBytes(jet);
     const struct {
         const char* dest;
