@@ -538,10 +538,20 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
     if (refusedForItsTables(source))
         return m_outcome;
 
-    // One question, which for a Jet file names the change of format.
-    const QString question = m_jet ? QString(jetText(1) + source + QStringLiteral(" (") + m_owner.DBFormat
-                                             + QStringLiteral(")") + jetText(2))
-                                   : QString(text(2) + source + text(3));
+    // A destination that is the source itself is a conversion in place, with its backup.
+    const bool inPlace = dest.isEmpty() || QFileInfo(dest).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
+    const QString destination = inPlace ? source : dest;
+    // One question, which for a Jet file names the change of format, and
+    // promises a backup only where one is made.
+    const QString replaced = !inPlace && QFileInfo::exists(dest) ? text(19) : QString();
+    QString question;
+    if (m_jet) {
+        const QString jet = jetText(1) + source + QStringLiteral(" (") + m_owner.DBFormat + QStringLiteral(")");
+        question = inPlace ? QString(jet + jetText(2)) : QString(jet + jetText(4) + dest + replaced + jetText(5));
+    } else {
+        question = inPlace ? QString(text(2) + source + text(3))
+                           : QString(text(2) + source + text(17) + dest + replaced + text(18));
+    }
     if (box(question, vx::ui::vbYesNo + vx::ui::vbQuestion) != vx::ui::vbYes) {
         box(text(4));
         m_err->addEntry(QStringLiteral("Database isn't converted. Vexlan may not work with it."));
@@ -550,9 +560,6 @@ RunOutcome Run::convert(const QString& source, const QString& dest, int showMsg)
         return RunOutcome::Declined;
     }
 
-    // A destination that is the source itself is a conversion in place, with its backup.
-    const bool inPlace = dest.isEmpty() || QFileInfo(dest).absoluteFilePath() == QFileInfo(source).absoluteFilePath();
-    const QString destination = inPlace ? source : dest;
     QString why;
     // (A Jet file is no SQLite file to lock; it is only read and copied.)
     if (inPlace && !m_jet && vx::db::heldOpenElsewhere(source, &why)) {

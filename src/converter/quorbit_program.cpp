@@ -92,7 +92,7 @@ const char kUsage[] =
     "                           convert it to 17.\n"
     "                       17  the current version 17, which Vexlan2017 and Ostrel2017 use as it is\n"
     "                     A Jet file of version 8 or later is brought to 17 whichever version is asked.\n"
-    "  --dest P           write the result to the new file P and leave SOURCE as it is\n"
+    "  --dest P           write the result to P (a file there is replaced) and leave SOURCE as it is\n"
     "  --show-info        also say when SOURCE needs no conversion\n"
     "  --answer yes|no    the answer to the question whether to convert (without it the answer is No)\n"
     "  --window           show the progress window and the messages as boxes\n"

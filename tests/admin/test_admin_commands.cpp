@@ -581,6 +581,45 @@ TEST_F(FillFromCatalogue, BarSizesThatAreNoNumberAreRefused)
     }
 }
 
+// A new installation fills a new store from the demo catalogue as it
+// ships: every profile and accessory becomes a stock item, and the run
+// ends with its closing text, not with a value the store cannot hold.
+TEST_F(AdminFixture, TheDemoCatalogueFillsANewStoreWhole)
+{
+    const QString stock = folder.filePath(QStringLiteral("Mdb/Stock.mdb"));
+    {
+        auto st = vx::db::Database::open(stock);
+        st->execute(QStringLiteral("DELETE FROM nomen"));
+        st->execute(QStringLiteral("DELETE FROM groups"));
+    }
+    QStringList ids;
+    {
+        auto cat = vx::db::Database::open(folder.filePath(QStringLiteral("Mdb/Vexlan.mdb")));
+        for (const char* t : {"Beam", "Frame", "wing", "Accessories"}) {
+            auto rs = cat->openRecordset(QStringLiteral("SELECT Id FROM ") + QLatin1String(t), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                if (!ids.contains(rs->value(0).toString()))
+                    ids << rs->value(0).toString();
+        }
+    }
+    ASSERT_FALSE(ids.isEmpty());
+    ConvModel conv(context());
+    conv.Form_Load();
+    dialogs.calls.clear();
+    EXPECT_TRUE(conv.Fill_From_Vexlan_Click()) << messages().join(u'|').toStdString();
+    EXPECT_EQ(messages(), (QStringList{conv.text(80), conv.text(181)}));
+    QStringList items;
+    {
+        auto st = vx::db::Database::open(stock);
+        auto rs = st->openRecordset(QStringLiteral("SELECT nom_N FROM nomen"), vx::db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            items << rs->value(0).toString();
+    }
+    ids.sort();
+    items.sort();
+    EXPECT_EQ(items, ids);
+}
+
 class OfferIds : public AdminFixture {
 protected:
     QString offers() const { return folder.filePath(QStringLiteral("Mdb/Offers.mdb")); }

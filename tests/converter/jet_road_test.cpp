@@ -279,16 +279,24 @@ TEST(JetRun, TestDbNamesTheFormatAndTheNeedToConvert)
     EXPECT_TRUE(ts.err.isEmpty()) << ts.err.toStdString();
 }
 
-// A Jet file of the current version still needs its conversion; No keeps it
-// as it is and adds nothing beside it.
-TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
+// A catalogue of the current version as a Jet file cat.mdb, alone in the
+// run's data folder.
+QString currentJetCatalogue(convtest::RunEnv& run)
 {
-    convtest::RunEnv run;
     const QString sqlite = run.dataPath("cat.sqlite"), jet = run.dataPath("cat.mdb");
     convtest::makeSource(sqlite, 17, "Vexlanv17", "17", fillNewerCatalogue);
     writeAsJet(sqlite, jet);
     for (const char* suffix : {"", "-wal", "-shm"})
         QFile::remove(sqlite + suffix);
+    return jet;
+}
+
+// A Jet file of the current version still needs its conversion; No keeps it
+// as it is and adds nothing beside it.
+TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
+{
+    convtest::RunEnv run;
+    const QString jet = currentJetCatalogue(run);
     const QByteArray before = convtest::fileBytes(jet);
 
     run.dialogs.queueMsgBox(vx::ui::vbNo);
@@ -306,6 +314,40 @@ TEST(JetRun, ACurrentJetFileIsAskedForAndNoChangesNothing)
     EXPECT_EQ(run.dialogs.pendingAnswers(), 0);
     EXPECT_TRUE(isSqliteFile(jet));
     EXPECT_EQ(convtest::fileBytes(run.dataPath("cat20260503140509.mdb")), before);
+}
+
+// Written to a destination, the question for a Jet file names it, and a
+// file already there is said to be replaced; the Jet file stays as it was.
+TEST(JetRun, TheQuestionForADestinationNamesItAndWhatItReplaces)
+{
+    convtest::RunEnv run;
+    const QString jet = currentJetCatalogue(run);
+    const QByteArray before = convtest::fileBytes(jet);
+    const struct {
+        const char* dest;
+        bool exists;
+    } cases[] = {{"new.mdb", false}, {"old.mdb", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dest);
+        const QString dest = run.dataPath(c.dest);
+        if (c.exists) {
+            QFile other(dest);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another file");
+        }
+        run.dialogs.queueMsgBox(vx::ui::vbYes);
+        ConvertDatabase conv(run.env());
+        conv.DBCurentVersion = 17;
+        EXPECT_EQ(conv.ConvertDB(jet, dest), RunOutcome::Converted) << conv.getLastError()->ErrorsList.toStdString();
+        ASSERT_FALSE(run.prompts().isEmpty());
+        const QString question = run.prompts().last();
+        EXPECT_TRUE(question.startsWith("Convert the Jet database " + jet + " (Jet 3)")) << question.toStdString();
+        EXPECT_TRUE(question.contains(dest)) << question.toStdString();
+        EXPECT_EQ(question.contains("is replaced"), c.exists) << question.toStdString();
+        EXPECT_FALSE(question.contains("converted in place")) << question.toStdString();
+        EXPECT_TRUE(isSqliteFile(dest));
+        EXPECT_EQ(convtest::fileBytes(jet), before);
+    }
 }
 
 // Bad Jet input through the run: refused, the box in the reader's words

@@ -210,6 +210,8 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     EXPECT_TRUE(lineOf("8 ").contains("(the default) version 8")) << help.out.toStdString();
     EXPECT_TRUE(lineOf("17 ").contains("the current version 17")) << help.out.toStdString();
     EXPECT_FALSE(help.out.contains("to the current version")) << help.out.toStdString();
+    // A file already at the destination does not survive the run: the help says so.
+    EXPECT_TRUE(lineOf("--dest").contains("replac")) << help.out.toStdString();
     EXPECT_EQ(runQuorbit(home, {"--no-such-option"}).exitCode, 64);
     EXPECT_EQ(runQuorbit(home, {"convert", "--no-such-option", "x.mdb"}).exitCode, 64);
 
@@ -221,6 +223,57 @@ TEST(QuorbitProgram, HelpListsEveryCommandAndOptionAndAnUnansweredQuestionSaysHo
     const ProgramRun answeredNo = runQuorbit(home, {"convert", "--answer", "no", src});
     EXPECT_EQ(answeredNo.exitCode, 2);
     EXPECT_FALSE(answeredNo.err.contains("--answer yes")) << "a given No needs no hint";
+}
+
+// The question says what the answer Yes does to the files: converted in
+// its place the database keeps a backup beside it; written to a destination
+// it is left as it is, no backup is promised that is never made, and a file
+// already at the destination is said to be replaced.
+TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheFiles)
+{
+    RunEnv run;
+    const QString home = run.folder.path();
+    const QString backupSentence = QStringLiteral("A backup copy is kept beside it");
+    const QString replacedSentence = QStringLiteral("is replaced");
+    enum Dest { InPlace, NewFile, ExistingFile };
+    const struct {
+        Dest dest;
+        const char* answer;
+    } cases[] = {{InPlace, "no"}, {NewFile, "no"}, {ExistingFile, "no"}, {InPlace, "yes"}, {NewFile, "yes"}, {ExistingFile, "yes"}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.dest)) + " " + c.answer);
+        const QString src = run.dataPath(QStringLiteral("cat%1.mdb").arg(++n));
+        const QString dst = run.dataPath(QStringLiteral("out%1.mdb").arg(n));
+        makeSource(src, 6, "Vexlan", "6", [](vx::db::Database& db) { fillSmallCatalogue(db, 6); });
+        if (c.dest == ExistingFile) {
+            QFile other(dst);
+            ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+            other.write("another file");
+        }
+        const QStringList before = run.dataFiles();
+        QStringList args{"convert", "--to", "17", "--answer", c.answer};
+        if (c.dest != InPlace)
+            args << "--dest" << dst;
+        const ProgramRun r = runQuorbit(home, args << src);
+        const QStringList lines = r.err.split(u'\n', Qt::SkipEmptyParts);
+        QString question;
+        for (const QString& l : lines)
+            if (l.contains(src) && l.contains(u'?'))
+                question = l;
+        ASSERT_FALSE(question.isEmpty()) << r.err.toStdString();
+        EXPECT_EQ(question.contains(backupSentence), c.dest == InPlace) << question.toStdString();
+        EXPECT_EQ(question.contains(dst), c.dest != InPlace) << question.toStdString();
+        EXPECT_EQ(question.contains(replacedSentence), c.dest == ExistingFile) << question.toStdString();
+        if (QLatin1String(c.answer) == QLatin1String("yes")) {
+            ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+            // What was promised is what is on the disk: the backup beside the
+            // source, the result at a new destination, or in place of the old file.
+            const QStringList after = run.dataFiles();
+            EXPECT_EQ(after.size(), before.size() + (c.dest == ExistingFile ? 0 : 1)) << after.join(u' ').toStdString();
+            EXPECT_EQ(QFile::exists(dst), c.dest != InPlace);
+        }
+    }
 }
 
 TEST(QuorbitProgram, Form1ShowsTheRunsProgress)

@@ -140,9 +140,15 @@ DumpResult checkHeader(int fd, long fileSize, Format* f, uint16_t* codePage, std
             *what = "a password-protected database";
             return DumpPassword;
         }
-    if (fileSize % f->pageSize != 0 || fileSize < 3L * f->pageSize) {
+    // Two ways to be cut short; each says which, for the size it names.
+    if (fileSize % f->pageSize != 0) {
         *what = "the file is cut short (" + std::to_string(fileSize) + " bytes, not whole pages of " +
                 std::to_string(f->pageSize) + ")";
+        return DumpDamaged;
+    }
+    if (fileSize < 3L * f->pageSize) {
+        *what = "the file is cut short (" + std::to_string(fileSize) + " bytes, fewer than the 3 pages of " +
+                std::to_string(f->pageSize) + " bytes a database begins with)";
         return DumpDamaged;
     }
     return DumpOk;

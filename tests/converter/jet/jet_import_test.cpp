@@ -316,6 +316,8 @@ QList<Damage> damages()
     return {
         {"truncated_inside_a_page", [](QByteArray& b) { b.truncate(b.size() - 700); }, "cut short", true},
         {"truncated_at_a_page", [](QByteArray& b) { b.truncate(b.size() - 3 * kPage); }, "points to page", true},
+        // Whole pages, but fewer than the header and catalogue a database begins with.
+        {"two_pages_only", [](QByteArray& b) { b.truncate(2 * kPage); }, "fewer than the 3 pages", true},
         {"bad_usage_map_pointer",
          [](QByteArray& b) {
              set32(b, kNotesDefinition * kPage + 35, 0x7fff00);  // the usage map's page and row
