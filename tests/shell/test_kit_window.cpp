@@ -9,11 +9,16 @@
 #include "catalogue/kits/window/kit_window_controller.h"
 #include "common/key_value_text.h"
 #include "platform/db/database.h"
+#include "standards/Eval_obj_Form.h"
+#include "standards/opening_pictures.h"
+#include "standards/options_panel.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
+#include <QTableWidget>
 
 namespace vx::shell::test {
 namespace {
@@ -51,6 +56,41 @@ protected:
         const Popped p = popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot / 2, 10), Qt::RightButton); },
                                       QStringLiteral("KitsAddWing"));
         ASSERT_TRUE(p.names.contains(QStringLiteral("KitsAddWing"))) << p.names.join(u' ').toStdString();
+    }
+    // A left click on a cell of the size grid, as a desktop delivers it.
+    static void clickCell(Table_Kits* w, int row, int col)
+    {
+        QTableWidget* grid = w->gridWidget();
+        QTableWidgetItem* item = grid->item(row, col);
+        ASSERT_NE(item, nullptr) << row << "," << col;
+        grid->scrollToItem(item);
+        settle();
+        click(grid->viewport(), QRectF(grid->visualItemRect(item)).center());
+    }
+    // A right click on a cell of the size grid and the item chosen in the
+    // menu it pops.
+    static Popped rightClickCell(Table_Kits* w, int row, int col, const QString& item)
+    {
+        QTableWidget* grid = w->gridWidget();
+        grid->scrollToItem(grid->item(row, col));
+        settle();
+        const QPoint at = grid->visualItemRect(grid->item(row, col)).center();
+        return popAndChoose(
+            [&] {
+                QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
+                QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
+            },
+            item);
+    }
+    // Keys typed go wherever the keyboard is, as on a desktop.
+    static void typeAtFocus(const QString& text)
+    {
+        for (QChar c : text) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            key(focused, c.unicode(), QString(c));
+            settle();
+        }
     }
     static QStringList lines(Table_Kits* w)
     {
@@ -125,6 +165,116 @@ TEST_F(KitWindowShell, ExportOpensAWorkbookOnlyWhenThereAreKits)
         EXPECT_EQ(opener.opened.size() - opened, kits ? 1 : 0) << opener.opened.join(u' ').toStdString();
         EXPECT_EQ(reports.entryList(QDir::Files).size() - before.size(), kits ? 1 : 0);
     }
+}
+
+}  // namespace
+}  // namespace vx::shell::test
+
+namespace vx::shell::test {
+namespace {
+
+// A click on a break opens its editor; a click into the cell's price box
+// then takes the keyboard there: every key typed goes into the box, none
+// into the break left open above it.
+TEST_F(KitWindowShell, KeysTypedIntoThePriceBoxStayThereWhileABreakIsOpen)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-1W-L"));  // priced by its cells: the price box takes keys
+    QTableWidget* grid = w->gridWidget();
+    ASSERT_EQ(grid->item(0, 2)->text(), QStringLiteral("1300"));
+    clickCell(w, 0, 2);
+    auto* editor = grid->findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), editor) << "the click gives the break's editor the keyboard";
+
+    auto* price = w->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->isEnabled());
+    QTest::mouseClick(price, Qt::LeftButton);
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), price);
+    typeAtFocus(QStringLiteral("12,5"));
+    EXPECT_EQ(price->text(), QStringLiteral("12,5"));
+    EXPECT_EQ(QApplication::focusWidget(), price);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1300"));
+
+    // The next click on the grid finds no break typed.
+    clickCell(w, 1, 1);
+    EXPECT_EQ(grid->item(0, 2)->text(), QStringLiteral("1300"));
+    EXPECT_EQ(w->controller().grid().KitR_L, QStringLiteral("|800|1300"));
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT R_L FROM Kits")).toString(),
+              QStringLiteral("|800|1300"));
+}
+
+// After another kit is loaded, or the grid is built anew by its menu, no
+// cell shows as selected: the price and accessory boxes belong to no cell
+// until one is clicked.
+TEST_F(KitWindowShell, NoCellShowsSelectedAfterTheGridIsBuiltAgain)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    QTableWidget* grid = w->gridWidget();
+    pressKit(w, QStringLiteral("TT-1W"));
+    clickCell(w, 1, 1);
+    ASSERT_EQ(grid->selectedItems().size(), 1);
+    ASSERT_EQ(grid->selectedItems().first(), grid->item(1, 1));
+
+    pressKit(w, QStringLiteral("TT-1W-L"));
+    EXPECT_TRUE(grid->selectedItems().isEmpty()) << "a cell of the kit before shows as selected";
+    EXPECT_TRUE(w->findChild<QLineEdit*>(QStringLiteral("Text1_4"))->text().isEmpty());
+
+    const Popped p = rightClickCell(w, 1, 2, QStringLiteral("popInsColKit"));
+    ASSERT_TRUE(p.names.contains(QStringLiteral("popInsColKit"))) << p.names.join(u' ').toStdString();
+    ASSERT_EQ(w->controller().grid().KitR_L, QStringLiteral("|800|1050|1300"));
+    EXPECT_TRUE(grid->selectedItems().isEmpty()) << "a cell shows as selected after Insert Col";
+}
+
+// The wing strip's menu names its items in the window's own words: Select
+// (Select kit on a composite kit), Add Wing and Delete Wing.
+TEST_F(KitWindowShell, TheWingMenuNamesItsItems)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* strip = w->findChild<WingStrip*>();
+    ASSERT_NE(strip, nullptr);
+    for (const char* kit : {"TT-2W", "TT-2W-C"}) {
+        SCOPED_TRACE(kit);
+        pressKit(w, QString::fromLatin1(kit));
+        const Popped p = popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot / 2, 10), Qt::RightButton); }, QString());
+        ASSERT_EQ(p.names, (QStringList{"KitsSelectWing", "KitsAddWing", "KitsDeleteWing"}));
+        const bool composite = QLatin1String(kit) == QLatin1String("TT-2W-C");
+        EXPECT_EQ(p.texts, (QStringList{composite ? "Select kit" : "Select", "Add Wing", "Delete Wing"}));
+    }
+}
+
+// A composite kit saved with a last wing that has no kit yet shows that wing
+// in the options panel too: the panel draws as many wings as the kit
+// window, the wing without a kit as an opening not chosen.
+TEST_F(KitWindowShell, TheOptionsPanelShowsTheLastWingWithoutAKit)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-2W-C"));
+    addWing(w);
+    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    const QString shown = w->controller().opening().pictogramString();
+    ASSERT_EQ(shown, QStringLiteral("4;2;16"));
+    w->parentWidget()->close();
+    settle();
+
+    auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+    ASSERT_NE(panel, nullptr);
+    const QModelIndexList found = panel->DBGrid1->model()->match(panel->DBGrid1->model()->index(0, 0),
+                                                                 Qt::DisplayRole, QStringLiteral("TT-2W-C"), 1,
+                                                                 Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    click(panel->DBGrid1->viewport(), QPointF(panel->DBGrid1->visualRect(found.first()).center()));
+    ASSERT_EQ(panel->DBGrid1->currentIndex().data().toString(), QStringLiteral("TT-2W-C"));
+    const QImage expected = vx::standards::pictogramStripImage(vx::standards::DrawString(shown, 0, 3), 24,
+                                                               panel->palette().color(QPalette::Window));
+    EXPECT_EQ(panel->Picture1->pixmap().toImage().convertToFormat(expected.format()), expected);
 }
 
 }  // namespace
