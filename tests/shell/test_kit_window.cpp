@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 
 namespace vx::shell::test {
 namespace {
@@ -275,6 +276,75 @@ TEST_F(KitWindowShell, TheOptionsPanelShowsTheLastWingWithoutAKit)
     const QImage expected = vx::standards::pictogramStripImage(vx::standards::DrawString(shown, 0, 3), 24,
                                                                panel->palette().color(QPalette::Window));
     EXPECT_EQ(panel->Picture1->pixmap().toImage().convertToFormat(expected.format()), expected);
+}
+
+// From file refuses, with a sentence and before it asks or changes
+// anything, what is no kit workbook: a list of another kind, a lone kit
+// name, a file that ends inside a kit's rows. The workbook the export
+// wrote still comes back changing nothing.
+TEST_F(KitWindowShell, FromFileRefusesWhatIsNoKitWorkbook)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* fromFile = w->findChild<QAbstractButton*>(QStringLiteral("Command_import_from_xls"));
+    ASSERT_NE(fromFile, nullptr);
+    vx::db::Database& catalog = *program->state().CatalogDb;
+    auto dump = [&catalog] {
+        QStringList out;
+        for (const char* sql : {"SELECT Kit_Name || '|' || ifnull(Name, '') || '|' || ifnull(Catalog, '') || '|' || "
+                                "ifnull(comment, '') || '|' || ifnull(R_L, '') || '|' || ifnull(R_H, '') || '|' || "
+                                "ifnull(Variables, '') FROM Kits ORDER BY rowid",
+                                "SELECT Kit_name || '|' || Lmin || '|' || Lmax || '|' || Hmin || '|' || Hmax || '|' || "
+                                "ifnull(Price, '') || '|' || ifnull(accessories, '') FROM Kit_types ORDER BY rowid",
+                                "SELECT Id FROM Accessories ORDER BY rowid"}) {
+            auto rs = catalog.openRecordset(QString::fromLatin1(sql), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext())
+                out << rs->value(0).toString();
+        }
+        return out;
+    };
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* told;  // in the refusal
+    } cases[] = {
+        {"articles.csv", "Id;Qty\r\nHW-TT-BASE;1\r\nHW-HANDLE;2\r\nHW-TT-LOCK;3\r\nHW-X;4\r\n", "row 2"},
+        {"one kit.csv", "TT-1W\r\n", "row 1"},
+        {"one kit and group.csv", "TT-1W;TT\r\n", "row 1"},
+        {"cut.csv", "TT-1W;TT;0;400;800;1300\r\n;VX70;500;0;0;0\r\n;Tilt-turn;1200;0", "row 1"},
+        {"nothing.csv", ";;;\r\n;a;b\r\n", "no kit"},
+    };
+    const QStringList before = dump();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.bytes);
+        f.close();
+        const qsizetype calls = dialogs.calls.size();
+        const qsizetype lines = logged().size();
+        dialogs.queueText(path);
+        click(fromFile);
+        ASSERT_EQ(dialogs.calls.size(), calls + 1) << "a question was asked: " << dialogs.calls.last().prompt.toStdString();
+        EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("openFileName"));
+        const QStringList told = loggedSince(lines);
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.join(u' ').contains(QLatin1String(c.told))) << told.join(u'\n').toStdString();
+        EXPECT_EQ(dump(), before);
+    }
+
+    // The unedited export comes back asking nothing and changing nothing.
+    click(w->findChild<QAbstractButton*>(QStringLiteral("Command_export_xls")));
+    ASSERT_FALSE(opener.opened.isEmpty());
+    const qsizetype calls = dialogs.calls.size();
+    const qsizetype lines = logged().size();
+    dialogs.queueText(opener.opened.last());
+    click(fromFile);
+    EXPECT_EQ(dialogs.calls.size(), calls + 1);
+    EXPECT_TRUE(loggedSince(lines).filter(QStringLiteral("Error")).isEmpty()) << loggedSince(lines).join(u'\n').toStdString();
+    EXPECT_EQ(dump(), before);
 }
 
 }  // namespace
