@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -345,6 +346,32 @@ TEST_F(KitWindowShell, FromFileRefusesWhatIsNoKitWorkbook)
     EXPECT_EQ(dialogs.calls.size(), calls + 1);
     EXPECT_TRUE(loggedSince(lines).filter(QStringLiteral("Error")).isEmpty()) << loggedSince(lines).join(u'\n').toStdString();
     EXPECT_EQ(dump(), before);
+}
+
+// The kit list keeps where the user scrolled it and the kit chosen while
+// the window's other parts are used: a click on the grid redraws the
+// window but not the list.
+TEST_F(KitWindowShell, TheKitListStaysWhereItWasScrolled)
+{
+    vx::db::Database& catalog = *program->state().CatalogDb;
+    for (int i = 1; i <= 37; ++i)
+        catalog.execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Name, R_L, R_H, Variables) VALUES (?, 'TT', '|611', '|1437', ?)"),
+                        {QStringLiteral("TT-X%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("\r\nWngsCount=1\r\n")});
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    ASSERT_NE(list, nullptr);
+    pressKit(w, QStringLiteral("TT-2W"));
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0) << "the list must be long enough to scroll";
+    bar->setValue(bar->maximum());
+    settle();
+    const int scrolled = bar->value();
+    ASSERT_GT(scrolled, 0);
+    clickCell(w, 1, 1);
+    EXPECT_EQ(bar->value(), scrolled);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
 }
 
 }  // namespace

@@ -35,10 +35,21 @@ void KitRecordBoxes::take(KitEditorCore& c) const
 void KitRecordBoxes::show(KitEditorCore& c) const
 {
     KitGridEditor& g = c.grid();
-    list->clear();
-    list->addItems(c.kitList);
-    if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
-        list->setCurrentItem(items.first());
+    // Filled anew only when the catalogue's kits changed, so that a redraw
+    // keeps where the user scrolled the list.
+    bool same = list->count() == c.kitList.size();
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == c.kitList.at(i);
+    if (!same) {
+        list->clear();
+        list->addItems(c.kitList);
+    }
+    if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty()) {
+        if (list->currentItem() != items.first())
+            list->setCurrentItem(items.first());
+    } else if (list->currentItem()) {
+        list->setCurrentItem(nullptr);
+    }
     vx::ui::showWhole(id, g.Id);
     vx::ui::showWhole(name, c.Name);
     vx::ui::showWhole(catalog, c.Catalog);
