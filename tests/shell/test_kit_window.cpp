@@ -5,6 +5,7 @@
 
 #include "catalogue/kits/kit_tables.h"
 #include "catalogue/kits/opening_string/wing_strip.h"
+#include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "catalogue/kits/window/kit_window_controller.h"
 #include "common/key_value_text.h"
@@ -14,9 +15,11 @@
 #include "standards/options_panel.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -370,6 +373,50 @@ TEST_F(KitWindowShell, TheKitListStaysWhereItWasScrolled)
     ASSERT_GT(scrolled, 0);
     clickCell(w, 1, 1);
     EXPECT_EQ(bar->value(), scrolled);
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
+}
+
+// A kit the kit import window deleted is gone from the kit window's list at
+// the next press on it; the kit the window shows stays as it is, with its
+// deletion mark and its cell.
+TEST_F(KitWindowShell, AKitDeletedInTheImportWindowLeavesTheKitShownAsItIs)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-2W"));
+    clickCell(w, 1, 1);
+    auto* mark = w->findChild<QCheckBox*>(QStringLiteral("Check1"));
+    ASSERT_NE(mark, nullptr);
+    click(mark);
+    ASSERT_TRUE(mark->isChecked());
+    auto* accessories = w->findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+    ASSERT_NE(accessories, nullptr);
+    const QString cell = accessories->toPlainText();
+    ASSERT_FALSE(cell.isEmpty());
+
+    // The import window, opened by the double click, marks TT-1W-C, saves it and closes.
+    desktopDoubleClick(w, QPoint(w->width() / 2, 4));
+    auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    ASSERT_NE(imp, nullptr);
+    auto* impList = imp->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    const QList<QListWidgetItem*> found = impList->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    click(impList->viewport(), QRectF(impList->visualItemRect(found.first())).center());
+    click(imp->findChild<QCheckBox*>(QStringLiteral("Check1")));
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    imp->parentWidget()->close();
+    settle();
+    ASSERT_FALSE(program->state().CatalogDb->scalar(QStringLiteral("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-C'")).isValid());
+
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    const QList<QListWidgetItem*> stale = list->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly);
+    ASSERT_EQ(stale.size(), 1) << "the list shows the kit until it is used";
+    click(list->viewport(), QRectF(list->visualItemRect(stale.first())).center());
+    EXPECT_TRUE(list->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("TT-2W"));
+    EXPECT_TRUE(mark->isChecked());
+    EXPECT_EQ(accessories->toPlainText(), cell);
     ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
 }

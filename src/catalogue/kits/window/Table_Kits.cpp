@@ -442,6 +442,8 @@ void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
 
 void Table_Kits::chooseKit(const QString& name)
 {
+    // What is typed stays shown when the kit can no longer be loaded.
+    takeBoxes();
     m_c->DBList1_MouseDown(name);
     // A kit starts with its first wings in view.
     m_strip->setScrollPosition(0);

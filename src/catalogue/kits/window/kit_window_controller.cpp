@@ -93,15 +93,19 @@ void KitWindowController::Form_Load()
 void KitWindowController::DBList1_MouseDown(const QString& kitName)
 {
     try {
+        vx::db::Database& cat = *m_s.state->CatalogDb;
+        const std::optional<KitRow> kit = readKit(cat, kitName);
+        if (!kit) {
+            // Deleted since the list was read (by the kit import window, a
+            // purge): the list follows the catalogue, the kit shown stays.
+            readLists();
+            return;
+        }
         chooserVisible = false;
         KitGridEditor& g = *m_grid;
         g.boxes = KitBoxes();
         g.shownCellName.clear();
         delMark = false;
-        vx::db::Database& cat = *m_s.state->CatalogDb;
-        const std::optional<KitRow> kit = readKit(cat, kitName);
-        if (!kit)
-            return;
         rememberShown(std::nullopt);
         g.Id = kit->Kit_Name;
         Name = kit->Name;
