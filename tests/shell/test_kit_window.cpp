@@ -377,10 +377,11 @@ TEST_F(KitWindowShell, TheKitListStaysWhereItWasScrolled)
     EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
 }
 
-// A kit the kit import window deleted is gone from the kit window's list at
-// the next press on it; the kit the window shows stays as it is, with its
-// deletion mark and its cell.
-TEST_F(KitWindowShell, AKitDeletedInTheImportWindowLeavesTheKitShownAsItIs)
+// A kit the kit import window deleted is gone from the kit window's list;
+// the kit the window shows stays as it is, with its deletion mark and its
+// cell. A press on a kit deleted behind the window's back reads the list
+// anew and changes nothing else either.
+TEST_F(KitWindowShell, AKitDeletedElsewhereLeavesTheKitShownAsItIs)
 {
     Table_Kits* w = open();
     ASSERT_NE(w, nullptr);
@@ -394,6 +395,14 @@ TEST_F(KitWindowShell, AKitDeletedInTheImportWindowLeavesTheKitShownAsItIs)
     ASSERT_NE(accessories, nullptr);
     const QString cell = accessories->toPlainText();
     ASSERT_FALSE(cell.isEmpty());
+    auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    auto shownAsItWas = [&] {
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("TT-2W"));
+        EXPECT_TRUE(mark->isChecked());
+        EXPECT_EQ(accessories->toPlainText(), cell);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
+    };
 
     // The import window, opened by the double click, marks TT-1W-C, saves it and closes.
     desktopDoubleClick(w, QPoint(w->width() / 2, 4));
@@ -408,17 +417,51 @@ TEST_F(KitWindowShell, AKitDeletedInTheImportWindowLeavesTheKitShownAsItIs)
     imp->parentWidget()->close();
     settle();
     ASSERT_FALSE(program->state().CatalogDb->scalar(QStringLiteral("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-C'")).isValid());
+    EXPECT_TRUE(list->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly).isEmpty());
+    shownAsItWas();
+
+    // Deleted by a run that tells no window.
+    program->state().CatalogDb->execute(QStringLiteral("DELETE FROM Kits WHERE Kit_Name = 'TT-1W-L'"));
+    const QList<QListWidgetItem*> stale = list->findItems(QStringLiteral("TT-1W-L"), Qt::MatchExactly);
+    ASSERT_EQ(stale.size(), 1);
+    click(list->viewport(), QRectF(list->visualItemRect(stale.first())).center());
+    EXPECT_TRUE(list->findItems(QStringLiteral("TT-1W-L"), Qt::MatchExactly).isEmpty());
+    shownAsItWas();
+}
+
+// A kit the kit import window saves shows in the kit window's list at once;
+// the kit window keeps its kit and what is typed in its boxes.
+TEST_F(KitWindowShell, AKitSavedInTheImportWindowShowsInTheKitList)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("DOOR-1"));
+    auto* comment = w->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+    ASSERT_NE(comment, nullptr);
+    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+    settle();
+    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral(" 1273 x 1437"));
+    const QString typed = comment->toPlainText();
+    ASSERT_TRUE(typed.endsWith(QStringLiteral(" 1273 x 1437"))) << typed.toStdString();
+
+    desktopDoubleClick(w, QPoint(w->width() / 2, 4));
+    auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    ASSERT_NE(imp, nullptr);
+    auto* impList = imp->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    const QList<QListWidgetItem*> found = impList->findItems(QStringLiteral("TT-2W"), Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1);
+    click(impList->viewport(), QRectF(impList->visualItemRect(found.first())).center());
+    type(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-2W-611"));
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    ASSERT_TRUE(program->state().CatalogDb->scalar(QStringLiteral("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-2W-611'")).isValid());
 
     auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"));
-    const QList<QListWidgetItem*> stale = list->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly);
-    ASSERT_EQ(stale.size(), 1) << "the list shows the kit until it is used";
-    click(list->viewport(), QRectF(list->visualItemRect(stale.first())).center());
-    EXPECT_TRUE(list->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly).isEmpty());
-    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("TT-2W"));
-    EXPECT_TRUE(mark->isChecked());
-    EXPECT_EQ(accessories->toPlainText(), cell);
+    EXPECT_EQ(list->findItems(QStringLiteral("TT-2W-611"), Qt::MatchExactly).size(), 1);
     ASSERT_NE(list->currentItem(), nullptr);
-    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("TT-2W"));
+    EXPECT_EQ(list->currentItem()->text(), QStringLiteral("DOOR-1"));
+    EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("DOOR-1"));
+    EXPECT_EQ(comment->toPlainText(), typed);
 }
 
 }  // namespace

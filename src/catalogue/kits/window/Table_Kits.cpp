@@ -466,6 +466,13 @@ void Table_Kits::newKit()
     m_id->setFocus();
 }
 
+void Table_Kits::catalogueKitsChanged()
+{
+    takeBoxes();
+    m_c->catalogueKitsChanged();
+    showModel();
+}
+
 void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)
 {
     m_c->Form_DblClick();

@@ -51,6 +51,9 @@ public:
     void chooseKit(const QString& name);
     void save();
     void newKit();
+    // Another window saved or deleted kits: the lists follow what the
+    // catalogue holds, the rest of the window stays.
+    void catalogueKitsChanged();
 
     QTableWidget* gridWidget() const { return m_grid; }
     QComboBox* chooserWidget() const { return m_chooser; }
