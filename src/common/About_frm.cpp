@@ -66,9 +66,10 @@ About_frm::About_frm(const ProgramState& state, const QString& webAddress,
     m_command1 = new QPushButton(QStringLiteral("OK"), this);
     m_command1->setObjectName(QStringLiteral("Command1"));
     m_command1->setGeometry(twipsRect(5670, 4860, 1770, 375));
-    // OK closes the frame it is shown in: hiding only this widget left an
-    // empty frame, and the next About showed it empty.
-    connect(m_command1, &QPushButton::clicked, this, [this] { vx::ui::closeHostWindow(this); });
+    // OK hides the frame it is shown in (hiding only this widget left an
+    // empty frame): the window stays loaded, and the next Help > About shows
+    // it again where the user left it.
+    connect(m_command1, &QPushButton::clicked, this, [this] { vx::ui::hideHostWindow(this); });
     m_command1->setDefault(true);
 }
 

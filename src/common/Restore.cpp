@@ -78,13 +78,25 @@ bool RestoreLogic::confirmAndImport(const BackupEntry& entry, const std::functio
 {
     if (m_dialogs.msgBox(question(entry), vx::ui::vbYesNo) != vx::ui::vbYes)
         return false;
+    // The file is read whole before anything else is asked or written: one
+    // that is no backup is refused while everything is as it was.
+    QList<vx::settings::SettingEntry> entries;
+    if (!readBackup(entry.path, entries))
+        return false;
     if (beforeImport && !beforeImport())
         return false;
-    return CommandImport_Click(entry.path);
+    return writeBackup(entries);
 }
 
 bool RestoreLogic::CommandImport_Click(const QString& path)
 {
+    QList<vx::settings::SettingEntry> entries;
+    return readBackup(path, entries) && writeBackup(entries);
+}
+
+bool RestoreLogic::readBackup(const QString& path, QList<vx::settings::SettingEntry>& entries) const
+{
+    entries.clear();
     QString line;
     try {
         QFile f(path);
@@ -104,7 +116,6 @@ bool RestoreLogic::CommandImport_Click(const QString& path)
             if (trimBlanks(QString(l).remove(u'\r')).compare(QLatin1String(kEscapedMarker), Qt::CaseInsensitive) == 0)
                 escaped = true;
 
-        QList<vx::settings::SettingEntry> entries;
         bool inConfig = false;
         for (const QString& raw : lines) {
             const QString bare = QString(raw).remove(u'\r');
@@ -142,18 +153,33 @@ bool RestoreLogic::CommandImport_Click(const QString& path)
             if (all4)
                 entries.append({QStringLiteral("Config"), key, value});
         }
-        // Each key on its own would leave a kill or a full disk half way a
-        // mix of the old settings and the backup's.
-        if (!m_settings.SaveSettings(entries, QStringLiteral("The settings were not restored from the backup; "
-                                                             "they stay as they were.")))
+        // Every backup holds the part of the configurations, empty or not:
+        // a file without it is another kind of file, or one cut short, and
+        // its lines are no settings.
+        if (!inConfig) {
+            entries.clear();
+            m_dialogs.msgBox(LangText(m_state, kWindow, 8).arg(QDir::toNativeSeparators(path)),
+                             vx::ui::vbOKOnly + vx::ui::vbExclamation);
             return false;
-        m_dialogs.msgBox(LangText(m_state, kWindow, 4), vx::ui::vbOKOnly);
+        }
         return true;
     } catch (const std::exception& e) {
         logError(QStringLiteral("Error  ") + kWindow + QStringLiteral("  CommandImport_Click - ") +
                  QString::fromLocal8Bit(e.what()) + QStringLiteral(" - ") + line);
     }
+    entries.clear();
     return false;
+}
+
+bool RestoreLogic::writeBackup(const QList<vx::settings::SettingEntry>& entries)
+{
+    // Each key on its own would leave a kill or a full disk half way a
+    // mix of the old settings and the backup's.
+    if (!m_settings.SaveSettings(entries, QStringLiteral("The settings were not restored from the backup; "
+                                                         "they stay as they were.")))
+        return false;
+    m_dialogs.msgBox(LangText(m_state, kWindow, 4), vx::ui::vbOKOnly);
+    return true;
 }
 
 Restore::Restore(const ProgramState& state, UserSettings& settings, MessageLog* log,

@@ -16,6 +16,9 @@ class QTreeWidget;
 namespace vx::ui {
 class Dialogs;
 }
+namespace vx::settings {
+struct SettingEntry;
+}
 
 namespace vx::common {
 
@@ -49,11 +52,19 @@ public:
     // Imports one backup file into the settings, whole or not at all: the
     // file is read to its end before anything is written, and then written
     // in one write. False when nothing was restored (a line that stopped the
-    // import is logged; a write that failed is told by the settings).
+    // import is logged; a file without its configurations' part is refused
+    // in a box; a write that failed is told by the settings).
     bool CommandImport_Click(const QString& path);
 
 private:
     void logError(const QString& text) const;
+    // The backup's entries, read to the file's end; false (nothing to write)
+    // when a line stopped the reading (logged) or the file is no whole
+    // backup (told in a box).
+    bool readBackup(const QString& path, QList<vx::settings::SettingEntry>& entries) const;
+    // The entries in one write, then the closing message; false when the
+    // write failed (the settings tell it).
+    bool writeBackup(const QList<vx::settings::SettingEntry>& entries);
 
     const ProgramState& m_state;
     UserSettings& m_settings;

@@ -58,6 +58,7 @@ void DrawingSession::init(DrawingCatalogue* catalogue)
             m_runner->run(QStringLiteral("CheckBlinds"), [](model::ConstructionEditor&) {});
     };
     m_session->setRedraw([this] { redraw(); });
+    m_session->setRedrawSelected([this] { redrawSelected(); });
 }
 
 DrawingSession::~DrawingSession() = default;

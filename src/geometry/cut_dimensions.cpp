@@ -83,12 +83,38 @@ struct SideSpec {
     int16_t innerCommand;    // the inner cell's command of the same side
 };
 
+// Two straight cuts that overlapped along the side between them were made to
+// meet at the crossing of their lines (the bevel pairs of the outline): the
+// side is gone and the corner pieces join there, as at the top of a gable.
+bool cutsMeet(const Element& e, int position)
+{
+    using model::DownLeft;
+    using model::DownRight;
+    using model::UpLeft;
+    using model::UpRight;
+    auto meet = [&e](int first, int second) {
+        const model::ElementCorner& a = e.corner[first];
+        const model::ElementCorner& b = e.corner[second];
+        return a.command == 1 && b.command == 1 && a.x2 == b.x1 && a.y2 == b.y1;
+    };
+    switch (position) {
+    case PieceUp: return meet(UpLeft, UpRight);
+    case PieceRight: return meet(UpRight, DownRight);
+    case PieceDown: return meet(DownRight, DownLeft);
+    case PieceLeft: return meet(DownLeft, UpLeft);
+    default: return false;
+    }
+}
+
 void computeSide(const SideSpec& s, const Element& e, double k, double bottomAddCorr, FrameDim& d)
 {
     if (s.command == 0)
         return;
-    // A side whose ends crossed (3) keeps the end coordinates of an earlier
-    // outline: its length would be that outline's, so the frame cannot be cut.
+    if (s.command == 3 && cutsMeet(e, s.position))
+        return;
+    // Any other side whose ends crossed (3) keeps the end coordinates of an
+    // earlier outline: its length would be that outline's, so the frame
+    // cannot be cut.
     if (s.command == 3)
         throw CutFailure{QStringLiteral("the ends of side %1 of element %2 cross").arg(s.position).arg(e.Id)};
     // The same on the inner cell: its ends give the mitres' inner points.

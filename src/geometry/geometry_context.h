@@ -97,6 +97,10 @@ struct GeometryContext {
     model::EngineLog log;
 
     ThermalHandValues thermalHand;        // the module's hand heat coefficients
+    // Reads them afresh at the start of every totals pass from the open
+    // module's record, where the module price window sets them and module
+    // storage loads them; none: thermalHand stands.
+    std::function<ThermalHandValues()> readThermalHand;
     ModulTotals totals;                   // the last totals; valid only after a full pass
     // Element steps that failed and left their rows as they were; a
     // recalculation during which it grows leaves no valid totals.

@@ -354,7 +354,23 @@ ModulTotals Calc_m2(Construction& c, const ThermalHandValues& hand, GeometryCont
     return t;
 }
 
-void Calc_m2(Construction& c, GeometryContext& ctx) { ctx.totals = Calc_m2(c, ctx.thermalHand, ctx); }
+void Calc_m2(Construction& c, GeometryContext& ctx)
+{
+    if (ctx.readThermalHand)
+        ctx.thermalHand = ctx.readThermalHand();
+    ctx.totals = Calc_m2(c, ctx.thermalHand, ctx);
+}
+
+ThermalHandValues thermalHandOf(const model::ModuleRecord& record)
+{
+    ThermalHandValues h;
+    h.Modul_koefHotPremDog_Hand = record.Modul_koefHotPremDog_Hand;
+    h.Modul_koefHotPremDog_HandFlag = record.Modul_koefHotPremDog_HandFlag;
+    h.Modul_koefHotPremGlass_Hand = record.Modul_koefHotPremGlass_Hand;
+    h.Modul_koefHotPremGlassHold_Hand = record.Modul_koefHotPremGlassHold_Hand;
+    h.Modul_koefHotPremGlass_HandFlag = record.Modul_koefHotPremGlass_HandFlag;
+    return h;
+}
 
 void storeTotals(const ModulTotals& totals, model::ModuleRecord& record)
 {

@@ -22,6 +22,8 @@ void Calc_m2(model::Construction& c, GeometryContext& ctx);
 // offer window, the price workbooks and the reports read them. Totals that
 // are not valid go in as zeros, never as an earlier pass's values.
 void storeTotals(const ModulTotals& totals, model::ModuleRecord& record);
+// The hand heat coefficients and their switches that the record holds.
+ThermalHandValues thermalHandOf(const model::ModuleRecord& record);
 
 // IsExtendedOpen: whether an element above this one on its path is a wing.
 bool IsExtendedOpen(const model::Construction& c, int32_t id, const QString& path);

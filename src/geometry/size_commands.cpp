@@ -419,6 +419,7 @@ void adjustSteps(WorkingSession& session, const QString& selectedIds, bool lower
     }
     session.store();
     session.redraw();
+    session.redrawSelected();
 }
 
 }  // namespace
@@ -513,6 +514,7 @@ void alignmentSteps(WorkingSession& session, const QString& selectedIds)
     }
     session.store();
     session.redraw();
+    session.redrawSelected();
 }
 }  // namespace
 

@@ -29,6 +29,14 @@ public:
         if (m_redraw)
             m_redraw();
     }
+    // The selection drawn again over the redrawn module (the alignments keep
+    // it selected, and the user must see what the next command acts on).
+    void setRedrawSelected(std::function<void()> redraw) { m_redrawSelected = std::move(redraw); }
+    void redrawSelected()
+    {
+        if (m_redrawSelected)
+            m_redrawSelected();
+    }
 
     // Working_table from the typed rows, and back. Throw DbError.
     void store();
@@ -68,6 +76,7 @@ private:
     model::Construction m_construction;
     model::UndoSnapshots m_snapshots;
     std::function<void()> m_redraw;
+    std::function<void()> m_redrawSelected;
 };
 
 }  // namespace vx::geometry

@@ -30,40 +30,37 @@ bool isChargePlacingColumn(const QString& name)
     return false;
 }
 
+AddCosts_Summary chargeSummary(const Charges& charges, double percent, const QString& base, const LogSink& log)
+{
+    AddCosts_Summary out;
+    const ChargeLines lines = chargeLines(charges, percent);
+    for (qsizetype i = 0; i < charges.rows.size(); ++i) {
+        const Charge& c = charges.rows[i];
+        if (!c.known) {
+            out.complete = false;
+            if (log)
+                log(LogLine{unknownChargeCurrency(c.money, c.id), QString(), 1103, true});
+        }
+        const QString shown = lines.corrected[i] ? vb::Str(*lines.corrected[i]) : QString();
+        out.Lines += c.id + QStringLiteral(": ") + shown + u' ' + base + u'\n';
+    }
+    out.extraMoney = lines.extraMoney;
+    out.correctedTotal = lines.correctedTotal;
+    out.Total = vb::Str(out.extraMoney);
+    return out;
+}
+
 AddCosts_Summary GetAddCosts(db::Database& offers, int32_t offerId, int32_t modulId, double percent,
                              const ChargeCurrencies& currencies, const LogSink& log)
 {
-    AddCosts_Summary out;
-    double total = 0;
     try {
-        auto rs = offers.openRecordset(
-            QStringLiteral("SELECT id, Price, money FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
-            db::RecordsetType::Snapshot, {offerId, modulId});
-        for (; !rs->eof(); rs->moveNext()) {
-            const QVariant price = rs->value(1);
-            const QString id = common::isNull(rs->value(0)) ? QString() : rs->value(0).toString();
-            const QString money = common::isNull(rs->value(2)) ? QString() : rs->value(2).toString();
-            QString shown;
-            if (!price.isNull()) {
-                const double stored = common::ValNum(price);
-                const std::optional<double> converted = currencies.inBase(stored, money);
-                if (!converted) {
-                    out.complete = false;
-                    if (log)
-                        log(LogLine{unknownChargeCurrency(money, id), QString(), 1103, true});
-                }
-                const double p = converted.value_or(stored);
-                shown = vb::Str(vb::Round(p + vb::Round(p * percent / 100, 2), 2));
-                total += p;
-            }
-            out.Lines += id + QStringLiteral(": ") + shown + u' ' + currencies.base() + u'\n';
-            out.Total = vb::Str(total);
-        }
+        return chargeSummary(readCharges(offers, offerId, modulId, currencies), percent, currencies.base(), log);
     } catch (const std::exception& e) {
+        AddCosts_Summary out;
         out.complete = false;
         logFailure(log, "GetAddCosts", e);
+        return out;
     }
-    return out;
 }
 
 bool SaveAsAddCosts(db::Database& offers, int32_t toOfferId, int32_t toModulId, int32_t fromOfferId,

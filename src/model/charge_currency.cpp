@@ -26,15 +26,30 @@ void ChargeCurrencies::setRelation(const QString& currency, double valueInBase)
     m_relations.insert(key(currency), valueInBase);
 }
 
-std::optional<double> ChargeCurrencies::inBase(double amount, const QString& currency) const
+bool ChargeCurrencies::isBase(const QString& currency) const
 {
     const QString k = key(currency);
-    if (k.isEmpty() || k == key(m_base))
-        return amount;
-    const auto it = m_relations.constFind(k);
+    return k.isEmpty() || k == key(m_base);
+}
+
+std::optional<double> ChargeCurrencies::relation(const QString& currency) const
+{
+    if (isBase(currency))
+        return 1.0;
+    const auto it = m_relations.constFind(key(currency));
     if (it == m_relations.constEnd())
         return std::nullopt;
-    return amount * it.value();
+    return it.value();
+}
+
+std::optional<double> ChargeCurrencies::inBase(double amount, const QString& currency) const
+{
+    if (isBase(currency))
+        return amount;
+    const std::optional<double> r = relation(currency);
+    if (!r)
+        return std::nullopt;
+    return amount * *r;
 }
 
 QString unknownChargeCurrency(const QString& currency, const QString& charge)

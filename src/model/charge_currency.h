@@ -30,6 +30,11 @@ public:
     // unknown currency gives nothing: the caller takes the amount as it
     // stands and tells the user.
     std::optional<double> inBase(double amount, const QString& currency) const;
+    // Whether the currency is the base (or blank), letter case aside.
+    bool isBase(const QString& currency) const;
+    // The value of one unit in the base currency: 1 for the base, nothing
+    // for an unknown currency.
+    std::optional<double> relation(const QString& currency) const;
 
     const QString& base() const { return m_base; }
 

@@ -1,4 +1,6 @@
 #include "model/module_storage.h"
+
+#include "model/charge_money.h"
 #include "model/additional_costs.h"
 #include "common/message_log.h"
 
@@ -334,6 +336,37 @@ OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const Module
     return rec;
 }
 
+bool takeTodaysCharges(StorageContext& ctx, db::Database& offers, ModuleSession& s, bool withModule)
+{
+    if (!ctx.currencies)
+        return false;
+    const ChargeCurrencies today = ctx.currencies();
+    bool unfixed = false;
+    // Only charges whose rate is fixed anew change the figure stored: an
+    // extra money other programs left beside charges in the base currency
+    // stays as it is.
+    auto take = [&](int32_t modulId, double& extra) {
+        if (chargeRelationsFixed(offers, s.CurOfferId(), modulId, today))
+            return;
+        unfixed = true;
+        extra = extraMoney(readCharges(offers, s.CurOfferId(), modulId, today, RelationsAt::Today), extra);
+    };
+    if (withModule)
+        take(s.CurModulId(), s.record.Add_money);
+    take(0, s.offer.Add_money);
+    return unfixed;
+}
+
+void fixTodaysCharges(StorageContext& ctx, db::Database& offers, const ModuleSession& s, bool withModule)
+{
+    if (!ctx.currencies)
+        return;
+    const ChargeCurrencies today = ctx.currencies();
+    if (withModule)
+        fixChargeRelations(offers, s.CurOfferId(), s.CurModulId(), today);
+    fixChargeRelations(offers, s.CurOfferId(), 0, today);
+}
+
 namespace {
 
 void deleteModuleRows(db::Database& offers, int32_t offerId, int32_t modulId, bool keepOffer,
@@ -513,11 +546,14 @@ void checkSaveable(StorageContext& ctx, const ModuleSession& s)
 
 }  // namespace
 
-bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& s)
+bool moduleSaveWritesNothing(StorageContext& ctx, const ModuleSession& open)
 {
     try {
-        checkSaveable(ctx, s);
+        checkSaveable(ctx, open);
         db::Database& offers = offersOf(ctx);
+        ModuleSession s = open;
+        if (takeTodaysCharges(ctx, offers, s, true))
+            return false;
         return moduleStoredAsIs(offers, moduleWrite(ctx, s)) && offerStoredAsIs(offers, s);
     } catch (const std::exception&) {
         return false;  // the save itself tells what stops it
@@ -537,10 +573,12 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
                 logError(ctx, lang(ctx, QStringLiteral("File"), n), 1104);
         }
 
+        // The charges count at today's rates from this save on.
+        const bool chargesUnfixed = takeTodaysCharges(ctx, offers, s, true);
         ModuleWrite w = moduleWrite(ctx, s);
         // A save that changes no stored value writes no row and stamps no date.
         const bool moduleChanged = !moduleStoredAsIs(offers, w);
-        const bool writes = moduleChanged || !offerStoredAsIs(offers, s);
+        const bool writes = moduleChanged || chargesUnfixed || !offerStoredAsIs(offers, s);
         ModuleRecord& rec = w.rec;
         if (moduleChanged) {
             rec.moddate = vb::dateTimeText(now(ctx));
@@ -582,6 +620,7 @@ bool Modul_save(StorageContext& ctx, ModuleSession& s)
                 rs->setValue(QStringLiteral("crdate"), rec.crdate);
                 rs->update();
             }
+            fixTodaysCharges(ctx, offers, s, true);
             // A changed module changes its offer: the offer's row is dated with it.
             offerRec = saveOfferRow(ctx, offers, s, moduleChanged);
             if (moduleChanged) {
@@ -1074,7 +1113,11 @@ QStringList chargesOf(db::Database& offers, int32_t offerId, int32_t modulId)
             const QString name = rs->fieldName(i);
             if (isChargePlacingColumn(name))
                 continue;
-            cells << name + u'=' + (common::isNull(rs->value(i)) ? QStringLiteral("<Null>") : rs->value(i).toString());
+            QString value = common::isNull(rs->value(i)) ? QStringLiteral("<Null>") : rs->value(i).toString();
+            // The rate a store fixed on the row is its store's, not the charge's.
+            if (name.compare(QLatin1String("variables"), Qt::CaseInsensitive) == 0 && !common::isNull(rs->value(i)))
+                value = common::VarRemove(QLatin1String(kChargeRelationKey), value);
+            cells << name + u'=' + value;
         }
         out << cells.join(u'|');
     }

@@ -12,6 +12,7 @@
 // column name once Main is checked to begin with Offerta_id, Modul_id and
 // the columns of Working_table in order.
 
+#include "model/charge_currency.h"
 #include "model/model_log.h"
 #include "model/module_record.h"
 #include "model/working_table.h"
@@ -98,6 +99,10 @@ struct StorageContext {
     std::function<ModuleExtendedTexts(const ModuleSession&)> extendedInfo;
     std::function<CategoryTotals(const ModuleRecord&, const OfferPriceScheme&)> priceCategories;
     bool AutomaticExportMode = false;
+    // Today's relations of the currencies: a store of the module or of the
+    // offer counts their charges at them and fixes them on the charge rows
+    // (model/charge_money.h). None: the charges are stored as they are.
+    std::function<ChargeCurrencies()> currencies;
 };
 
 // --- the operations -------------------------------------------------------
@@ -268,6 +273,14 @@ void readOfferRow(const db::Recordset& row, OfferRecord& rec, OfferPriceScheme& 
 // tells whether the row was written.
 OfferRecord saveOfferRow(StorageContext& ctx, db::Database& offers, const ModuleSession& s, bool stamp = false,
                          bool* written = nullptr);
+// The fixing moment of the charges' rates: a store of the module (withModule)
+// and of its offer takes their charges at today's relations (ctx.currencies).
+// Where a charge row in another currency does not hold today's relation
+// yet, the record's extra money becomes its charges' sum at them, to the
+// cent (a record without charge rows keeps its own), and true tells the
+// store to write the relations (fixTodaysCharges) inside its transaction.
+bool takeTodaysCharges(StorageContext& ctx, db::Database& offers, ModuleSession& s, bool withModule);
+void fixTodaysCharges(StorageContext& ctx, db::Database& offers, const ModuleSession& s, bool withModule);
 // The open offer in status panel 1 (the language text numbered textNumber
 // and the offer) and in the drawing window's caption.
 void showOffer(StorageContext& ctx, const ModuleSession& s, int textNumber);

@@ -1,5 +1,9 @@
 #include "offers/extra_charges.h"
 
+#include "model/charge_money.h"
+
+#include <algorithm>
+
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/changed_columns.h"
@@ -200,7 +204,7 @@ double ExtraCharges::total()
     for (const ChargeRow& r : m_rows) {
         if (!r.valid())
             continue;
-        const std::optional<double> amount = m_currencies.inBase(r.Price, r.money);
+        const std::optional<double> amount = model::chargeInBase(r.Price, r.money, r.variables, m_currencies);
         if (!amount && !m_warned.contains(r.money)) {
             m_warned.insert(r.money);
             log(model::unknownChargeCurrency(r.money, r.id), 1103);
@@ -208,6 +212,11 @@ double ExtraCharges::total()
         sum += amount.value_or(r.Price);
     }
     return sum;
+}
+
+bool ExtraCharges::priced() const
+{
+    return std::any_of(m_rows.cbegin(), m_rows.cend(), [](const ChargeRow& r) { return r.valid(); });
 }
 
 QString ExtraCharges::totalText()

@@ -77,9 +77,12 @@ public:
     void markDeleted(int row);
     void appendRow();
 
-    // The valid rows' amounts in the base currency (model::ChargeCurrencies);
-    // an unknown currency stays as it is and is warned about once (1103).
+    // The valid rows' amounts in the base currency, each at the relation
+    // fixed with its row or else today's (model/charge_money.h); an unknown
+    // currency stays as it is and is warned about once (1103).
     double total();
+    // Whether a row counts (is valid).
+    bool priced() const;
     // The total rounded to cents, half to even, as the system writes numbers.
     QString totalText();
 

@@ -1,6 +1,7 @@
 #include "offers/offer_price_sheet.h"
 
 #include "model/module_marks.h"
+#include "model/offer_money.h"
 #include "common/key_value_text.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
@@ -296,15 +297,6 @@ void GetModulDates(db::Database& offersDb, int32_t offerId, SheetGrid& makeGrid)
         makeGrid.clearRow(k);
 }
 
-FinalPrice finalPrice(double total, double p)
-{
-    if (p != 0) {
-        const double corr = p * total / 100;
-        return {rounded(corr), rounded(total + corr)};
-    }
-    return {QStringLiteral("0"), rounded(total)};
-}
-
 int lockBoxState(int32_t modules, int32_t locked)
 {
     if (modules > 0 && locked == modules)
@@ -312,17 +304,13 @@ int lockBoxState(int32_t modules, int32_t locked)
     return locked != 0 ? 2 : 0;
 }
 
-void showFinalPrice(OfferPriceSheet& sheet, const OfferPriceScheme& priced, double offerAddMoney, double correctionPr)
+void showFinalPrice(OfferPriceSheet& sheet, double offerCharges, double correctionPr)
 {
-    const pricing::PriceTotals& t = sheet.OfferTotals;
-    const double total = offerAddMoney + t.Add_money + priced.Const.Total + priced.Glaz.Total + priced.Hardware.Total +
-                         priced.Mosq.Total + priced.Blind.Total + priced.Blind.OwnTotal + priced.Sill.Total +
-                         priced.Glaz.OwnTotal + priced.Mosq.OwnTotal + priced.Sill.OwnTotal;
-    if (!std::isfinite(total))
+    const model::OfferTotal t = model::offerTotal(sheet.ModulePieces, offerCharges, correctionPr);
+    if (!std::isfinite(t.total))
         throw std::overflow_error("Overflow");
-    const FinalPrice fp = finalPrice(total, correctionPr);
-    sheet.TextOfferPriceCorrecSum = fp.correction;
-    sheet.Price = fp.price;
+    sheet.TextOfferPriceCorrecSum = correctionPr != 0 ? vb::Str(t.correction) : QStringLiteral("0");
+    sheet.Price = vb::Str(t.total);
     sheet.PriceBackColour = kReadOnlyColour;
 }
 
@@ -357,16 +345,24 @@ bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRec
         // 3., 4. production-dates header and the information table
         run.informationTable(sums.totals);
 
-        // 5. extra charges, final price, error mark, lock box, dates
+        // 5. extra charges, final price, error mark, lock box, dates: each
+        // module priced and charged as every document prints it.
         const pricing::PriceTotals& t = sums.totals;
-        next.Moduls_add_money = vb::Str(t.Add_money);
-        next.Add_money = vb::Str(offer.Add_money);
+        const model::OfferMoney money = model::offerMoney(*ctx.offersDb, offerId, scheme, offer.Add_money,
+                                                          offer.Offerta_PriceCorrPr, ctx.currencies,
+                                                          ctx.decimalSeparator);
+        next.ModulePieces.clear();
+        for (const model::ModuleMoney& m : money.modules)
+            next.ModulePieces.emplace_back(m.count, m.beforeCorrection);
+        next.OfferTotals.Add_money = money.modulesExtraMoney;
+        next.Moduls_add_money = vb::Str(money.modulesExtraMoney);
+        next.Add_money = vb::Str(money.extraMoney);
         next.Comment_add_money = offer.Comment_add_money;
         next.Label5_2 = t.price_correction != 0
                             ? run.T(5) + QStringLiteral(" ( ") + run.T(19) + u' ' + rounded(t.price_correction) + u' ' +
                                   ctx.CurrencyText + u')'
                             : run.T(5);
-        showFinalPrice(next, priced, offer.Add_money, offer.Offerta_PriceCorrPr);
+        showFinalPrice(next, money.charges.priced() ? money.charges.sum : offer.Add_money, offer.Offerta_PriceCorrPr);
         // Marks that cannot be read refuse the price as a mark does.
         const QString inError = catalogue::isErrorsRefusal(catalogue::Get_IsErrors(*ctx.offersDb, offerId, 0));
         QString notice;

@@ -8,12 +8,14 @@
 // only when the whole run succeeded, so a failed run leaves what was shown
 // and stored before, and says so to its caller.
 
+#include "model/charge_currency.h"
 #include "offers/offer_record.h"
 #include "offers/sheet_grid.h"
 #include "formula/price_totals.h"
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 namespace vx::db {
 class Database;
@@ -32,6 +34,8 @@ struct SheetContext {
     std::function<void(const QString& text, int32_t code)> log;
     QString CurrencyText;
     QChar decimalSeparator = u'.';  // the formulas' separator
+    // The currencies' relations today (the charges' fixed ones come with them).
+    model::ChargeCurrencies currencies;
 };
 
 // What the window shows of a run.
@@ -51,6 +55,11 @@ struct OfferPriceSheet {
     pricing::PriceTotals OfferTotals;
     int32_t OfferModulCount = 0;
     int32_t OfferLockedCount = 0;
+    // Each module's count and its amount of one piece before the correction,
+    // as the money rule figured them in the last run: the final price is
+    // formed from them again while the offer's own charges or percentage
+    // are edited.
+    std::vector<std::pair<double, double>> ModulePieces;
 };
 
 // Step 1: the offer's module rows summed, each weighted by its count, in
@@ -74,19 +83,14 @@ void GetModulDates(db::Database& offersDb, int32_t offerId, SheetGrid& makeGrid)
 bool Offerta_Show_Price(const SheetContext& ctx, int32_t offerId, const OfferRecord& offer,
                         OfferPriceScheme& scheme, OfferPriceSheet& sheet);
 
-// The sheet's final price again over the figures of its last run (the
-// modules' totals and the scheme's results) with the offer's own extra
-// charges as given: the price follows the charges while they are edited.
-// Throws std::overflow_error when the sum leaves the doubles.
-void showFinalPrice(OfferPriceSheet& sheet, const OfferPriceScheme& priced, double offerAddMoney, double correctionPr);
-
-// The final price's pieces (step 5), pure: T is the sum of the charges and
-// the ten group totals; p the correction percent.
-struct FinalPrice {
-    QString correction;  // TextOfferPriceCorrecSum
-    QString price;       // Price
-};
-FinalPrice finalPrice(double total, double correctionPercent);
+// The sheet's final price again over the modules of its last run with the
+// offer's own charges (their exact sum in the base currency) and the
+// percentage as given: the price follows the charges and the percentage
+// while they are edited. It is the sum of what each module prints (its
+// count times its corrected price of one piece, model/offer_money.h) and
+// the offer's charges corrected. Throws std::overflow_error when the sum
+// leaves the doubles.
+void showFinalPrice(OfferPriceSheet& sheet, double offerCharges, double correctionPr);
 
 // The lock box from the counters: 1 all locked, 2 some, 0 none.
 int lockBoxState(int32_t modules, int32_t locked);

@@ -63,8 +63,13 @@ OfferSave Offerta_propertis_save(StorageContext& ctx, ModuleSession& s)
         OfferRecord rec;
         bool written = false;
         {
+            // The offer's charges count at today's rates from this save on.
+            ModuleSession todays = s;
+            const bool chargesUnfixed = model::takeTodaysCharges(ctx, offers, todays, false);
             auto t = offers.transaction();
-            rec = model::saveOfferRow(ctx, offers, s, false, &written);
+            if (chargesUnfixed)
+                model::fixTodaysCharges(ctx, offers, todays, false);
+            rec = model::saveOfferRow(ctx, offers, todays, false, &written);
             t.commit();
         }
         s.offer = rec;

@@ -16,6 +16,19 @@ using model::Element;
 
 const QString BeamProperties::kForm = QStringLiteral("Propertis_Beam_form");
 
+OkActionText::OkActionText(const PropertyContext& ctx, const char* kind) : m_text(ctx.CurAction)
+{
+    if (m_text)
+        *m_text = QStringLiteral("Properties") + QLatin1String(kind) + QStringLiteral("OK - ") +
+                  QString::number(qint64(vb::Round(QRandomGenerator::global()->generateDouble() * 999999)));
+}
+
+OkActionText::~OkActionText()
+{
+    if (m_text)
+        m_text->clear();
+}
+
 QList<int32_t> selectedRows(const model::Construction& c, const QString& selectedIds)
 {
     QList<int32_t> out;
@@ -527,11 +540,8 @@ SaveResult BeamProperties::Save_Variables_toAll(int32_t id)
 
 SaveResult BeamProperties::OK_Command_Click()
 {
-    m_ctx.CurAction = QStringLiteral("PropertiesBeamOK - ") +
-                      QString::number(qint64(vb::Round(QRandomGenerator::global()->generateDouble() * 999999)));
-    SaveResult r = Save_Variables();
-    m_ctx.CurAction.clear();
-    return r;
+    const OkActionText action(m_ctx, "Beam");
+    return Save_Variables();
 }
 
 SaveResult BeamProperties::ApplySelected_Click()

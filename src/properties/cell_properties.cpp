@@ -8,7 +8,6 @@
 #include "platform/vb/vb_number.h"
 #include "properties/size_check.h"
 
-#include <QRandomGenerator>
 
 namespace vx::properties {
 
@@ -303,8 +302,12 @@ QString CellProperties::refusal() const
         };
         const std::optional<double> width = size("A1");
         const std::optional<double> height = size("A2");
-        if (sizeRefused(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry))
+        const SizeTrial trial = trySizes(*m_ctx.construction, Selected_Cell_Id, width, height, *m_ctx.geometry);
+        if (trial.refused)
             return lang(104) + u' ' + typed.join(QStringLiteral(" x "));
+        // A size nothing takes up would be dropped without a word.
+        if (trial.notTakenUp)
+            return lang(105) + u' ' + typed.join(QStringLiteral(" x "));
     }
     return {};
 }
@@ -409,12 +412,10 @@ SaveResult CellProperties::Save_Variables_toAll(int32_t id)
 
 SaveResult CellProperties::OK_Command_Click()
 {
-    m_ctx.CurAction = QStringLiteral("PropertiesCellOK - ") +
-                      QString::number(qint64(vb::Round(QRandomGenerator::global()->generateDouble() * 999999)));
+    const OkActionText action(m_ctx, "Cell");
     const SaveResult r = Save_Variables();
     if (r.ok)
         Load_Variables();
-    m_ctx.CurAction.clear();
     return r;
 }
 

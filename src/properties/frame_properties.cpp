@@ -9,7 +9,6 @@
 #include "properties/size_check.h"
 #include "standards/menus/Menu_form.h"
 
-#include <QRandomGenerator>
 
 namespace vx::properties {
 
@@ -1229,10 +1228,8 @@ QString FrameProperties::hardwareColorChosen(const QString& kitText, const QStri
 
 SaveResult FrameProperties::OK_Command_Click()
 {
-    m_ctx.CurAction = QStringLiteral("PropertiesFrameOK - ") +
-                      QString::number(qint64(vb::Round(QRandomGenerator::global()->generateDouble() * 999999)));
+    const OkActionText action(m_ctx, "Frame");
     SaveResult r = Save_Variables();
-    m_ctx.CurAction.clear();
     if (r.ok && r.wrote) {
         // The tree shows what was stored, with the last node's editor again.
         Load_Variables();

@@ -35,7 +35,9 @@ struct PropertyContext {
     standards::menus::Menu_form* menus = nullptr;
     int32_t CurOfferId = 0;
     int32_t CurModulId = 0;
-    QString CurAction;  // the action text of the save running now
+    // The program's action text (CurAction): an OK names itself in it while
+    // it stores, so that the event-log rows written meanwhile carry it.
+    QString* CurAction = nullptr;
     bool showTooltips = true;
     // The cut length of a beam (BeamDim's length); none: the outline list
     // shows no length.
@@ -94,5 +96,19 @@ struct PropertyContext {
 
 // The rows of the selection text, in ascending Id order.
 QList<int32_t> selectedRows(const model::Construction& c, const QString& selectedIds);
+
+// The action text of an OK while it runs: "Properties", the window's kind,
+// "OK - " and a random whole number from 0 to 999999; empty again when the
+// OK ends, whatever happened in it.
+class OkActionText {
+public:
+    OkActionText(const PropertyContext& ctx, const char* kind);
+    ~OkActionText();
+    OkActionText(const OkActionText&) = delete;
+    OkActionText& operator=(const OkActionText&) = delete;
+
+private:
+    QString* m_text;
+};
 
 }  // namespace vx::properties

@@ -51,12 +51,6 @@ SizeTrial trySizes(const model::Construction& c, int32_t id, std::optional<doubl
     return r;
 }
 
-bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double> width,
-                 std::optional<double> height, const geometry::GeometryContext& ctx)
-{
-    return trySizes(c, id, width, height, ctx).refused;
-}
-
 bool beamPositionRefused(const model::Construction& c, int32_t beamId, double position,
                          const geometry::GeometryContext& ctx)
 {

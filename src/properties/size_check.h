@@ -24,10 +24,6 @@ struct SizeTrial {
 SizeTrial trySizes(const model::Construction& c, int32_t id, std::optional<double> width,
                    std::optional<double> height, const geometry::GeometryContext& ctx);
 
-// trySizes(...).refused
-bool sizeRefused(const model::Construction& c, int32_t id, std::optional<double> width,
-                 std::optional<double> height, const geometry::GeometryContext& ctx);
-
 // True when a beam moved to the position (its y for a transom, its x for a
 // mullion) would leave any element that has room now without room.
 bool beamPositionRefused(const model::Construction& c, int32_t beamId, double position,

@@ -38,6 +38,8 @@
 #include <QMdiSubWindow>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace vx::shell {
 
 struct DrawingWorkbench::Impl {
@@ -50,12 +52,15 @@ struct DrawingWorkbench::Impl {
     std::unique_ptr<drawing::ToolsPaletteModel> palette;
     std::unique_ptr<drawing::NewModuleModel> newModule;
     std::unique_ptr<drawing::ModulDimensionsModel> dims;
+    bool dimsOkRunning = false;  // the dialog's own OK: it shows its outcome itself
     std::unique_ptr<drawing::ElementTreeModel> tree;
     // The property windows' surroundings and models, over the session.
     properties::PropertyContext propertyContext;
     std::unique_ptr<properties::BeamProperties> beam;
     std::unique_ptr<properties::FrameProperties> frame;
     std::unique_ptr<properties::CellProperties> cell;
+    // The module the property windows were filled on (offer, module).
+    std::pair<int32_t, int32_t> propertiesModule{0, 0};
     DrawingWorkbench::StandardsFillFactory makeFill;
 
     Impl(ShellContext c, drawing::DrawingState& d, DrawingWorkbenchServices s)
@@ -76,6 +81,20 @@ struct DrawingWorkbench::Impl {
     QString text(const char* window, int n) const
     {
         return common::LangText(ctx.state, QString::fromLatin1(window), n);
+    }
+    // Another module in the drawing: the property windows of the one that
+    // went close, as their elements are gone (an element of the same Id in
+    // the new module is another element). Nothing typed in them is asked
+    // about: the module they belonged to was asked about before it went.
+    void closePropertiesOfAnotherModule()
+    {
+        const std::pair<int32_t, int32_t> now{ctx.state.CurOfferId, ctx.state.CurModulId};
+        if (now == propertiesModule)
+            return;
+        propertiesModule = now;
+        if (services.closeChild)
+            for (const char* name : {"Propertis_Frame_form", "Propertis_Beam_form", "Propertis_Cell_form"})
+                services.closeChild(QString::fromLatin1(name));
     }
 };
 
@@ -116,6 +135,7 @@ drawing::DrawingSession* DrawingWorkbench::session()
         const double v = vb::Round(common::ValNum(settings->GetStatusSetting(QStringLiteral("KoefHotPriemAllMSG"), 0)));
         return v >= -32768.0 && v <= 32767.0 ? int16_t(v) : int16_t(0);
     };
+    geo.readThermalHand = d->services.thermalHand;
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
     drawing::DrawFormModel& form = d->session->form();
@@ -144,11 +164,13 @@ drawing::DrawingSession* DrawingWorkbench::session()
     };
     // The tree follows every change of the construction while it is open.
     d->session->redrawn = [this] {
+        d->closePropertiesOfAnotherModule();
         showUnsavedMark();
         if (auto* t = dynamic_cast<drawing::Browse_Tree_Form*>(d->services.childWindow
                                                                    ? d->services.childWindow(QStringLiteral("Browse_Tree_Form"))
                                                                    : nullptr))
             t->Load_Tree_From_DB();
+        followModuleInDimensions();
     };
     form.tools.AutoChangeHardwareFlag = st.AutoChangeHardwareFlag;
     d->palette = std::make_unique<drawing::ToolsPaletteModel>(form.tools, d->session->edit());
@@ -388,9 +410,11 @@ void DrawingWorkbench::showModulDimensions()
         auto* w = new drawing::Modul_dimensions_form(*model);
         w->SetFormLanguage([this](int n) { return d->text("Modul_dimensions_form", n); });
         common::MessageLog* log = &d->ctx.log;
-        w->onOk = [model, s, log] {
+        w->onOk = [this, model, s, log] {
+            d->dimsOkRunning = true;
             model->OK_Command_Click(s->runner(), s->geometry(),
                                     [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
+            d->dimsOkRunning = false;
             s->form().setSelectedIds(QString());
         };
         return w;
@@ -398,6 +422,20 @@ void DrawingWorkbench::showModulDimensions()
     // Shown again, a box typed into and not yet applied keeps the typing.
     if (auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form"))))
         w->showModel(true);
+}
+
+void DrawingWorkbench::followModuleInDimensions()
+{
+    // An undo, a redo or a corner tool changes the module under the open
+    // dialog: it shows the size and corners as they stand, or its next OK
+    // would apply what it showed before. Boxes typed into keep the typing.
+    if (!d->dims || d->dimsOkRunning || !d->session || !d->services.childWindow)
+        return;
+    auto* w = dynamic_cast<drawing::Modul_dimensions_form*>(d->services.childWindow(QStringLiteral("Modul_dimensions_form")));
+    if (!w)
+        return;
+    d->dims->load(d->session->geometry().module, vb::decimalSeparator());
+    w->showModel(true);
 }
 
 void DrawingWorkbench::showProperties(int kind, int32_t id)
@@ -415,6 +453,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             kind = drawing::KindBeam;
     }
     common::ProgramState& st = d->ctx.state;
+    d->propertiesModule = {st.CurOfferId, st.CurModulId};
     properties::PropertyContext& pc = d->propertyContext;
     pc.construction = &s->construction();
     pc.runner = &s->runner();
@@ -422,6 +461,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     pc.CurOfferId = st.CurOfferId;
     pc.CurModulId = st.CurModulId;
     pc.showTooltips = st.ShowTooltips;
+    pc.CurAction = &st.CurAction;
     common::ProgramState* state = &st;
     pc.langText = [state](const QString& form, int n, const QString& suffix) {
         return common::LangText(*state, form, n, suffix);
@@ -484,6 +524,14 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
             d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
         w->Load_Variables();
+}
+
+void DrawingWorkbench::moduleRenumbered()
+{
+    const common::ProgramState& st = d->ctx.state;
+    d->propertiesModule = {st.CurOfferId, st.CurModulId};
+    d->propertyContext.CurOfferId = st.CurOfferId;
+    d->propertyContext.CurModulId = st.CurModulId;
 }
 
 namespace {
@@ -791,6 +839,9 @@ void DrawingWorkbench::Working_Undo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Undo();
+        // The add-on list shows what the step brought back.
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -799,6 +850,8 @@ void DrawingWorkbench::Working_Redo()
     if (drawing::DrawingSession* s = session()) {
         syncState();
         s->working().Working_Redo();
+        if (addOnsChanged)
+            addOnsChanged(s->construction());
     }
 }
 
@@ -844,6 +897,9 @@ bool DrawingWorkbench::isAvailable(const QString& command) const
         return bool(d->ctx.state.WorkDb);
     if (command == QLatin1String("mnu_Modul_Open_Click") && openModuleDialog)
         return bool(d->ctx.state.WorkDb);
+    // The Info panel's window, once the program hands it in.
+    if (command == QLatin1String("InfoForm") && showInfo)
+        return true;
     return m_fallback.isAvailable(command);
 }
 

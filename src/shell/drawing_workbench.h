@@ -7,6 +7,7 @@
 #include "shell/main_form_peers.h"
 #include "shell/shell_context.h"
 
+#include "geometry/modul_totals_record.h"
 #include "model/addon_commands.h"
 
 #include <QString>
@@ -64,6 +65,9 @@ struct DrawingWorkbenchServices {
     // returns puts the open module's record back when the step fails after it.
     std::function<void()> saveRecoveryCopy;
     std::function<std::function<void()>(int16_t modulCount, const std::function<void()>& editRecord)> moduleCreated;
+    // The open module's hand heat coefficients, as its record holds them
+    // now: every totals pass of the drawing's geometry reads them.
+    std::function<geometry::ThermalHandValues()> thermalHand;
     // The program's one menu service, handed to the property windows.
     standards::menus::Menu_form* menus = nullptr;
 };
@@ -112,6 +116,11 @@ public:
     // button or the element tree's double-click (kind as the drawing names it).
     void showProperties(int kind, int32_t id);
     void showCellProperties(int32_t id);
+    // The open module's elements now stand under other numbers (stored as
+    // another module, or its stored module deleted): its property windows
+    // stay, as they show the same elements. When another module takes the
+    // drawing they close.
+    void moduleRenumbered();
     // The frame window's hooks into the group, the catalogue and the kit commands.
     void wireFrameWindow(properties::FrameProperties& frame, drawing::DrawingSession& s);
     // Set by the options panel: a cell's blind written into its group on the
@@ -172,6 +181,8 @@ public:
 
 private:
     QRect besideTools(QRect r) const;
+    // The open module-dimensions dialog shows the module as it now stands.
+    void followModuleInDimensions();
     struct Impl;
     std::unique_ptr<Impl> d;
     ShellCommands& m_fallback;

@@ -267,6 +267,16 @@ void MainCommands::mnu_Modul_Save_Click()
     st.CurAction.clear();
 }
 
+void MainCommands::saveFromWindow(const QString& window)
+{
+    // A save started while another runs keeps the outer one's window.
+    const QString outer = m_savingWindow;
+    if (outer.isEmpty())
+        m_savingWindow = window;
+    mnu_Modul_Save_Click();
+    m_savingWindow = outer;
+}
+
 void MainCommands::tellNotSaved(const QString& failure)
 {
     // A disk or database that failed: the step's one box says so, what was

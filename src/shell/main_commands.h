@@ -73,6 +73,12 @@ public:
     // offer (with Module > Delete's box);
     // a module that was not stored is told of in a box (logged as well).
     void mnu_Modul_Save_Click();
+    // The same save, started by the OK of the window named: that window is
+    // shown afresh after it (its edits are what was stored), while another
+    // window keeps what the user is typing in it.
+    void saveFromWindow(const QString& window);
+    // The window whose OK runs the save now; empty otherwise.
+    const QString& savingWindow() const { return m_savingWindow; }
 
     bool Openpdf(const QString& path);
     // "http://" is put in front of an address that does not begin with "http".
@@ -107,6 +113,7 @@ private:
 
     ShellContext m_ctx;
     vx::sys::DesktopOpener& m_opener;
+    QString m_savingWindow;
 };
 
 }  // namespace vx::shell

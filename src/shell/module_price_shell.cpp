@@ -6,6 +6,7 @@
 #include "common/user_settings.h"
 #include "common/val_num.h"
 #include "drawing/drawing_session.h"
+#include "geometry/module_totals.h"
 #include "geometry/working_session.h"
 #include "model/module_marks.h"
 #include "offers/offer_record.h"
@@ -42,6 +43,11 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
         m_unmarked = m_last;
         return m_last;
     }
+    // The hand heat coefficients the module price window has just stored
+    // count from here on: the totals are summed again before the price and
+    // the save read them (totals a failed step left invalid stay so).
+    if (session->geometry().totals.valid)
+        geometry::Calc_m2(session->construction(), session->geometry());
     pricing::ModulePriceContext ctx = priceContext(*session, engineLog);
     // The title of the tables' rows: this module.
     st.ReportTitle = pricing::moduleReportTitle(record.Offerta_id, record.Modul_id);

@@ -33,12 +33,16 @@ model::StorageContext ModuleStorageShell::context()
     common::ProgramState& st = m_ctx.state;
     common::MessageLog* log = &m_ctx.log;
     model::StorageContext c{*st.WorkDb, st.OffersDb.get(), m_ctx.settings, {}, {}, {}, this, {}, {},
-                            st.AutomaticExportMode == 1};
+                            st.AutomaticExportMode == 1, {}};
     c.log = [log](const model::LogLine& l) { log->LogMessage(l.text, l.elementText, l.code, l.withContext); };
     c.langText = [&st](const QString& w, int n) { return common::LangText(st, w, n); };
     c.now = [&st] { return st.now(); };
     c.priceCategories = priceCategories;
     c.extendedInfo = [this](const model::ModuleSession& s) { return describeModule(s); };
+    c.currencies = [&st] {
+        return st.ConfigDb ? model::ChargeCurrencies::load(*st.ConfigDb, st.CurrencyText)
+                           : model::ChargeCurrencies(st.CurrencyText);
+    };
     return c;
 }
 
@@ -413,6 +417,7 @@ model::OpenModuleNumbers ModuleStorageShell::saveModuleAs(int32_t offerId, int32
         return saved;
     }
     giveToProgram(false);
+    m_bench.moduleRenumbered();
     m_changed = false;
     m_lastSaveStored = true;
     setStored(true);
@@ -466,6 +471,7 @@ void ModuleStorageShell::forgetStoredModule()
     m_s.record.lock_flag = 0;
     m_s.LockRequest = 0;
     giveToProgram(false);
+    m_bench.moduleRenumbered();
     m_lastSaveStored = false;
     setStored(false);
     m_copiedAt = changeCount();

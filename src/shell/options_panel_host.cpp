@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <QSize>
+#include <QSet>
 
 namespace vx::shell {
 
@@ -236,6 +237,7 @@ struct OptionsPanelHost::Impl {
             if (previous)
                 previous();
             refreshInfo();
+            followAddOns();
         };
     }
 
@@ -256,6 +258,25 @@ struct OptionsPanelHost::Impl {
             m.HardwareFilter = f.HardwareFilter;
             m.Select_H();
         }
+        show();
+    }
+
+    // The add-on list follows the construction it lists after every change
+    // the drawing shows (an undo, a redo, a typed size), not only after the
+    // panel's own commands; an entry that stays keeps its bold mark.
+    void followAddOns()
+    {
+        const int layer = ctx.state.ViewMode;
+        if (!session || (layer != 1 && layer != 2))
+            return;
+        QSet<QString> marked;
+        for (const standards::AddOnEntry& e : model->addOns)
+            if (e.bold)
+                marked.insert(e.tag);
+        model->setViewMode(layer);
+        model->InitTreeViewAddElem(session->construction());
+        for (standards::AddOnEntry& e : model->addOns)
+            e.bold = marked.contains(e.tag);
         show();
     }
 
@@ -509,6 +530,25 @@ void OptionsPanelHost::refillList(const QString& table)
         d->sillChanged(m.ComboSill);
     } else if (table == u"Kits")
         m.requeryKits();
+    else if (table == u"Standart") {
+        // The standard chosen is read again (its comment, and the tools its
+        // objects offer), or given up when the table no longer holds it.
+        const QString chosen = m.edit().DBCombo_Standart;
+        if (!chosen.isEmpty()) {
+            QStringList listed;
+            try {
+                listed = m.standards();
+            } catch (const std::exception&) {
+                listed << chosen;  // a list that cannot be read decides nothing
+            }
+            drawing::ToolsPaletteModel* palette = d->bench.paletteModel();
+            const int tool = palette ? palette->CurTool() : drawing::SELECT;
+            m.DBCombo_Standart_Change(listed.contains(chosen, Qt::CaseInsensitive) ? chosen : QString());
+            // The palette's tool stays chosen while the standard still offers it.
+            if (palette && tool != palette->CurTool() && palette->enabled(tool))
+                palette->Obj_Option_Click(tool);
+        }
+    }
     d->show();
 }
 standards::InfoForm* OptionsPanelHost::infoForm() const { return d->info(); }
@@ -547,9 +587,11 @@ void OptionsPanelHost::restoreOptionsPanel()
     }
     // The session (and with it the panel's commands) exists once the work database is open.
     d->bench.session();
+    // The sill buttons say from the start what a click does with the sill list as it stands.
+    d->sillChanged(m.ComboSill);
 }
 
-void OptionsPanelHost::showInfoForm()
+void OptionsPanelHost::showInfoForm(bool focus)
 {
     if (!d->services.showChild)
         return;
@@ -570,13 +612,19 @@ void OptionsPanelHost::showInfoForm()
         common::MessageLog* log = &d->ctx.log;
         w->logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, true); };
         // Closed by its close box: the placement is kept; "InfoForm_Show" stays until the program ends.
-        w->onUnload = [this] { d->saveInfoPlacement(); };
+        w->onUnload = [this] {
+            d->saveInfoPlacement();
+            if (d->services.infoShown)
+                d->services.infoShown(false);
+        };
         return w;
-    }, true);
+    }, focus);
     d->ctx.settings.SaveStatusSetting(QStringLiteral("InfoForm_Show"), 1);
     standards::InfoForm* w = d->info();
     if (!w)
         return;
+    if (d->services.infoShown)
+        d->services.infoShown(true);
     if (!loaded) {
         const QSize main = d->services.mainSize ? d->services.mainSize() : QSize(100000, 100000);
         common::UserSettings* settings = &d->ctx.settings;

@@ -30,6 +30,9 @@ struct OptionsPanelServices {
     std::function<void(const QString& name, const std::function<QWidget*()>& make, bool focus)> showChild;
     std::function<QWidget*(const QString& name)> childWindow;
     std::function<void(bool hidden)> hidePrototypeMenu;
+    // The module information window shown (true) or closed, whoever opened
+    // or closed it: the menu's tick follows.
+    std::function<void(bool open)> infoShown;
     // The main window's size in twips, for the information window's place.
     std::function<QSize()> mainSize;
 };
@@ -49,7 +52,8 @@ public:
     // last choices and mode restored, shown.
     void restoreOptionsPanel();
     // InfoForm shown and filled; refreshed after every drawing while open.
-    void showInfoForm();
+    // Without focus it leaves the keyboard where it is.
+    void showInfoForm(bool focus = true);
     void refreshInfoForm();
     // At program end: the panel's and the information window's placement.
     void unload();
@@ -67,7 +71,8 @@ public:
     void ComboSill_Change(const QString& sill);
     // A catalogue window saved, imported or deleted rows of a table that
     // the panel lists ("ColorType", "Colors", "Blinds", "Mosquito", "Sill",
-    // "Kits"): the list is read again and keeps its choice while it holds it.
+    // "Kits", "Standart"): the list is read again and keeps its choice while
+    // it holds it.
     void refillList(const QString& table);
     // The offer copy runs: the kit commands rewrite composite kits only
     // where the automatic change finds another kit.

@@ -209,7 +209,7 @@ bool ProductionOrderShell::Print_OfertaOOficeTab(int mode)
 
 reports::GenReportResult ProductionOrderShell::robotScheme(const QString& selection)
 {
-    return m_schemes.selectionScheme(selection, -1, QString(), QString());
+    return m_schemes.selectionScheme(selection, 0, -1, QString(), QString());
 }
 
 QStringList ProductionOrderShell::planSawTags()
@@ -266,7 +266,8 @@ bool ProductionOrderShell::ExportKabanMachineFile(const QString& selection)
 reports::GenReportResult ProductionOrderShell::schemeDocument(const QString& selection, const QString& start,
                                                               const QString& period)
 {
-    return m_schemes.selectionScheme(selection, 0, start, period);
+    // Sch stores nothing of the user's: an edit not saved stays unsaved.
+    return m_schemes.selectionScheme(selection, -1, 0, start, period);
 }
 
 }  // namespace vx::shell

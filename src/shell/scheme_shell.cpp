@@ -73,15 +73,20 @@ SchemeShell::CommandResult SchemeShell::moduleScheme(int16_t documentKind)
         return r;
     }
     // The texts read the module's priced bill of materials; the brief
-    // scheme asks first.
-    bool price = true;
-    if (documentKind == 3)
-        price = m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 73), ui::vbYesNo, ui::vbNo) == ui::vbYes;
-    if (price)
-        m_price.Calc_Modul_price();
-    blockInput(true);
-    r.path = reports::writeModuleScheme(*this, services(), documentKind);
-    blockInput(false);
+    // scheme asks first. Both once the templates were read: a damaged one
+    // refuses the document before the module is priced.
+    bool blocked = false;
+    const auto priceFirst = [this, documentKind, &blocked] {
+        const bool price =
+            documentKind != 3 || m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 73), ui::vbYesNo, ui::vbNo) == ui::vbYes;
+        blockInput(true);
+        blocked = true;
+        if (price)
+            m_price.Calc_Modul_price();
+    };
+    r.path = reports::writeModuleScheme(*this, services(), documentKind, priceFirst);
+    if (blocked)
+        blockInput(false);
     r.outcome = CommandResult::Outcome::Ran;
     st.CurAction.clear();
     return r;
@@ -115,12 +120,12 @@ SchemeShell::CommandResult SchemeShell::offerScheme(int16_t documentKind)
     return r;
 }
 
-reports::GenReportResult SchemeShell::selectionScheme(const QString& selection, int16_t robotOnly, const QString& start,
-                                                      const QString& period)
+reports::GenReportResult SchemeShell::selectionScheme(const QString& selection, int16_t restore, int16_t robotOnly,
+                                                      const QString& start, const QString& period)
 {
     reports::SchemeDocument document(*this, services());
     m_run.document = &document;
-    const reports::GenReportResult r = m_run.Gen_Report(selection, 4, 0, 0, robotOnly, start, period);
+    const reports::GenReportResult r = m_run.Gen_Report(selection, 4, 0, restore, robotOnly, start, period);
     m_run.document = nullptr;
     return r;
 }

@@ -44,9 +44,10 @@ public:
 
     // The scheme document of a selection through Gen_Report's kind 4 (the
     // production order's "Sch" and its robot modules): the open module is
-    // saved first and put back at the end. robotOnly -1: robot modules only.
-    reports::GenReportResult selectionScheme(const QString& selection, int16_t robotOnly, const QString& start,
-                                             const QString& period);
+    // put back at the end, and saved first only with restore 0 (the robot
+    // run; "Sch" passes -1). robotOnly -1: robot modules only.
+    reports::GenReportResult selectionScheme(const QString& selection, int16_t restore, int16_t robotOnly,
+                                             const QString& start, const QString& period);
 
     reports::SchemeServices services();
 

@@ -61,6 +61,7 @@
 #include "drawing/dxf_export.h"
 #include "geometry/catalogue_db.h"
 #include "geometry/message_log_sink.h"
+#include "geometry/module_totals.h"
 #include "database/program_folder.h"
 #include "model/undo_snapshots.h"
 #include "platform/files/atomic_file.h"
@@ -115,6 +116,7 @@
 #include "model/working_table_db.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/editor/Adm_Standart_form.h"
+#include "properties/image_list.h"
 #include "standards/menus/Menu_form.h"
 #include "standards/menus/editor_menus.h"
 #include "standards/kit_colours.h"
@@ -367,7 +369,7 @@ public:
     bool saveModule() override
     {
         m_storage.forgetLastSave();
-        m_commands.mnu_Modul_Save_Click();
+        m_commands.saveFromWindow(QStringLiteral("Propertis_Offerta_Form"));
         return m_storage.lastSaveStored();
     }
     vx::offers::OfferSave saveOfferRecord() override { return m_storage.Offerta_propertis_save(); }
@@ -385,11 +387,13 @@ private:
 
 class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
-    // menuEnable: the main window's SetMainMenuEnable.
+    // menuEnable: the main window's SetMainMenuEnable; reloadPriceWindows:
+    // the module price and offer windows loaded afresh for the module now open.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
-                          OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable)
+                          OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable,
+                          std::function<void()> reloadPriceWindows)
         : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
-          m_menuEnable(std::move(menuEnable))
+          m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
@@ -403,8 +407,8 @@ public:
         // The palette's tools and the module menus follow the opened module, as after New.
         if (m_menuEnable)
             m_menuEnable();
-        if (m_commands.saveSteps.RefreshForm)
-            m_commands.saveSteps.RefreshForm();
+        if (m_reloadPriceWindows)
+            m_reloadPriceWindows();
         return true;
     }
     bool openModuleLocked() const override { return m_storage.locked(); }
@@ -425,8 +429,8 @@ public:
                        m_commands.saveSteps.Set_IsErrors(offerId, modulId, problemCount);
             });
         m_commands.ModulBusy = 0;
-        if (saved != vx::model::OpenModuleNumbers::NotDone && m_commands.saveSteps.RefreshForm)
-            m_commands.saveSteps.RefreshForm();
+        if (saved != vx::model::OpenModuleNumbers::NotDone && m_reloadPriceWindows)
+            m_reloadPriceWindows();
         return saved;
     }
     bool deleteModule(int32_t offerId, int32_t modulId) override
@@ -472,6 +476,7 @@ private:
     OptionsPanelHost& m_panel;
     QString& m_reportTitle;  // ProgramState::ReportTitle
     std::function<void()> m_menuEnable;
+    std::function<void()> m_reloadPriceWindows;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -589,6 +594,9 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     services.moduleCreated = [this](int16_t count, const std::function<void()>& editRecord) -> std::function<void()> {
         return d->storage ? d->storage->newModuleCreated(count, editRecord) : std::function<void()>();
     };
+    services.thermalHand = [this] {
+        return d->storage ? vx::geometry::thermalHandOf(d->storage->session().record) : vx::geometry::ThermalHandValues{};
+    };
     services.menus = d->menuForm.get();
     d->workbench = std::make_unique<DrawingWorkbench>(context(), d->drawing, *d->notAvailable, std::move(services));
     OptionsPanelServices panelServices;
@@ -604,6 +612,11 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         d->window->model().menu().setVisible(QStringLiteral("mnu_Modul_Prototype"), !hidden);
     };
     panelServices.mainSize = [this] { return d->window->size() * 15; };
+    // Window › Construction Information is ticked while the window is open.
+    panelServices.infoShown = [this](bool open) {
+        if (d->window)
+            d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), open);
+    };
     d->panel = std::make_unique<OptionsPanelHost>(context(), *d->workbench, std::move(panelServices));
     d->workbench->showInfo = [this] { d->panel->showInfoForm(); };
     d->workbench->openModuleDialog = [this] { showModuleDialog(vx::offers::OpenOfferModel::Open); };
@@ -764,13 +777,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     steps.writesNothing = [storage] { return storage->savesNothing(); };
     // The save ends by reloading the module price window and the offer
-    // window, each when it is loaded.
-    steps.RefreshForm = [this] {
-        if (childWindow(QStringLiteral("Modul_price_form")) && d->showModulPrice)
-            d->showModulPrice();
-        if (auto* f = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form"))))
-            f->Form_Load();
-    };
+    // window, each when it is loaded; what the user is typing in one stays.
+    steps.RefreshForm = [this] { refreshPriceWindows(true); };
     setModuleSaveSteps(std::move(steps));
 }
 
@@ -898,6 +906,29 @@ bool VexlanProgram::set_Lock_Offer(const QString& selection)
     return true;
 }
 
+void VexlanProgram::refreshPriceWindows(bool keepTyped)
+{
+    const QString saving = d->commands ? d->commands->savingWindow() : QString();
+    auto keeps = [&](const QString& name, const vx::ui::WindowEdits& edits) {
+        return keepTyped && saving != name && edits.hasUnsavedEdits();
+    };
+    const QString priceName = QStringLiteral("Modul_price_form");
+    if (auto* price = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(priceName))) {
+        if (!keeps(priceName, *price)) {
+            if (d->showModulPrice)
+                d->showModulPrice();
+        } else if (QMdiSubWindow* sub = d->children.value(priceName)) {
+            // Brought to the front as the reload would, with what is typed.
+            sub->show();
+            d->window->mdiArea()->setActiveSubWindow(sub);
+        }
+    }
+    const QString offerName = QStringLiteral("Propertis_Offerta_Form");
+    if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(offerName)))
+        if (!keeps(offerName, *offer))
+            offer->Form_Load();
+}
+
 void VexlanProgram::showOfferWindow()
 {
     vx::common::ProgramState& st = state();
@@ -939,7 +970,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
                                                                 st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
-        });
+        }, [this] { refreshPriceWindows(false); });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
@@ -1315,8 +1346,10 @@ StartOutcome VexlanProgram::start()
     OptionsPanelHost* panel = d->panel.get();
     if (!hooks.restoreOptionsPanel)
         hooks.restoreOptionsPanel = [panel] { panel->restoreOptionsPanel(); };
+    // The start shows it beside the windows it gives the keyboard (the
+    // settings-restore window at a first start): it takes none.
     if (!hooks.showInfoForm)
-        hooks.showInfoForm = [panel] { panel->showInfoForm(); };
+        hooks.showInfoForm = [panel] { panel->showInfoForm(false); };
     hooks.applyPlacement = [w](const MainPlacement&) { w->LoadMainPlacement(); };
     hooks.setCaption = [w](const QString& caption) { w->setWindowTitle(caption); };
     hooks.setBusy = [this](bool busy) { setBusy(busy); };
@@ -1496,8 +1529,19 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         if (auto* dialog = qobject_cast<QDialog*>(widget))
             QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
     }
+    // Shown without the focus while the main window is still hidden (the
+    // start), it leaves the keyboard, and the top, to the window that had
+    // them: the work area activates its top window as it shows.
+    QMdiArea* area = d->window->mdiArea();
+    const QPointer<QMdiSubWindow> keyboard = focus || area->isVisible() ? nullptr : area->activeSubWindow();
     sub->show();
-    vx::ui::fitIntoArea(sub, d->window->mdiArea());
+    vx::ui::fitIntoArea(sub, area);
+    if (keyboard && keyboard != sub) {
+        // On top as well: a work area not yet shown activates its top window.
+        keyboard->raise();
+        if (area->activeSubWindow() != keyboard)
+            area->setActiveSubWindow(keyboard);
+    }
     if (focus) {
         d->window->mdiArea()->setActiveSubWindow(sub);
         // A window shown again keeps the box the user was in.
@@ -1543,6 +1587,8 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             static const char* const tables[] = {"Sill", "Mosquito", "Blinds", "Colors", "ColorType"};
             if (mode >= 7 && mode <= 11)
                 panel->refillList(QString::fromLatin1(tables[mode - 7]));
+            else if (mode <= 1 || mode > 13)  // standards
+                panel->refillList(QStringLiteral("Standart"));
         };
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
@@ -1623,15 +1669,14 @@ void VexlanProgram::wireCommands()
         }, vx::common::About_frm::kWindowFlags);
     });
     // Construction Information: the module information window, or closed when it is open.
+    // The check mark follows the window (the panel host tells it).
     w.setMenuCommand(QStringLiteral("mnuWindowInfo"), [this] {
         if (QMdiSubWindow* sub = d->children.value(QStringLiteral("InfoForm"))) {
             d->panel->unload();
             sub->close();
-            d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), false);
             return;
         }
         d->panel->showInfoForm();
-        d->window->model().menu().setChecked(QStringLiteral("mnuWindowInfo"), true);
     });
     w.setMenuCommand(QStringLiteral("mnu_Message"), [this, &st] {
         vx::common::DebugFormModel& model = d->log->debugForm();
@@ -1940,10 +1985,7 @@ void VexlanProgram::wireCommands()
             s.hooks.log = [log](const QString& m) { log->LogMessage(m, QString(), 0); };
             s.hooks.confirm = [log](const QString& q) { return log->MsgBoxOrLog(q, 1, 1) == 1; };
             OptionsPanelHost* panel = d->panel.get();
-            s.hooks.standardsChanged = [panel] {
-                if (auto* pw = panel->window())
-                    pw->showModel();
-            };
+            s.hooks.standardsChanged = [panel] { panel->refillList(QStringLiteral("Standart")); };
             s.chooseStandard = [panel](const QString& name) {
                 panel->model().DBCombo_Standart_Change(name);
                 if (auto* pw = panel->window())
@@ -1952,6 +1994,7 @@ void VexlanProgram::wireCommands()
             s.importer = &catalogueImport();
             DrawingWorkbench* bench = d->workbench.get();
             s.showPicture = [bench](const QString& f) { bench->CADShow(f); };
+            s.explanatoryPicture = [](const QString& key, const QSize& size) { return vx::properties::ImageList1(key, size); };
             vx::ui::Dialogs* dialogs = d->dialogs;
             const QString helpDir = QFileInfo(st.CatalogDbPath).absolutePath() + QStringLiteral("/Help");
             s.choosePicture = [dialogs, helpDir](const QString& title) {
@@ -2294,7 +2337,7 @@ void VexlanProgram::wireCommands()
                 p.saveWritesNothing = [storage] { return storage->savesNothing(); };
                 p.saveModule = [c, storage] {
                     storage->forgetLastSave();
-                    c->mnu_Modul_Save_Click();
+                    c->saveFromWindow(QStringLiteral("Modul_price_form"));
                     return storage->lastSaveStored();
                 };
                 vx::common::ProgramState* state = &st;

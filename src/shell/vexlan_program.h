@@ -157,6 +157,12 @@ public:
 
 private:
     vx::catalogue::price_lists::PriceListCommandServices priceListServices();
+    // The module price window and the offer window, where loaded, shown
+    // again with the open module's stored values. keepTyped: a window that
+    // holds what the user typed and has not confirmed keeps it (a save of
+    // the same module), unless its own OK started the save; otherwise (another
+    // module opened or saved under other numbers) each is loaded afresh.
+    void refreshPriceWindows(bool keepTyped);
     void uniformKitColours();
     void wireCommands();
     // Offer > Export to AutoCad.

@@ -465,6 +465,10 @@ void Eval_obj_Form::showModel()
         QSignalBlocker block(ModeTab);
         ModeTab->setTabVisible(1, m_model.prototypeTabVisible);
         ModeTab->setTabVisible(2, m_model.profileTabVisible);
+        // The bar's arrow keys and wheel pass over disabled tabs only: a
+        // hidden mode is disabled too, so that neither reaches it.
+        ModeTab->setTabEnabled(1, m_model.prototypeTabVisible);
+        ModeTab->setTabEnabled(2, m_model.profileTabVisible);
         ModeTab->setCurrentIndex(m_model.modeTab());
     }
     const int tab = m_model.modeTab();

@@ -341,9 +341,10 @@ namespace {
 TEST(RestoreLegacyFile, ReadsTheOldCodePage)
 {
     vx::test::CommonFixture f;
-    // "Цвет=бял" in windows-1251
+    // "Цвет=бял" in windows-1251, in a backup of the earlier version
+    // (without escapes, with its part of the configurations).
     const QString path = f.folder.writeFile(QStringLiteral("Util/duVx11_3.txt"),
-                                            QByteArray("\xd6\xe2\xe5\xf2=\xe1\xff\xeb\r\n"));
+                                            QByteArray("\xd6\xe2\xe5\xf2=\xe1\xff\xeb\r\n\r\n\r\n[Config]\r\n"));
     RestoreLogic logic(f.state, f.settings, f.log.get(), f.dialogs);
     logic.CommandImport_Click(path);
     EXPECT_EQ(f.status(QString::fromUtf8("Цвет")), QString::fromUtf8("бял"));

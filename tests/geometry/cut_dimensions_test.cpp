@@ -7,6 +7,7 @@
 #include "model/construction_fixtures.h"
 
 #include <gtest/gtest.h>
+#include <cmath>
 
 using namespace vx::geometry;
 using namespace vx::model;
@@ -265,6 +266,52 @@ TEST(FrameCut, SecondWingTakesPlFromTheFirstWing)
     EXPECT_EQ(d.FramePl, 4);
     EXPECT_EQ(d.piece[PieceUp].Cut_Length, 1004);
     EXPECT_EQ(d.piece[PieceDown].Cut_Length, 1005);  // its own bottom correction
+}
+
+// Two straight cuts that overlap along a side meet at the crossing of their
+// lines (a gable): that side is gone, and the frame is cut from the two corner
+// pieces, mitred at the apex, and the three other sides.
+TEST(FrameCut, CutsThatMeetLeaveNoSideBetweenThem)
+{
+    const struct {
+        const char* shape;
+        int32_t width, height;
+        int cornerA, cornerB;  // corner numbers of the two cuts
+        int gone;              // the side between them
+        int pieceA, pieceB;    // their corner pieces: A's end 1 and B's end 2 at the apex
+        int sideA, sideB;      // the two sides that mirror each other
+    } cases[] = {
+        {"gable", 1000, 1437, 9, 10, PieceUp, PieceUpLeft, PieceUpRight, PieceLeft, PieceRight},
+        {"pointed bottom", 1000, 1437, 12, 11, PieceDown, PieceDownRight, PieceDownLeft, PieceLeft, PieceRight},
+        {"pointed left", 1437, 1000, 11, 9, PieceLeft, PieceDownLeft, PieceUpLeft, PieceUp, PieceDown},
+        {"pointed right", 1437, 1000, 10, 12, PieceRight, PieceUpRight, PieceDownRight, PieceUp, PieceDown},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.shape);
+        GeometryFixture f(k.width, k.height);
+        f.profiles.add(QStringLiteral("F60"), 60, 0);
+        Cut_Corner_Add(f.ctx.module, 600, 600, int16_t(k.cornerA), f.ctx.log);
+        Cut_Corner_Add(f.ctx.module, 600, 600, int16_t(k.cornerB), f.ctx.log);
+        Construction c;
+        const int32_t frame = computedFrame(f, c, k.width, k.height, QStringLiteral("\r\nPl=3\r\n"));
+        const int errors = f.ctx.log.ErrorCount;
+        const FrameDims d = Fill_Frame_Dim(c, frame, f.ctx);
+        ASSERT_TRUE(d.valid) << f.texts().join(u'\n').toStdString();
+        EXPECT_EQ(f.ctx.log.ErrorCount, errors);
+        EXPECT_FALSE(d.piece[size_t(k.gone)].Present);
+        const FrameDim& a = d.piece[size_t(k.pieceA)];
+        const FrameDim& b = d.piece[size_t(k.pieceB)];
+        ASSERT_TRUE(a.Present);
+        ASSERT_TRUE(b.Present);
+        // Cuts of 600 x 600 slope by 45 degrees: they meet square, each
+        // mitred at 45 there; 500 x sqrt 2 long plus the allowances.
+        EXPECT_EQ(a.Angle1, 45);
+        EXPECT_EQ(b.Angle2, 45);
+        EXPECT_NEAR(a.Base_Length, 500 * std::sqrt(2.0), 1e-9);
+        EXPECT_EQ(a.Cut_Length, b.Cut_Length);
+        EXPECT_EQ(d.piece[size_t(k.sideA)].Cut_Length, d.piece[size_t(k.sideB)].Cut_Length);
+        EXPECT_GT(d.piece[size_t(k.sideA)].Cut_Length, 0);
+    }
 }
 
 TEST(FrameCut, NoValueOfAnEarlierFrameSurvives)

@@ -91,7 +91,7 @@ TEST(AdditionalCosts, ChargesOfOtherCurrenciesCountInTheBaseCurrency)
         {"10 USD at 0.92", "USD", 0, "Fee: 9.2 EUR\n", "9.2", true},
         {"... in another letter case, with blanks", " usd ", 0, "Fee: 9.2 EUR\n", "9.2", true},
         {"... lowered by 5.5 %: the line to the cent", "USD", -5.5, "Fee: 8.69 EUR\n", "9.2", true},
-        {"0.9234 to a unit: the line to the cent", "GBP", 3, "Fee: 9.51 EUR\n", "9.234", true},
+        {"0.9234 to a unit: the line and the extra money to the cent", "GBP", 3, "Fee: 9.51 EUR\n", "9.23", true},
         {"an unknown currency", "XYZ", 0, "Fee: 10 EUR\n", "10", false},
     };
     for (const Case& c : cases) {

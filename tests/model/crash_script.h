@@ -85,7 +85,7 @@ struct Folder {
             database::createEmptyDatabase(database::DbKind::Offers, offersPath);
         offers = db::Database::open(offersPath);
         ctx = std::make_unique<model::StorageContext>(
-            model::StorageContext{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false});
+            model::StorageContext{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}});
         ctx->now = [] { return QDateTime(QDate(2026, 3, 5), QTime(14, 30, 0)); };
         if (!stored)
             storeDemoOffer(path);
@@ -96,7 +96,7 @@ struct Folder {
         const QString scratchPath = QDir(path).filePath(QStringLiteral("scratch.mdb"));
         database::createEmptyDatabase(database::DbKind::Work, scratchPath);
         auto scratch = db::Database::open(scratchPath);
-        model::StorageContext c{*scratch, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::StorageContext c{*scratch, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         c.now = ctx->now;
         const DemoOffer o = demoOffer();
         for (const auto& m : o.modules) {

@@ -43,7 +43,7 @@ struct DrawingWithCopy {
     {
         vx::settings::SettingsStore store(settingsPath);
         vx::common::UserSettings settings(store, nullptr);
-        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false};
+        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         EXPECT_TRUE(Modul_propertis_save(ctx, s));
     }
     // The settings file cannot be written from now on (a folder in its place).
@@ -57,7 +57,7 @@ struct DrawingWithCopy {
     {
         vx::settings::SettingsStore store(settingsPath);
         vx::common::UserSettings settings(store, nullptr);
-        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false};
+        StorageContext ctx{*e.db, nullptr, settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         ModuleSession next;
         EXPECT_EQ(Modul_propertis_Recovery_load(ctx, next), RecoveryOutcome::Restored);
         return next;

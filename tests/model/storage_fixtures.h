@@ -100,7 +100,7 @@ struct StorageFixture {
     StorageFixture()
         : work(makeDb(database::DbKind::Work, QStringLiteral("Zova2017.mdb"))),
           offers(makeDb(database::DbKind::Offers, QStringLiteral("Offers.mdb"))),
-          ctx{*work, offers.get(), settings, {}, {}, {}, &display, {}, {}, false}
+          ctx{*work, offers.get(), settings, {}, {}, {}, &display, {}, {}, false, {}}
     {
         ctx.log = [this](const model::LogLine& l) { lines << l; };
         ctx.langText = [](const QString& w, int n) -> QString { return QStringLiteral("[%1 %2]").arg(w).arg(n); };

@@ -190,9 +190,15 @@ TEST(OfferPriceSheet, FinalPriceWithTheOffersCorrection)
                           {0, 10, "0", "0"}};
     SeparatorScope point(u'.');
     for (const Case& c : cases) {
-        const auto fp = offers::finalPrice(c.total, c.percent);
-        EXPECT_EQ(fp.correction, QString::fromLatin1(c.correction)) << c.total;
-        EXPECT_EQ(fp.price, QString::fromLatin1(c.price)) << c.total;
+        // The amount as one piece of a module, and as the offer's own charges.
+        for (bool asModule : {true, false}) {
+            offers::OfferPriceSheet sheet;
+            if (asModule)
+                sheet.ModulePieces = {{1, c.total}};
+            offers::showFinalPrice(sheet, asModule ? 0 : c.total, c.percent);
+            EXPECT_EQ(sheet.TextOfferPriceCorrecSum, QString::fromLatin1(c.correction)) << c.total << " " << asModule;
+            EXPECT_EQ(sheet.Price, QString::fromLatin1(c.price)) << c.total << " " << asModule;
+        }
     }
 
     SheetFixture f;
@@ -205,8 +211,10 @@ TEST(OfferPriceSheet, FinalPriceWithTheOffersCorrection)
     EXPECT_EQ(f.sheet.Moduls_add_money, QStringLiteral("100"));
     EXPECT_EQ(f.sheet.Add_money, QStringLiteral("800"));
     EXPECT_EQ(f.sheet.Comment_add_money, QStringLiteral("crane"));
-    EXPECT_EQ(f.sheet.TextOfferPriceCorrecSum, QStringLiteral("100"));
-    EXPECT_EQ(f.sheet.Price, QStringLiteral("1100"));
+    // Each piece is priced as the documents print it, the scheme's fixed 100
+    // for each of the two: 2 x (100 + 50) x 1.1 + 800 x 1.1.
+    EXPECT_EQ(f.sheet.TextOfferPriceCorrecSum, QStringLiteral("110"));
+    EXPECT_EQ(f.sheet.Price, QStringLiteral("1210"));
     EXPECT_EQ(f.sheet.PriceBackColour, offers::kReadOnlyColour);
     EXPECT_EQ(f.sheet.Label5_2,
               QStringLiteral("Propertis_Offerta_Form#5 ( Propertis_Offerta_Form#19 -2.01 EUR)"));
@@ -228,7 +236,8 @@ TEST(OfferPriceSheet, ModulesInErrorShowAZeroPriceOnRedAndOneNotice)
 
     f.offers->execute(QStringLiteral("UPDATE Modul_propertis SET Variables = 'IsErrors=0'"));
     ASSERT_TRUE(f.run());
-    EXPECT_EQ(f.sheet.Price, QStringLiteral("100"));
+    // Each of the three pieces at the scheme's fixed 100, as the documents print them.
+    EXPECT_EQ(f.sheet.Price, QStringLiteral("300"));
     EXPECT_EQ(f.sheet.PriceBackColour, offers::kReadOnlyColour);
     EXPECT_EQ(f.logged.size(), 1);
 }
@@ -308,7 +317,10 @@ TEST(OfferPriceSheet, AnOfferWithoutModulesPricesZeroQuantities)
     ASSERT_TRUE(f.run());
     EXPECT_EQ(f.sheet.Moduls_add_money, QStringLiteral("0"));
     EXPECT_EQ(f.sheet.Check1, 0);
-    EXPECT_EQ(f.sheet.Price, QStringLiteral("65"));
+    // The scheme's table is evaluated on zero quantities, but no piece is
+    // priced: the offer costs its own charges, as its documents total it.
+    EXPECT_EQ(f.sheet.GridPrices.text(1, 5), QStringLiteral("60"));
+    EXPECT_EQ(f.sheet.Price, QStringLiteral("5"));
     EXPECT_EQ(f.sheet.GridOfferInfo.text(1, 3), QStringLiteral("0"));
     EXPECT_EQ(f.sheet.MakeGrid.rowCount(), 30);
     EXPECT_EQ(f.sheet.MakeGrid.text(3, 0), QString());

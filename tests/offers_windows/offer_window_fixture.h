@@ -33,7 +33,7 @@ struct FakeModuleHost : offers::OfferModuleHost {
 
     offers::OfferSave storeOffer()
     {
-        model::StorageContext ctx{*st.OffersDb, st.OffersDb.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::StorageContext ctx{*st.OffersDb, st.OffersDb.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         model::ModuleSession s;
         s.record.Offerta_id = st.CurOfferId;
         s.record.Modul_id = st.CurModulId;

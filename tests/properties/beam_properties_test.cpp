@@ -139,7 +139,7 @@ TEST_F(BeamWindow, NoEditNoChangeOverTheDemoOffer)
             w.Selected_Beam_Id = id;
             ASSERT_TRUE(w.Load_Variables()) << id;
             EXPECT_TRUE(w.OK_Command_Click().ok) << id;
-            EXPECT_TRUE(p.ctx.CurAction.isEmpty());
+            EXPECT_TRUE(p.CurAction.isEmpty());
             p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(id);
             EXPECT_TRUE(w.ApplySelected_Click().ok) << id;
 

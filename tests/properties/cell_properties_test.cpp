@@ -278,6 +278,41 @@ TEST_F(CellWindow, SizeChanges)
     }
 }
 
+// A width no neighbour takes up (no mullion beside the cells, only the
+// transom) would move nothing: OK and All say so, as the frame window does,
+// rather than keep the present width without a word.
+TEST_F(CellWindow, SizeNoNeighbourTakesUpIsRefused)
+{
+    vx::vb::setDecimalSeparatorOverride(u',');
+    struct Case {
+        const char* node;
+        const char* typed;
+        bool all;
+        bool refused;
+    } cases[] = {{"A1", "700", false, true}, {"A1", "1000,5", true, true}, {"A2", "650,5", false, false}};
+    for (const Case& c : cases) {
+        CellSession p(framedCells(), true);
+        const int32_t cell = upperCell(p.s.c());
+        p.s.ctx.SelectedIds = QStringLiteral("(%1)").arg(cell);
+        const Construction::Rows before = p.s.c().rows;
+        CellProperties w(p.ctx);
+        open(w, cell);
+        click(w, c.node);
+        w.oneLineChanged(QString::fromLatin1(c.typed));
+        const SaveResult r = c.all ? w.ApplySelected_Click() : w.OK_Command_Click();
+        if (c.refused) {
+            EXPECT_FALSE(r.ok) << c.typed;
+            EXPECT_EQ(r.message.toStdString(), "Pro105 " + std::string(c.typed));
+            EXPECT_TRUE(p.s.c().rows == before) << c.typed;
+            EXPECT_EQ(p.undoPos(), 0) << c.typed;
+        } else {
+            EXPECT_TRUE(r.ok) << c.typed << ' ' << r.message.toStdString();
+            const Element& e = p.s.c().at(cell);
+            EXPECT_DOUBLE_EQ(vx::vb::Round(e.Real_y_down - e.Real_y_up, 1), 650.5);
+        }
+    }
+}
+
 // An edit replaces what follows the label and nothing more: a Text with no
 // "=" has no label, so key releases do not pile up in it, and the size read
 // back from it is the last one typed.

@@ -323,7 +323,7 @@ TEST_F(FrameWindow, NoEditNoChangeOverTheDemoOffer)
             SaveResult r = w.OK_Command_Click();
             EXPECT_TRUE(r.ok) << id;
             EXPECT_FALSE(r.wrote) << id;
-            EXPECT_TRUE(p.ctx.CurAction.isEmpty());
+            EXPECT_TRUE(p.CurAction.isEmpty());
 
             // Every value node edited and typed back.
             for (int i = 1; i <= w.tree.count(); ++i) {

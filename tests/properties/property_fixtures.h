@@ -15,6 +15,7 @@ namespace vx::test {
 struct PropertySession {
     EditingSession s;
     properties::PropertyContext ctx;
+    QString CurAction;  // the program's action text
     std::unique_ptr<standards::menus::Menu_form> menus;
 
     explicit PropertySession(const model::Construction& c)
@@ -28,6 +29,7 @@ struct PropertySession {
         ctx.SelectedIds = &s.ctx.SelectedIds;
         ctx.CurOfferId = 41;
         ctx.CurModulId = 3;
+        ctx.CurAction = &CurAction;
         ctx.langText = [](const QString& form, int id, const QString& suffix) -> QString {
             const QString text = QStringLiteral("%1%2").arg(form.left(3)).arg(id);
             return suffix.isEmpty() || text.contains(suffix) ? text : text + u' ' + suffix;

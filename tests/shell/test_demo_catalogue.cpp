@@ -20,6 +20,8 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -231,5 +233,34 @@ TEST_F(DemoCatalogue, EveryKitAndAddOnDrawsPricesCutsAndWritesWithoutAnErrorLine
     EXPECT_GE(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(DISTINCT s3) FROM Report2")).toInt(), modules);
 }
 
+
+// A demo kit whose comment tells its hinge side says the side its handle is
+// not on: the panel's kit list shows the comment of each row clicked.
+TEST_F(DemoCatalogue, AKitsHingesAreWhereItsHandleIsNot)
+{
+    auto* panel = child<standards::Eval_obj_Form>("Eval_obj_Form");
+    ASSERT_NE(panel, nullptr);
+    QAbstractItemModel* list = panel->DBGrid1->model();
+    int told = 0;
+    for (int row = 0; row < list->rowCount(); ++row) {
+        const QString kit = list->index(row, 0).data().toString();
+        click(panel->DBGrid1->viewport(), QPointF(panel->DBGrid1->visualRect(list->index(row, 0)).center()));
+        ASSERT_EQ(panel->DBGrid1->currentIndex().row(), row) << kit.toStdString();
+        const QString comment = panel->TextComment->toPlainText();
+        const QString variables =
+            program->state().CatalogDb->scalar(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), {kit})
+                .toString();
+        const QString handle = common::VarGet(QStringLiteral("Handle_Side"), variables);
+        // Handle_Side: 1 the left profile, 3 the right one.
+        if (comment.contains(QStringLiteral("hinged left"))) {
+            EXPECT_EQ(handle, QStringLiteral("3")) << kit.toStdString() << ": " << comment.toStdString();
+            ++told;
+        } else if (comment.contains(QStringLiteral("hinged right"))) {
+            EXPECT_EQ(handle, QStringLiteral("1")) << kit.toStdString() << ": " << comment.toStdString();
+            ++told;
+        }
+    }
+    EXPECT_GE(told, 2);
+}
 }  // namespace
 }  // namespace vx::shell::test

@@ -778,6 +778,42 @@ namespace {
 // A beam tool whose distance box is empty or holds no number asks for the
 // distance in the message window and beside the palette, where it is typed,
 // and leaves the construction and the tool as they were.
+// A gable: the cut tool on both top corners of a narrow module, the two cuts
+// meeting over its middle, then the frame. The frame is cut from its two
+// corner pieces and three sides, without an error line, and the module saves.
+TEST_F(DrawingWindow, AGableOfTwoMeetingCutsIsCutWithoutAnError)
+{
+    newModule("1073", "1437");
+    chooseDemoProfiles();
+    const qsizetype lines = logged().size();
+    for (const double x : {30.0, 1043.0}) {
+        click(palette()->button(vx::drawing::CUT));
+        type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("611,5"));
+        type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("611,5"));
+        clickAt(x, 30);
+    }
+    use(vx::drawing::FRAME, 536, 1000);
+    ASSERT_TRUE(session().construction().contains(2));
+    ASSERT_EQ(session().construction().at(2).Up_command, 3) << "the cuts overlap along the top";
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(20, 1000, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, 2);
+    auto name = [&](int n) { return vx::common::LangText(program->state(), QStringLiteral("Main_form"), n); };
+    QStringList names;
+    for (const QString& line : w->model().AdvancedList.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
+        names << line.left(line.indexOf(u':'));
+    // Up-left corner, left, bottom, right, up-right corner: no top side.
+    EXPECT_EQ(names.join(u'|').toStdString(),
+              QStringList({name(82), name(83), name(85), name(87), name(88)}).join(u'|').toStdString());
+    (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_EQ(loggedSince(lines).join(u'\n').toStdString(), "");
+}
+
 TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
 {
     newModule("1200", "1500");
@@ -1113,6 +1149,201 @@ TEST_F(DrawingWindow, TheTreeKeepsItsOpenGroupsAndChosenNodeWhenItTakesInAnEdit)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"));
     settle();
     check("shown again");
+}
+
+// Pixels of the drawing in the selection's red.
+int redPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 200 && c.green() < 60 && c.blue() < 60 ? 1 : 0;
+        }
+    return n;
+}
+
+// Equal widths and the two alignments, from the palette's buttons and from
+// the top bar's panels, draw the module again with the selection still in
+// red: it stays selected, and the user sees what the next command acts on.
+TEST_F(DrawingWindow, EqualWidthsAndAlignmentsShowTheSelectionStillSelected)
+{
+    struct Case {
+        const char* name;
+        const char* button;  // on the palette, else the top bar's panel
+        int panel;
+    };
+    const Case cases[] = {
+        {"equal widths, palette", "Average_Command", 0},  {"bottoms, palette", "Down_Adjust_command", 0},
+        {"tops, palette", "Up_Adjust_Command", 0},        {"equal widths, top bar", nullptr, 6},
+        {"bottoms, top bar", nullptr, 7},                 {"tops, top bar", nullptr, 8},
+    };
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("411,5"));
+    clickAt(600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("700,5"));
+    use(vx::drawing::H_BEAM, 900, 700);
+    const vx::model::Construction& c = session().construction();
+    ASSERT_TRUE(c.contains(5) && c.at(5).isCell());
+    ASSERT_TRUE(c.contains(9) && c.at(9).isCell());  // under the transom, right of the mullion
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // The cell left of the mullion, then with Ctrl the one under the transom.
+        clickAt(200, 1000);
+        QKeyEvent ctrl(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(form(), &ctrl);
+        clickAt(900, 1000);
+        QKeyEvent ctrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(form(), &ctrlUp);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(5)(9)"));
+        ASSERT_GT(redPixels(session().image()), 0);
+        const int undoBefore = session().working().snapshots().UndoPos;
+        if (k.button)
+            click(palette()->findChild<QPushButton*>(QLatin1String(k.button)));
+        else
+            click(program->window().topPanel(k.panel));
+        settle();
+        EXPECT_GT(session().working().snapshots().UndoPos, undoBefore);
+        EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(5)(9)"));
+        EXPECT_GT(redPixels(session().image()), 0);
+    }
+}
+
+// The entries of the options panel's add-on list, in order.
+QStringList addOnTexts(const QTreeWidget* list)
+{
+    QStringList out;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << list->topLevelItem(i)->text(0);
+    return out;
+}
+
+// In the blinds layer the panel's list of blinds follows Ctrl+Z and Ctrl+Y
+// as it follows Delete: it lists the blinds the drawing shows, never one
+// that is gone, and the entry marked by a click keeps its mark.
+TEST_F(DrawingWindow, ThePanelsBlindListFollowsUndoAndRedo)
+{
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    vx::standards::Eval_obj_Form* panel = host->window();
+    ASSERT_NE(panel, nullptr);
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);  // the mullion: cells 5 and 6
+    click(program->window().topPanel(14));  // Show Blinds
+    settle();
+    const int blind = panel->ComboBlinds->findText(QStringLiteral("RB-37"));
+    ASSERT_GE(blind, 0);
+    panel->ComboBlinds->setCurrentIndex(blind);
+    settle();
+    clickAt(900, 700);
+    click(panel->CommandAddBlinds);
+    clickAt(300, 700);
+    click(panel->CommandAddBlinds);
+    QTreeWidget* list = panel->TreeViewAddElem;
+    const QStringList both = addOnTexts(list);
+    ASSERT_EQ(both.size(), 2) << logged().join(u'\n').toStdString();
+    const vx::model::Construction& c = session().construction();
+    auto blinded = [&c](int32_t id) { return !vx::common::VarGet(QStringLiteral("BlindS00"), c.at(id).exNodes).isEmpty(); };
+
+    clickAt(900, 700);
+    key(form(), Qt::Key_Delete);  // the right cell's blind
+    ASSERT_FALSE(blinded(6));
+    const QStringList leftOnly = addOnTexts(list);
+    ASSERT_EQ(leftOnly.size(), 1);
+
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    QAction* redo = program->window().keyAction(QStringLiteral("Redo"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    undo->trigger();
+    settle();
+    ASSERT_TRUE(blinded(6));
+    EXPECT_EQ(addOnTexts(list), both);
+    redo->trigger();
+    settle();
+    ASSERT_FALSE(blinded(6));
+    EXPECT_EQ(addOnTexts(list), leftOnly);
+    undo->trigger();
+    settle();
+    undo->trigger();  // before the left cell's blind: the right one alone
+    settle();
+    ASSERT_TRUE(blinded(6));
+    ASSERT_FALSE(blinded(5));
+    const QStringList rightOnly = addOnTexts(list);
+    ASSERT_EQ(rightOnly.size(), 1);
+    EXPECT_NE(rightOnly, leftOnly);
+
+    // A click on the blind marks its entry; the redraw of a zoom keeps the mark.
+    clickAt(900, 700);
+    ASSERT_TRUE(list->topLevelItem(0)->font(0).bold());
+    click(program->window().topPanel(4));
+    settle();
+    ASSERT_EQ(list->topLevelItemCount(), 1);
+    EXPECT_TRUE(list->topLevelItem(0)->font(0).bold());
+}
+
+// The dimensions dialog left open follows the module when something else
+// changes it (Ctrl+Z, Ctrl+Y, the palette's corner tools): an OK there for
+// another size applies that size only and never brings back what it showed
+// before. A box typed into and not yet applied keeps the typing.
+TEST_F(DrawingWindow, TheOpenDimensionsDialogFollowsUndoAndTheCornerTools)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    clickAt(1400, 200, Qt::RightButton);  // beside every element
+    auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+    ASSERT_NE(dims, nullptr);
+    const vx::model::ModuleShape& shape = session().geometry().module;
+    type(dims->X_Dim, QStringLiteral("1500"));
+    click(dims->OK_Command);
+    ASSERT_EQ(shape.width, 1500);
+
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    QAction* redo = program->window().keyAction(QStringLiteral("Redo"));
+    undo->trigger();
+    settle();
+    ASSERT_EQ(shape.width, 1273);
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1273"));
+    type(dims->Y_Dim, QStringLiteral("1400"));
+    click(dims->OK_Command);
+    EXPECT_EQ(shape.width, 1273) << "the undone width stays undone";
+    EXPECT_EQ(shape.height, 1400);
+
+    // Typed and not yet applied: an undo keeps it, and shows the restored width.
+    type(dims->Y_Dim, QStringLiteral("1350"));
+    undo->trigger();
+    settle();
+    ASSERT_EQ(shape.height, 1437);
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1350"));
+    EXPECT_EQ(dims->X_Dim->text(), QStringLiteral("1273"));
+    redo->trigger();
+    settle();
+    EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1350"));
+    type(dims->Y_Dim, QStringLiteral("1437"));
+    click(dims->OK_Command);
+    ASSERT_EQ(shape.height, 1437);
+
+    // A corner cut with the palette shows in the dialog, and its OK for the height keeps it.
+    click(palette()->button(vx::drawing::CUT));
+    type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("200"));
+    type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("150,5"));
+    clickAt(30, 30);
+    ASSERT_EQ(shape.corners[vx::model::UpLeft].corner_typ, vx::model::CornerCut);
+    EXPECT_TRUE(dims->legs[vx::model::UpLeft][0]->isVisibleTo(dims));
+    EXPECT_EQ(dims->legs[vx::model::UpLeft][0]->text(), QStringLiteral("200"));
+    EXPECT_EQ(dims->legs[vx::model::UpLeft][1]->text(), vx::vb::Str(150.5));
+    type(dims->Y_Dim, QStringLiteral("1400"));
+    click(dims->OK_Command);
+    EXPECT_EQ(shape.height, 1400);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].corner_typ, vx::model::CornerCut);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].x, 200);
+    EXPECT_EQ(shape.corners[vx::model::UpLeft].y, 150.5);
 }
 
 // A double click on an element of the tree, as a desktop delivers it, opens

@@ -269,4 +269,38 @@ TEST_F(ModuleDialogShellTest, OpeningTheDialogClearsTheRowsNumberedZeroWithTheir
     EXPECT_EQ(count("SELECT COUNT(*) FROM AddCostsList WHERE offerid = 62"), 2);
 }
 
+
+// An offer of three modules clicked in the tree: the strip grows for the
+// third, and every module is drawn in its own band, the offer and module
+// number under it.
+TEST_F(ModuleDialogShellTest, AnOfferOfThreeModulesShowsEachInItsBand)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(47)));
+    menu("mnu_Modul_Open");
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(dialog()->Preview_Check()->isChecked());
+    QTreeWidget* tree = dialog()->TreeView1();
+    QTreeWidgetItem* offer = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0).startsWith(QStringLiteral("47 ")))
+            offer = tree->topLevelItem(i);
+    ASSERT_NE(offer, nullptr);
+    click(tree->viewport(), QPointF(tree->visualItemRect(offer).center()));
+    ASSERT_EQ(dialog()->Text2()->text(), QStringLiteral("47"));
+    EXPECT_EQ(dialog()->model().previewCount, 3);
+    const QImage strip = dialog()->Preview_Picture()->pixmap().toImage();
+    ASSERT_FALSE(strip.isNull());
+    const int band = strip.width();  // a square band per module
+    ASSERT_GE(strip.height(), 3 * band) << "the strip grows to hold the third module";
+    for (int b = 0; b < 3; ++b) {
+        int dark = 0;
+        for (int y = b * band; y < (b + 1) * band; ++y)
+            for (int x = 0; x < strip.width(); ++x)
+                dark += qGray(strip.pixel(x, y)) < 128;
+        EXPECT_GT(dark, 100) << "band " << b;
+    }
+    // A click in the third band takes its module.
+    click(dialog()->Preview_Picture(), QPointF(20, 2.5 * band));
+    EXPECT_EQ(dialog()->Text3()->text(), QStringLiteral("3"));
+}
 }  // namespace

@@ -117,20 +117,7 @@ protected:
     // the open module 1 of offer 41, saved.
     void addOnsOnModuleOne()
     {
-        ASSERT_TRUE(session().runner().run(QStringLiteral("Add-ons"), [](model::ConstructionEditor& ed) {
-            int32_t glass = 0;
-            for (auto& [id, e] : ed.construction().rows) {
-                if (e.isFrame())
-                    e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
-                else if (e.isWing())
-                    e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
-                else if (e.isCell())
-                    glass = id;
-            }
-            ed.construction().at(glass).exNodes =
-                QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") + QString::number(glass) +
-                QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
-        }));
+        ASSERT_TRUE(addOnsOnOpenModule());
         run("mnu_Modul_Save");
         ASSERT_FALSE(program->moduleStorage().changed());
     }

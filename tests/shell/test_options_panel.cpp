@@ -43,6 +43,10 @@
 #include <QToolButton>
 #include <QScrollBar>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QMdiArea>
+#include <QAbstractButton>
+#include <QPointer>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -428,7 +432,7 @@ TEST_F(OptionsPanelWindow, TheKitButtonPutsTheKitAndColourOnTheClickedWingGroup)
         listed << w->DBGrid1->model()->index(i, 0).data().toString();
     EXPECT_EQ(listed, (QStringList{"DOOR-1", "TT-1W", "TT-1W-C", "TT-1W-L", "TT-1W-R"}));
     // The kit's colours come from its price lines; its pictogram shows its opening.
-    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
+    EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged left, colour prices"));
     EXPECT_EQ(w->Hardware_Color->findText(QStringLiteral("WHITE")), -1);
     choose(w->Hardware_Color, QStringLiteral("FOIL/Anthracite"));
     click(w->CommandAdd_Hardware);
@@ -758,7 +762,7 @@ TEST_F(OptionsPanelWindow, TheKitWindowsKeepThePanelsKitAndItsColour)
         c.run();
         EXPECT_EQ(currentKit(w), QStringLiteral("TT-1W-L"));
         EXPECT_EQ(w->Hardware_Color->currentText(), QStringLiteral("FOIL/Anthracite"));
-        EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged right, colour prices"));
+        EXPECT_EQ(w->TextComment->toPlainText(), QStringLiteral("Tilt-turn, hinged left, colour prices"));
     }
     if (kits())
         sub(kits())->close();
@@ -929,6 +933,158 @@ TEST_F(OptionsPanelWindow, ANetsColourLinesEndedByLineBreaksOfferNoWhite)
     for (int i = 0; i < w->MosquitosColors->count(); ++i)
         offered << w->MosquitosColors->itemText(i);
     EXPECT_EQ(offered, (QStringList{lang(18), QStringLiteral("Anthracite"), QStringLiteral("Golden Oak")}));
+}
+
+
+// The panel has no close box and stays for the whole run: Esc pressed in one
+// of its boxes (a sill list just closed, say) leaves it where it is.
+TEST_F(OptionsPanelWindow, EscInThePanelLeavesItOpen)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    QPointer<QMdiSubWindow> frame = sub(w);
+    ASSERT_NE(frame, nullptr);
+    const std::pair<const char*, QWidget* (*)(vx::standards::Eval_obj_Form*)> boxes[] = {
+        {"sill list", [](vx::standards::Eval_obj_Form* p) -> QWidget* { return p->ComboSill; }},
+        {"kit list", [](vx::standards::Eval_obj_Form* p) -> QWidget* { return p->DBGrid1; }},
+        {"mode tabs", [](vx::standards::Eval_obj_Form* p) -> QWidget* { return p->ModeTab; }}};
+    for (const auto& [name, box] : boxes) {
+        box(w)->setFocus();
+        settle();
+        key(box(w), Qt::Key_Escape);
+        settle();
+        ASSERT_TRUE(frame && frame->isVisible()) << name;
+        ASSERT_EQ(panel(), w) << name;
+    }
+    // The panel still takes the choices.
+    choose(w->ComboSill, QStringLiteral("SL-150"));
+    EXPECT_EQ(program->drawingWorkbench().session()->panelFilters().ComboSill, QStringLiteral("SL-150"));
+}
+
+// A hidden mode (the prototype and profile tabs by default) is not reached
+// from the tab bar by the arrow keys or the mouse wheel either; once shown,
+// it is.
+TEST_F(OptionsPanelWindow, TheKeysAndTheWheelPassOverAHiddenMode)
+{
+    auto wheel = [](QWidget* on, int delta) {
+        const QPointF at(10, 5);
+        QWheelEvent e(at, on->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(on, &e);
+        settle();
+    };
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_FALSE(w->ModeTab->isTabVisible(1));
+    ASSERT_FALSE(w->ModeTab->isTabVisible(2));
+    w->ModeTab->setFocus();
+    key(w->ModeTab, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(w->ModeTab->currentIndex(), 0);
+    wheel(w->ModeTab, -120);
+    EXPECT_EQ(w->ModeTab->currentIndex(), 0);
+    EXPECT_EQ(session().edit().ModeTab, 0);
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
+    EXPECT_TRUE(w->Add_Command->isEnabled());
+
+    // The profile tab shown: the keys reach it, and back.
+    setSetting(QStringLiteral("HideWingBeamFrame"), QStringLiteral("0"));
+    restart();
+    w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->ModeTab->isTabVisible(2));
+    w->ModeTab->setFocus();
+    key(w->ModeTab, Qt::Key_Right);
+    settle();
+    EXPECT_EQ(w->ModeTab->currentIndex(), 2);
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("2"));
+    EXPECT_TRUE(w->DBCombo_Frame->isVisibleTo(w));
+    wheel(w->ModeTab, 120);
+    EXPECT_EQ(w->ModeTab->currentIndex(), 0);
+    EXPECT_EQ(setting(QStringLiteral("Selected mode")), QLatin1String("0"));
+}
+
+// From the start the sill button says what a click on it does: while the
+// sill list shows its empty item it takes the last sill off (">"), and the
+// side button, which only a new sill uses, waits.
+TEST_F(OptionsPanelWindow, FromTheStartTheSillButtonFollowsTheSillList)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->ComboSill->currentText(), QString());
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), lang(31));
+    EXPECT_FALSE(w->Sill_Direction->isEnabled());
+    choose(w->ComboSill, QStringLiteral("SL-225"));
+    EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral("<"));
+    EXPECT_EQ(w->CommandAddSill->toolTip(), lang(25));
+    EXPECT_TRUE(w->Sill_Direction->isEnabled());
+}
+
+// The Info panel of the top bar opens the module information window and
+// gives it the keyboard; the window's close box takes the tick off
+// Window › Construction Information, whose next choice opens it again.
+TEST_F(OptionsPanelWindow, TheInfoPanelAndTheMenuOpenTheInformationWindow)
+{
+    auto ticked = [this] { return program->window().model().menu().item(QStringLiteral("mnuWindowInfo"))->checked; };
+    auto* info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    ASSERT_TRUE(ticked());
+    sub(info)->close();
+    settle();
+    ASSERT_EQ(child<vx::standards::InfoForm>("InfoForm"), nullptr);
+    EXPECT_FALSE(ticked());
+
+    auto* panel16 = program->window().findChild<QAbstractButton*>(QStringLiteral("StatusBarTopPanel16"));
+    ASSERT_NE(panel16, nullptr);
+    EXPECT_TRUE(panel16->isEnabled());
+    click(panel16);
+    info = child<vx::standards::InfoForm>("InfoForm");
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(sub(info)->isVisible());
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), sub(info));
+    EXPECT_TRUE(ticked());
+
+    sub(info)->close();
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnuWindowInfo"));
+    settle();
+    ASSERT_NE(child<vx::standards::InfoForm>("InfoForm"), nullptr);
+    EXPECT_TRUE(ticked());
+}
+
+// Undo and redo in a layer of add-ons: the list shows what the drawing holds
+// after each step, not the roller screen that was just undone.
+TEST_F(OptionsPanelWindow, UndoAndRedoKeepTheAddOnListWithTheDrawing)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    frameWithMullion("611,5");
+    use(vx::drawing::WINDOW, 300, 718);
+    int32_t wingId = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.Typ == 0 && e.subtyp == 1)
+            wingId = id;
+    ASSERT_GT(wingId, 0);
+    auto* nets = program->window().findChild<QAbstractButton*>(QStringLiteral("StatusBarTopPanel15"));
+    ASSERT_NE(nets, nullptr);
+    click(nets);
+    pickWing(wingId);
+    choose(w->ComboMosquito, QStringLiteral("MN-FIX"));
+    click(w->CommandAddRollScr);
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+
+    auto* undo = program->window().findChild<QAbstractButton*>(QStringLiteral("StatusBarTopPanel10"));
+    auto* redo = program->window().findChild<QAbstractButton*>(QStringLiteral("StatusBarTopPanel11"));
+    ASSERT_NE(undo, nullptr);
+    ASSERT_NE(redo, nullptr);
+    click(undo);
+    ASSERT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes).trimmed(), QString());
+    EXPECT_EQ(w->TreeViewAddElem->topLevelItemCount(), 0);
+    click(redo);
+    ASSERT_EQ(VarGet(QStringLiteral("Mosquito00"), session().construction().at(wingId).exNodes), QStringLiteral("MN-FIX"));
+    ASSERT_EQ(w->TreeViewAddElem->topLevelItemCount(), 1);
+    EXPECT_TRUE(w->TreeViewAddElem->topLevelItem(0)->text(0).startsWith(QStringLiteral("MN-FIX - ")));
 }
 
 }  // namespace

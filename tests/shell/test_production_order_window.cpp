@@ -5,6 +5,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "drawing/draw_form_model.h"
 #include "common/language_texts.h"
 #include "model/module_marks.h"
 #include "platform/db/database.h"
@@ -275,6 +276,40 @@ TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleB
     EXPECT_EQ(session().construction().rows, before.rows);
     // The selection stays for the order.
     EXPECT_EQ(w->Label1()->text(), QStringLiteral("61(1,3)"));
+}
+
+// Sch writes the scheme and stores nothing of the user's: an edit not saved
+// yet stays unsaved, in the drawing and not in the offers database.
+TEST_F(ProductionOrderWindow, SchLeavesTheUsersUnsavedEditUnstored)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(61, 3));
+    settle();
+    const auto stored = [&st] {
+        return st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 61 AND Modul_id = 3"))
+            .toInt();
+    };
+    const int storedBefore = stored();
+    const size_t rowsBefore = session().construction().rows.size();
+    use(drawing::WINDOW, 611.5, 750);
+    ASSERT_GT(session().construction().rows.size(), rowsBefore);
+    const model::Construction edited = session().construction();
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    ASSERT_NE(o61, nullptr);
+    o61->child(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("61(1)"));
+    click(w->Shema());
+    EXPECT_EQ(w->lastScheme(), reports::GenReportResult::Status::Completed) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(QDir(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")))
+                  .entryList({QStringLiteral("*.docx")}, QDir::Files)
+                  .size(),
+              1);
+    EXPECT_EQ(stored(), storedBefore);
+    EXPECT_TRUE(program->moduleStorage().unsaved());
+    EXPECT_EQ(st.CurModulId, 3);
+    EXPECT_EQ(session().construction().rows, edited.rows);
 }
 
 }  // namespace production_order_window_test

@@ -12,6 +12,7 @@
 #include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
+#include "platform/db/recordset.h"
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "properties/Propertis_Beam_form.h"
@@ -414,6 +415,44 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
     EXPECT_TRUE(session().construction().rows == kept);
+}
+
+// A height typed for a field beside a mullion, with no transom above or
+// below it, moves nothing: OK says so and keeps what is typed; a width the
+// mullion takes up is stored.
+TEST_F(PropertyWindows, CellWindowSaysWhenNoNeighbourTakesUpATypedSize)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(300, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    const int32_t cell = w->model().Selected_Cell_Id;
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    const vx::model::Construction::Rows before = session().construction().rows;
+    const int undoBefore = session().working().snapshots().UndoPos;
+    clickNode(w, "A2");
+    type(w->TxtCorValSm, QStringLiteral("1000"));
+    click(w->OK_Command);
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_EQ(messages[0].toStdString(),
+              QString(vx::common::LangText(program->state(), QStringLiteral("Propertis_Cell_form"), 105) +
+                      QStringLiteral(" 1000"))
+                  .toStdString());
+    EXPECT_TRUE(session().construction().rows == before);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoBefore);
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("1000"));
+
+    messages.clear();
+    clickNode(w, "A2");
+    type(w->TxtCorValSm, QStringLiteral("1297"));  // the present height again
+    clickNode(w, "A1");
+    type(w->TxtCorValSm, QStringLiteral("450,5"));
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u'|').toStdString();
+    EXPECT_EQ(session().construction().at(cell).Real_x_down - session().construction().at(cell).Real_x_up, 450.5);
+    EXPECT_EQ(stored().at(4).X_up, 562.5);  // the mullion, 70 + 450,5 + 42 from the left
 }
 
 TEST_F(PropertyWindows, CellWindowBlindGoesToItsGroup)
@@ -1152,3 +1191,140 @@ TEST_F(PropertyWindows, EscAfterAStoredOkOrAllClosesWithoutAQuestion)
 }
 
 }  // namespace
+
+// A property window belongs to the module it was opened on: when another
+// module takes the drawing (Module > New, or an open), the windows of the
+// module that went close, so that no OK of theirs writes the old module's
+// values into the element of the new one that has the same Id.
+TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
+{
+    const char* const windows[] = {"Propertis_Frame_form", "Propertis_Beam_form", "Propertis_Cell_form"};
+    auto openAll = [&] {
+        click(palette()->button(vx::drawing::SELECT));
+        clickAt(20, 750, Qt::RightButton);
+        clickAt(300, 750, Qt::RightButton);
+        clickAt(session().construction().at(4).X_up, 750, Qt::RightButton);
+        for (const char* name : windows)
+            ASSERT_NE(program->childWindow(QLatin1String(name)), nullptr) << name;
+    };
+    frameWithMullion("1273", "1437", "611,5");
+    const int32_t first = program->state().CurModulId;
+    openAll();
+    // The mullion's window, with a position typed and not yet applied.
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("700"));
+
+    frameWithMullion("1273", "1437", "400");
+    ASSERT_NE(program->state().CurModulId, first);
+    for (const char* name : windows)
+        EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
+    EXPECT_EQ(session().construction().at(4).X_up, 400);
+
+    // The same when a stored module is opened.
+    openAll();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    ASSERT_TRUE(program->moduleStorage().openModule(program->state().CurOfferId, first));
+    settle();
+    EXPECT_EQ(program->state().CurModulId, first);
+    for (const char* name : windows)
+        EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
+    EXPECT_DOUBLE_EQ(session().construction().at(4).X_up, 611.5);
+}
+
+// While OK stores, the program's action text names it ("PropertiesFrameOK - "
+// and a number, "PropertiesCellOK - " ...): every event-log row written
+// meanwhile carries it, and it is empty again afterwards.
+TEST_F(PropertyWindows, OkNamesItselfInTheEventLogRowsItWrites)
+{
+    setSetting(QStringLiteral("AutoChangeHardware"), QStringLiteral("1"));
+    restart();
+    ASSERT_TRUE(importCommands(oneWindowOffer(47)));
+    vx::common::ProgramState& st = program->state();
+    auto actionsSince = [&](qint64 row) {
+        QStringList out;
+        auto rs = st.WorkDb->openRecordset(QStringLiteral("SELECT evaction FROM ErrorLog WHERE rowid > ? ORDER BY rowid"),
+                                           vx::db::RecordsetType::Snapshot, {row});
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out;
+    };
+    auto lastRow = [&] { return st.WorkDb->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM ErrorLog")).toLongLong(); };
+    click(palette()->button(vx::drawing::SELECT));
+    int32_t wing = 0, glass = 0;
+    for (const auto& [rowId, row] : session().construction().rows) {
+        if (row.isWing())
+            wing = rowId;
+        else if (row.isCell() && row.subtyp == vx::model::SubCellPlain)
+            glass = rowId;
+    }
+    ASSERT_GT(wing, 0);
+    ASSERT_GT(glass, 0);
+
+    // The wing's opening chosen with the keys: its kit is chosen again (a notice).
+    const vx::model::Element& e = session().construction().at(wing);
+    clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+    auto* frame = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(frame, nullptr);
+    frame->TreeView2->expandAll();
+    settle();
+    clickNode(frame, "VarEopen");
+    ASSERT_TRUE(frame->ImageCombo1->isVisible());
+    ASSERT_EQ(frame->ImageCombo1->currentText(), QStringLiteral("6"));
+    frame->ImageCombo1->setFocus();
+    key(frame->ImageCombo1, Qt::Key_Up);
+    key(frame->ImageCombo1, Qt::Key_Up);
+    settle();
+    ASSERT_EQ(frame->ImageCombo1->currentText(), QStringLiteral("4"));
+    qint64 before = lastRow();
+    click(frame->OK_Command);
+    ASSERT_EQ(vx::common::VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables),
+              QStringLiteral("TT-1W-L"));
+    QStringList actions = actionsSince(before);
+    ASSERT_FALSE(actions.isEmpty()) << "the kit chosen again is told";
+    for (const QString& a : actions)
+        EXPECT_TRUE(a.startsWith(QLatin1String("PropertiesFrameOK - "))) << a.toStdString();
+    EXPECT_TRUE(st.CurAction.isEmpty());
+
+    // A glass pack the glazing catalogue does not hold, told by the cell's refill.
+    const vx::model::Element& g = session().construction().at(glass);
+    clickAt((g.Real_x_up + g.Real_x_down) / 2, (g.Real_y_up + g.Real_y_down) / 2, Qt::RightButton);
+    auto* cell = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->model().Selected_Cell_Id, glass);
+    clickNode(cell, "NC1");
+    type(cell->TxtCorValSm, QStringLiteral("4-15-4XX"));
+    before = lastRow();
+    click(cell->OK_Command);
+    ASSERT_EQ(session().construction().at(glass).Fill, QStringLiteral("4-15-4XX"));
+    actions = actionsSince(before);
+    ASSERT_FALSE(actions.isEmpty()) << "the unknown pack is told";
+    for (const QString& a : actions)
+        EXPECT_TRUE(a.startsWith(QLatin1String("PropertiesCellOK - "))) << a.toStdString();
+    EXPECT_TRUE(st.CurAction.isEmpty());
+}
+
+// Stored under other numbers (Save as) the module keeps its elements: its
+// property windows stay and store into it, and stay open after their OK.
+TEST_F(PropertyWindows, PropertyWindowsStayWhenTheirModuleIsStoredUnderOtherNumbers)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(611.5, 750, Qt::RightButton);
+    ASSERT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
+    vx::common::ProgramState& st = program->state();
+    const int32_t offer = st.CurOfferId, first = st.CurModulId;
+    ASSERT_EQ(program->moduleStorage().saveModuleAs(offer, first + 6, false, {}, {}),
+              vx::model::OpenModuleNumbers::Done);
+    ASSERT_EQ(st.CurModulId, first + 6);
+    session().redraw();
+    settle();
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr) << "the module's own window closed";
+    clickNode(w, "A1");
+    type(w->TxtCorValSm, QStringLiteral("623"));
+    click(w->OK_Command);
+    EXPECT_EQ(session().construction().at(4).X_up, 623);
+    EXPECT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr) << "closed by its own OK";
+}

@@ -9,12 +9,14 @@
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "platform/files/atomic_file.h"
+#include "shell/module_storage_shell.h"
 #include "support/small_disk.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 namespace vx::shell::test {
@@ -126,6 +128,53 @@ TEST_F(RestoreSettings, WithNothingChosenOkSaysToChooseOne)
     ASSERT_EQ(boxes().size(), 1) << dialogs.calls.size();
     EXPECT_EQ(boxes()[0].toStdString(), text(6).toStdString());
     EXPECT_FALSE(program->ended());
+}
+
+// A file in the backups' place that is no whole backup (empty, one line,
+// another kind of file, a backup cut short before its configurations) is
+// refused by name once the user confirms: no setting changes, the open
+// module's question is not asked, and the program goes on.
+TEST_F(RestoreSettings, AFileThatIsNoWholeBackupIsRefusedAndChangesNothing)
+{
+    static const char picture[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x04\xfd=\x01";
+    const struct Case {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"one line", QByteArray("Lang=1\r\n")},
+        {"another kind", QByteArray(picture, sizeof(picture) - 1)},
+        {"cut short", QByteArray("Lang=1\r\nShow tooltips=0\r\nFont=Arial\r\nCurrency=EU")},
+    };
+    newModule("1273", "1437");
+    ASSERT_FALSE(HasFatalFailure());
+    use(vx::drawing::FRAME, 636, 718);
+    ASSERT_TRUE(program->moduleStorage().unsaved());
+    const QString lang = setting(QStringLiteral("Lang"));
+    const QString tips = setting(QStringLiteral("Show tooltips"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = backup("20261201093000", c.text, 20);
+        if (QMdiSubWindow* sub = program->window().mdiArea()->findChild<QMdiSubWindow*>(QStringLiteral("Restore_Sub")))
+            sub->close();
+        settle();
+        common::Restore* w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->TreeView1()->topLevelItemCount(), 1);
+        dialogs.calls.clear();
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        dialogs.queueMsgBox(vx::ui::vbOK);
+        click(w->Gen_Comm());
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        ASSERT_EQ(boxes().size(), 1) << messages().join(u'|').toStdString();
+        EXPECT_EQ(boxes()[0], text(8).arg(QDir::toNativeSeparators(path)));
+        EXPECT_EQ(messages().size(), 2);  // the restore's question, then the refusal
+        EXPECT_FALSE(program->ended());
+        EXPECT_EQ(setting(QStringLiteral("Lang")), lang);
+        EXPECT_EQ(setting(QStringLiteral("Show tooltips")), tips);
+        EXPECT_TRUE(program->moduleStorage().unsaved());
+        ASSERT_TRUE(QFile::remove(path));
+    }
 }
 
 // The program folder and the settings file on a disk of their own, nearly

@@ -6,6 +6,7 @@
 
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
+#include "drawing/draw_form_model.h"
 #include "drawing/drawing_session.h"
 #include "model/working_table.h"
 #include "platform/db/database.h"
@@ -14,6 +15,7 @@
 #include "shell/module_storage_shell.h"
 #include "support/independent_reader.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
@@ -198,6 +200,137 @@ TEST_F(SchemeCommands, TheGenerateWindowsDocumentBoxesAreThere)
     EXPECT_TRUE(documents().isEmpty());
     EXPECT_EQ(program->state().CurModulId, 2);
     EXPECT_EQ(construction().rows, before.rows);
+}
+
+// A template of the Config folder that is not a document refuses the scheme
+// before anything changes: the user's unsaved edit is not stored, the report
+// tables keep what they held, and no document is left half-made. The end
+// template counts as much as the start one.
+TEST_F(SchemeCommands, ADamagedTemplateRefusesTheSchemeBeforeTheEditedModuleIsStored)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(program->moduleStorage().openModule(41, 3));
+    settle();
+    // The user's edit: a sash drawn into the fixed frame, not saved.
+    const size_t rowsBefore = construction().rows.size();
+    use(drawing::WINDOW, 611.5, 750);
+    ASSERT_GT(construction().rows.size(), rowsBefore);
+    const model::Construction edited = construction();
+
+    const QDir config(QDir(st.ProgramFolder).filePath(QStringLiteral("Config")));
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray scheme = bytesOf(config.filePath(QStringLiteral("Scheme.docx")));
+    const QByteArray workbook = bytesOf(config.filePath(QStringLiteral("Reports.xlsx")));
+    ASSERT_FALSE(scheme.isEmpty());
+    ASSERT_FALSE(workbook.isEmpty());
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+    } damages[] = {{"text", "Schemes\r\nPrepared by\r\n"},
+                   {"empty", ""},
+                   {"one line", "Schemes"},
+                   {"cut short", scheme.left(scheme.size() / 2)},
+                   {"workbook", workbook}};
+    for (const char* name : {"Scheme", "SchemeEnd"}) {
+        const QString path = config.filePath(QLatin1String(name) + QStringLiteral(".docx"));
+        const QByteArray good = bytesOf(path);
+        for (const auto& d : damages) {
+            for (const char* command : {"mnu_offer_exportScheme", "mnu_Modul_print1"}) {
+                SCOPED_TRACE(std::string(name) + " " + d.kind + " " + command);
+                {
+                    QFile f(path);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                    ASSERT_EQ(f.write(d.bytes), d.bytes.size());
+                }
+                const auto stored = [&st] {
+                    return st.OffersDb
+                        ->scalar(QStringLiteral("SELECT COUNT(*) FROM Main WHERE Offerta_id = 41 AND Modul_id = 3"))
+                        .toInt();
+                };
+                const int storedBefore = stored();
+                const QString title = st.ReportTitle;
+                const qsizetype before = logged().size();
+                QAction* item = program->window().findChild<QAction*>(QLatin1String(command));
+                ASSERT_NE(item, nullptr);
+                ASSERT_TRUE(item->isEnabled());
+                item->trigger();
+                settle();
+                EXPECT_TRUE(documents().isEmpty());
+                for (const QString& file : documents())
+                    QFile::remove(QDir(reports).filePath(file));
+                const QStringList lines = logged().mid(before);
+                EXPECT_EQ(lines.filter(QStringLiteral("The template %1 of the Config folder").arg(QLatin1String(name)))
+                              .size(),
+                          1)
+                    << lines.join(u'\n').toStdString();
+                EXPECT_EQ(stored(), storedBefore);
+                EXPECT_EQ(st.ReportTitle, title);
+                EXPECT_EQ(st.CurModulId, 3);
+                EXPECT_EQ(construction().rows, edited.rows);
+                EXPECT_TRUE(program->moduleStorage().unsaved());
+            }
+        }
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(good), good.size());
+    }
+    // With both templates whole again the scheme is written.
+    program->window().findChild<QAction*>(QStringLiteral("mnu_offer_exportScheme"))->trigger();
+    settle();
+    EXPECT_EQ(documents().size(), 1);
+}
+
+// A new user's first window, drawn and not saved yet: its offer has no
+// stored module, and the module's schemes are written all the same, with
+// the module's picture and its frames, and no error line.
+class FirstModuleScheme : public WorkstationFixture {};
+
+TEST_F(FirstModuleScheme, TheSchemesOfAFirstUnsavedModuleHoldTheModule)
+{
+    auto& st = program->state();
+    newModule("1273", "1437");
+    use(drawing::FRAME, 636, 718);
+    use(drawing::WINDOW, 636, 718);
+    ASSERT_GT(st.CurOfferId, 0);
+    ASSERT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
+                                  {st.CurOfferId})
+                  .toInt(),
+              0);
+    const QDir reports(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    for (const char* command : {"mnu_Modul_print1", "mnu_modul_brief_scheme", "SchemeObjectsDescription"}) {
+        SCOPED_TRACE(command);
+        const qsizetype before = logged().size();
+        if (QLatin1String(command) == "mnu_modul_brief_scheme")
+            dialogs.queueMsgBox(ui::vbYes);
+        program->window().findChild<QAction*>(QLatin1String(command))->trigger();
+        settle();
+        const QStringList files = reports.entryList({QStringLiteral("*.docx")}, QDir::Files);
+        ASSERT_EQ(files.size(), 1);
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(kDocxShape, reports.filePath(files.first()), &error);
+        ASSERT_FALSE(dump.isEmpty()) << error.toStdString();
+        const QJsonArray tables = dump["pictures"].toArray();
+        ASSERT_FALSE(tables.isEmpty());
+        EXPECT_EQ(tables[0].toArray()[0].toArray()[0].toInt(), 1) << "the module's picture";
+        QString all;
+        for (const QJsonValue& t : dump["texts"].toArray())
+            for (const QJsonValue& row : t.toArray())
+                for (const QJsonValue& cell : row.toArray())
+                    all += cell.toString() + u'\n';
+        EXPECT_TRUE(all.contains(QStringLiteral("1273mm x 1437 mm"))) << all.toStdString();
+        // The message window's newest lines come first.
+        const QStringList lines = logged().mid(0, logged().size() - before);
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.startsWith(QLatin1String("Notice"))) << line.toStdString();
+        QFile::remove(reports.filePath(files.first()));
+    }
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"),
+                                  {st.CurOfferId})
+                  .toInt(),
+              0);
 }
 
 }  // namespace

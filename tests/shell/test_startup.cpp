@@ -4,16 +4,20 @@
 
 #include "program_fixture.h"
 
+#include "common/language_texts.h"
 #include "database/structure_source.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "shell/startup.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <algorithm>
 
 using namespace vx::shell;
@@ -110,6 +114,38 @@ TEST_F(Startup, FirstStartWithABackupKeepsTheRestoreWindowOpen)
     QWidget* restore = program->childWindow(QStringLiteral("Restore"));
     ASSERT_NE(restore, nullptr);
     EXPECT_TRUE(restore->parentWidget()->isVisibleTo(program->window().mdiArea()));
+}
+
+// At a first start with a backup the restore window has the keyboard, on the
+// backup it lists: the information window the start also opens does not
+// take it, and Enter asks about that backup.
+TEST_F(Startup, FirstStartWithABackupGivesTheRestoreWindowTheKeyboard)
+{
+    prepareFolder();
+    folder.writeFile(QStringLiteral("Util/duVx11_20240101120000.txt"), "Lang=0\r\n\r\n\r\n[Config]\r\n");
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    program->window().show();
+    QApplication::setActiveWindow(&program->window());
+    QCoreApplication::processEvents();
+    QWidget* restore = program->childWindow(QStringLiteral("Restore"));
+    ASSERT_NE(restore, nullptr);
+    ASSERT_NE(program->childWindow(QStringLiteral("InfoForm")), nullptr);
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), restore->parentWidget());
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard->objectName(), QStringLiteral("TreeView1"));
+    EXPECT_TRUE(restore->isAncestorOf(keyboard));
+    dialogs.calls.clear();
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(keyboard, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(keyboard, &release);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages().first().startsWith(vx::common::LangText(program->state(), QStringLiteral("Restore"), 3)))
+        << messages().first().toStdString();
+    EXPECT_FALSE(program->ended());
 }
 
 TEST_F(Startup, ASecondInstanceIsRefusedWithoutWritingAnySetting)

@@ -251,7 +251,7 @@ protected:
         QTemporaryDir dir;
         vx::settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
         vx::common::UserSettings settings(store, nullptr);
-        vx::model::StorageContext ctx{*st.WorkDb, st.OffersDb.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        vx::model::StorageContext ctx{*st.WorkDb, st.OffersDb.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         demo = vx::test::demoOffer();
         for (const vx::test::DemoModule& m : demo.modules) {
             vx::model::saveWorkingTable(*st.WorkDb, m.construction);

@@ -118,7 +118,7 @@ public:
         QTemporaryDir dir;
         settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
         common::UserSettings settings(store, nullptr);
-        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         model::ModuleSession s;
         const model::RecoveryOutcome outcome = model::Modul_propertis_Recovery_load(ctx, s);
         if (outcome != model::RecoveryOutcome::Restored && outcome != model::RecoveryOutcome::WithoutOffer)
@@ -543,7 +543,7 @@ public:
         QTemporaryDir dir;
         settings::SettingsStore store(dir.filePath(QStringLiteral("settings.ini")));
         common::UserSettings settings(store, nullptr);
-        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false};
+        model::StorageContext ctx{*work, offers.get(), settings, {}, {}, {}, nullptr, {}, {}, false, {}};
         model::ModuleSession s;
         const model::RecoveryOutcome outcome = model::Modul_propertis_Recovery_load(ctx, s);
         if ((outcome == model::RecoveryOutcome::Restored || outcome == model::RecoveryOutcome::WithoutOffer) &&

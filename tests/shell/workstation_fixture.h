@@ -12,6 +12,8 @@
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/drawing_state.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
 #include "offers/windows/GenFromFile.h"
 #include "shell/drawing_workbench.h"
 #include "shell/main_form_model.h"
@@ -224,6 +226,27 @@ protected:
         if (outcome != offers::GenFromFileModel::Outcome::Built)
             return ::testing::AssertionFailure() << gen->model().TextLog.toStdString();
         return ::testing::AssertionSuccess();
+    }
+    // The open module's add-ons, as one drawing step: a sill on each frame,
+    // an insect screen on each sash and, when asked, a blind on its glass.
+    ::testing::AssertionResult addOnsOnOpenModule(bool blind = true)
+    {
+        const bool done = session().runner().run(QStringLiteral("Add-ons"), [blind](model::ConstructionEditor& ed) {
+            int32_t glass = 0;
+            for (auto& [id, e] : ed.construction().rows) {
+                if (e.isFrame())
+                    e.exNodes = QStringLiteral("Sill00=SL-150\r\nSill00_Lenght=1200");
+                else if (e.isWing())
+                    e.exNodes = QStringLiteral("Mosquito00=MN-FIX\r\nMosquito00AccColor=\r\nMosquito00CrC=0;0;0;0");
+                else if (e.isCell())
+                    glass = id;
+            }
+            if (blind && glass)
+                ed.construction().at(glass).exNodes =
+                    QStringLiteral("BlindS00=RB-37\r\nBlindS00AccColor=\r\nBlindS00SelStr=(") + QString::number(glass) +
+                    QStringLiteral(")\r\nBlindS00CrC=0;0;0;0");
+        });
+        return done ? ::testing::AssertionSuccess() : ::testing::AssertionFailure() << "the add-ons were not drawn";
     }
     // A tool from the palette, then a left click at module millimetres.
     void use(int tool, double x, double y)

@@ -9,6 +9,7 @@
 #include "platform/office/office_error.h"
 #include "platform/office/result_output.h"
 #include "platform/office/workbook_io.h"
+#include "platform/vb/vb_number.h"
 #include "platform/system/system_services.h"
 
 #include <QDir>
@@ -305,6 +306,8 @@ QString LeaveWorkbookOpen(OfficeContext& ctx, const SheetBook& book, const QStri
         throw OfficeError(QStringLiteral("No workbook is open"));
     if (ctx.now)
         book.workbook->created = ctx.now();
+    // The cells a reader takes as shown read as the user writes numbers.
+    book.workbook->decimalSeparator = vx::vb::decimalSeparator();
     const QString extension = workbookExtension(ctx);
     return openForUser(ctx, leaveResult(ctx, baseName, extension, [&] {
                            return vx::office::leaveWorkbookForUser(*book.workbook, resultPlace(ctx), baseName, extension);

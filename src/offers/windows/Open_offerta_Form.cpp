@@ -59,7 +59,9 @@ public:
             return {};
         drawing::OfferPreview p(*m_offers, image(), m_log);
         p.Preview_Offer(offerId);
-        height = image().size().height();
+        // The strip grew for its modules: the picture keeps that height
+        // (asking image() first would replace it by an empty one of the old).
+        height = m_image->size().height();
         return p.list.ids.mid(0, p.list.count);
     }
     void previewModul(int32_t offerId, int32_t modulId) override

@@ -58,6 +58,8 @@ SheetContext OfferWindowModel::sheetContext() const
     c.log = m_s.log;
     c.CurrencyText = st.CurrencyText;
     c.decimalSeparator = vb::decimalSeparator();
+    c.currencies = st.ConfigDb ? model::ChargeCurrencies::load(*st.ConfigDb, st.CurrencyText)
+                               : model::ChargeCurrencies(st.CurrencyText);
     return c;
 }
 
@@ -88,8 +90,11 @@ void OfferWindowModel::recalcCharges()
         return;
     try {
         const common::ProgramState& st = *m_s.state;
-        showFinalPrice(m_sheet, st.OfferPriceScheme, vb::Round(m_charges.total(), 2),
-                       m_typedCorrection.value_or(st.OfferRec.Offerta_PriceCorrPr));
+        // An offer kept with extra money but no charge rows (an earlier
+        // version's) keeps its figure until charges are typed.
+        const double charges =
+            m_charges.priced() || m_charges.edited() ? m_charges.total() : st.OfferRec.Add_money;
+        showFinalPrice(m_sheet, charges, m_typedCorrection.value_or(st.OfferRec.Offerta_PriceCorrPr));
     } catch (const std::exception& e) {
         fail("  CalcAddCosts - ", QString::fromUtf8(e.what()));
     }

@@ -179,9 +179,10 @@ private:
 };
 
 // A number as the cell's value (shortest text that reads back the same) and
-// as shown (up to 15 significant digits). Both are one text whenever the
-// shortest form is plain and has at most 15 digits, as for most numbers.
-void numberTexts(double v, QByteArray* value, QString* shown)
+// as shown (up to 15 significant digits, with the given decimal separator).
+// Both are one text whenever the shortest form is plain and has at most 15
+// digits, as for most numbers, but for the separator.
+void numberTexts(double v, QChar separator, QByteArray* value, QString* shown)
 {
     const QString shortest = QString::number(v, 'g', QLocale::FloatingPointShortest);
     *value = shortest.toLatin1();
@@ -194,6 +195,7 @@ void numberTexts(double v, QByteArray* value, QString* shown)
             plain = false;  // an exponent, inf or nan
     }
     *shown = plain && digits <= 15 ? shortest : QString::number(v, 'g', 15);
+    shown->replace(u'.', separator);
 }
 
 class OdsWriter {
@@ -461,7 +463,7 @@ private:
         case QMetaType::LongLong:
         case QMetaType::Short: {
             QByteArray value;
-            numberTexts(v.toDouble(), &value, &shown);
+            numberTexts(v.toDouble(), m_book.decimalSeparator, &value, &shown);
             x.attr("office:value-type", "float");
             x.attr("office:value", value);
             break;

@@ -138,6 +138,10 @@ public:
     // The creation time written into the file's properties; invalid: the
     // time of writing.
     QDateTime created;
+    // The decimal separator of the text a number cell shows, where the file
+    // keeps one beside the value (.ods); the value itself is written with
+    // the format's point.
+    QChar decimalSeparator = u'.';
 
 private:
     std::vector<Sheet> m_sheets;

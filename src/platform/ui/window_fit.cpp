@@ -379,18 +379,24 @@ void fitEveryWindow()
     app->installEventFilter(fitter);
 }
 
+QWidget* hostWindow(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget())
+        if (qobject_cast<QMdiSubWindow*>(p) || p->isWindow())
+            return p;
+    return nullptr;
+}
+
 void closeHostWindow(QWidget* w)
 {
-    for (QWidget* p = w; p; p = p->parentWidget()) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-            sub->close();
-            return;
-        }
-        if (p->isWindow()) {
-            p->close();
-            return;
-        }
-    }
+    if (QWidget* host = hostWindow(w))
+        host->close();
+}
+
+void hideHostWindow(QWidget* w)
+{
+    if (QWidget* host = hostWindow(w))
+        host->hide();
 }
 
 void widenColumnsToTexts(QAbstractItemView* view)

@@ -70,8 +70,12 @@ void fitWindowToScreen(QWidget* window);
 // application object.
 void fitEveryWindow();
 
-// Closes the window that holds w: its MDI sub-window, else its own window.
+// The window that holds w: its MDI sub-window, else its own window.
+QWidget* hostWindow(QWidget* w);
+// Closes the window that holds w.
 void closeHostWindow(QWidget* w);
+// Hides the window that holds w; it stays loaded, to be shown again.
+void hideHostWindow(QWidget* w);
 
 // The shown columns of a grid or tree widened where a text (or heading)
 // needs more than the column has; a column is never made narrower than laid

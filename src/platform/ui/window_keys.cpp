@@ -34,6 +34,11 @@ protected:
         const auto* k = static_cast<QKeyEvent*>(e);
         if (k->key() != Qt::Key_Escape || k->modifiers() != Qt::NoModifier)
             return false;
+        // Esc does what the close box does: a window made without one (the
+        // options panel) stays for the whole run.
+        const Qt::WindowFlags flags = m_frame->windowFlags();
+        if ((flags & Qt::CustomizeWindowHint) && !(flags & Qt::WindowCloseButtonHint))
+            return false;
         escape();
         return true;
     }

@@ -33,7 +33,7 @@ bool mayClose(QWidget* window, WindowEdits& edits, Dialogs* dialogs, const QStri
 // a top-level window). When the window's content is WindowEdits holding
 // unsaved edits, the question is asked first (Yes, No, Cancel): Yes applies
 // them and closes once they are stored, No closes without them, Cancel
-// keeps the window.
+// keeps the window. A frame made without a close box is not closed by Esc.
 void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question);
 
 // OK applies the window's edits and, when they were stored, closes the window

@@ -3,15 +3,14 @@
 // evaluated over the quantities of the module being saved, giving the
 // category totals that tell whether a category with items has no price.
 
+#include "model/module_quantities.h"
 #include "model/module_record.h"
 #include "model/module_storage.h"
 #include "formula/formula_vars.h"
 
 namespace vx::pricing {
 
-// The module's quantities as the formula language reads them: its measured
-// totals and the prices of one piece.
-Formula_Vars moduleQuantities(const model::ModuleRecord& r);
+using model::moduleQuantities;
 
 // GlazTotal, GlazOwnTotal, HardwareTotal, BlindTotal, BlindOwnTotal and
 // MosqTotal of a copy of the scheme priced over the module's quantities.

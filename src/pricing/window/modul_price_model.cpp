@@ -1,5 +1,8 @@
 #include "pricing/window/modul_price_model.h"
 
+#include "model/charge_money.h"
+#include "model/offer_money.h"
+
 #include "model/module_marks.h"
 #include "common/offer_record.h"
 #include "common/program_state.h"
@@ -568,19 +571,12 @@ void ModulPriceModel::priceLine()
         PriceBack = errorColour();
         return;
     }
-    const Price_Scheme& s = m_scheme;
-    double e = common::ValNum(Add_money);
-    for (double t : {s.Const.Total, s.Glaz.Total, s.Hardware.Total, s.Mosq.Total, s.Blind.Total, s.Blind.OwnTotal,
-                     s.Sill.Total, s.Glaz.OwnTotal, s.Mosq.OwnTotal, s.Sill.OwnTotal})
-        e += t;
-    if (p != 0) {
-        const double sRounded = vb::Round(e, 2);
-        TextOfferPriceCorrecSum = priceCellText(sRounded * p / 100);
-        Price = priceCellText(sRounded + sRounded * p / 100);
-    } else {
-        TextOfferPriceCorrecSum = QStringLiteral("0");
-        Price = priceCellText(e);
-    }
+    // One piece as every document and the offer window print it; the
+    // correction is what it adds to the piece, so the two add up.
+    const model::ModuleMoney m =
+        model::moduleMoney(m_scheme, model::Charges{}, common::ValNum(Add_money), 1, p);
+    TextOfferPriceCorrecSum = p != 0 ? priceCellText(m.correction) : QStringLiteral("0");
+    Price = priceCellText(m.piece);
     PriceBack = readOnlyColour();
 }
 
@@ -978,7 +974,7 @@ double ModulPriceModel::convertedAmount(int r, bool warn)
     const QStringList& c = addRows.at(r);
     const double amount = common::ValNum(c[ColAmount]);
     const QString money = c[ColMoney].trimmed();
-    if (const std::optional<double> converted = m_currencies.inBase(amount, money))
+    if (const std::optional<double> converted = model::chargeInBase(amount, money, c[ColVariables], m_currencies))
         return *converted;
     if (warn && !m_warnedCurrencies.contains(money)) {
         m_warnedCurrencies.insert(money);

@@ -22,9 +22,8 @@ struct ComparedOffer {
     int32_t id = 0;
     QString idText;
     od::StoredOffer offer;
-    model::AddCosts_Summary ownCosts;
-    double ownSum = 0;
-    double total = 0;
+    od::OfferPricing priced;  // every figure by the money rule
+    double total = 0;         // of the modules shown
 };
 
 class CompareRun {
@@ -59,11 +58,11 @@ private:
     QString num(double x) const { return vb::Str(vb::Round(x, 2), m_ctx.decimalSeparator); }
     QString money(double x) const { return od::moneyText(num(x), m_ctx.CurrencyText); }
 
-    QString priceText(double count, double unit) const
+    QString priceText(double count, const model::ModuleMoney& m) const
     {
         if (count > 1)
-            return u'\n' + T(249) + money(unit) + u'\n' + T(188) + money(count * unit);
-        return u'\n' + T(177) + money(unit);
+            return u'\n' + T(249) + money(m.piece) + u'\n' + T(188) + money(m.total);
+        return u'\n' + T(177) + money(m.piece);
     }
 
     // Reads an offer's column; an offer without its row is refused by
@@ -77,9 +76,8 @@ private:
         if (!o)
             throw std::runtime_error(QStringLiteral("The offer %1 does not exist").arg(idText).toStdString());
         c.offer = std::move(*o);
-        c.ownCosts = model::GetAddCosts(m_ctx.offers, id, 0, c.offer.correction, m_currencies, m_ctx.log);
-        m_whole = m_whole && c.ownCosts.complete;
-        c.ownSum = common::ValNum(c.ownCosts.Total);
+        c.priced = od::priceStoredOffer(m_ctx, m_currencies, id, c.offer);
+        m_whole = m_whole && c.priced.complete;
         return c;
     }
 
@@ -134,7 +132,7 @@ private:
             m_host.processEvents();
             sumOpen += rec.Modul_Count * rec.m2_open;
             sumFixed += rec.Modul_Count * rec.m2_fix;
-            base.total += priceCell(*table, 2, r, baseId, m, base);
+            base.total += priceCell(*table, 2, r, m, base);
             if (drawn)
                 m_host.InsertPicInDoc(*table, int16_t(r), 0, 4300, QString::number(r), false);
             common::DocTableCellText(
@@ -147,7 +145,7 @@ private:
                 ComparedOffer& c = others[k];
                 const std::optional<od::StoredModule> mk = od::readStoredModule(m_ctx.offers, c.id, rec.Modul_id);
                 if (mk)
-                    c.total += priceCell(*table, int(3 + k), r, c.id, *mk, c);
+                    c.total += priceCell(*table, int(3 + k), r, *mk, c);
             }
             ++r;
         }
@@ -155,18 +153,17 @@ private:
         const int last = n + 1;
         common::DocTableCellText(*table, 1, last,
                                  T(186) + num(sumOpen) + T(185) + u'\n' + T(187) + num(sumFixed) + T(185));
-        base.total += od::corrected(base.ownSum, base.offer.correction);
+        base.total += base.priced.money.total.charges;
         common::DocTableCellText(*table, 2, last,
-                                 base.ownCosts.Lines + u'\n' + T(188) + money(base.total));
+                                 base.priced.ownCosts.Lines + u'\n' + T(188) + money(base.total));
         for (size_t k = 0; k < others.size(); ++k) {
             const ComparedOffer& c = others[k];
-            if (c.ownSum == 0) {
-                common::DocTableCellText(*table, int(3 + k), last,
-                                         T(188) + money(c.total));
+            const double total = vb::Round(c.total + c.priced.money.total.charges, 2);
+            if (c.priced.ownCosts.extraMoney == 0) {
+                common::DocTableCellText(*table, int(3 + k), last, T(188) + money(total));
             } else {
                 common::DocTableCellText(*table, int(3 + k), last,
-                                         c.ownCosts.Lines + u'\n' + T(188) +
-                                             money(od::corrected(c.ownSum, c.offer.correction) + c.total));
+                                         c.priced.ownCosts.Lines + u'\n' + T(188) + money(total));
             }
         }
 
@@ -178,14 +175,17 @@ private:
 
     // The module's stored description, its cost lines and its price under
     // the offer's own scheme and correction; returns the module's amount.
-    double priceCell(office::DocTable& table, int col, int row, int32_t offerId, const od::StoredModule& m,
-                     const ComparedOffer& c)
+    double priceCell(office::DocTable& table, int col, int row, const od::StoredModule& m, const ComparedOffer& c)
     {
-        const od::ModulePricing p = od::priceStoredModule(m_ctx, m_currencies, offerId, m, c.offer.scheme, c.offer.correction);
-        m_whole = m_whole && p.complete;
-        common::DocTableCellText(table, col, row, m.statinfo + u'\n' + p.costs.Lines);
-        common::DocTableCellText(table, col, row, priceText(m.rec.Modul_Count, p.unitPrice));
-        return vb::Round(m.rec.Modul_Count * p.unitPrice, 2);
+        const od::ModulePricing* p = c.priced.module(m.rec.Modul_id);
+        if (!p)
+            throw std::runtime_error(QStringLiteral("The module %1 of the offer %2 was not priced")
+                                         .arg(m.rec.Modul_id)
+                                         .arg(c.idText)
+                                         .toStdString());
+        common::DocTableCellText(table, col, row, m.statinfo + u'\n' + p->costs.Lines);
+        common::DocTableCellText(table, col, row, priceText(m.rec.Modul_Count, p->money));
+        return p->money.total;
     }
 
     OfferDocumentContext& m_ctx;

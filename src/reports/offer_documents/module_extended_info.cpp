@@ -1,5 +1,7 @@
 #include "reports/offer_documents/module_extended_info.h"
 
+#include "model/charge_money.h"
+
 #include "common/helpers.h"
 #include "common/key_value_text.h"
 #include "common/report_texts.h"
@@ -223,7 +225,7 @@ private:
     // An add-on's price as its lists show it: with the offer's correction, to the cent.
     QString priceText(double price) const
     {
-        return vb::Str(vb::Round(offer_docs::corrected(price, m_ctx.PriceCorrPr), 2));
+        return vb::Str(model::corrected(price, m_ctx.PriceCorrPr));
     }
     QString elementKey(const model::Element& e) const
     {
@@ -420,6 +422,7 @@ void Walk::sillStep(const model::Element& e, Modul_Ext_Info& out)
         out.Sill_List += LF + name;
         out.Sill_Price_List += LF + name + QStringLiteral(": ") + priceText(price) + u' ' +
                                m_ctx.CurrencyText;
+        out.Sill_Prices.append({name, price});
         ++k;
     }
 }
@@ -481,8 +484,9 @@ void Walk::screenStep(const model::Element& e, Modul_Ext_Info& out)
     const QString name = nameOf(m_screens, id, colour);
     const double price = addOnPrice(AddOn::Screen, elementKey(e), own);
     out.Mosq_List += LF + name + QStringLiteral(" - ") + vb::Str(width) + QStringLiteral(" x ") + vb::Str(height);
-    out.Mosq_Price_List += LF + name + QStringLiteral(" - ") + vb::Str(width) + u'x' + vb::Str(height) +
-                           QStringLiteral(": ") + priceText(price) + u' ' + m_ctx.CurrencyText;
+    const QString head = name + QStringLiteral(" - ") + vb::Str(width) + u'x' + vb::Str(height);
+    out.Mosq_Price_List += LF + head + QStringLiteral(": ") + priceText(price) + u' ' + m_ctx.CurrencyText;
+    out.Mosq_Prices.append({head, price});
 }
 
 void Walk::glassStep(const model::Element& e, Modul_Ext_Info& out)
@@ -528,8 +532,9 @@ void Walk::blindStep(const model::Element& e, Modul_Ext_Info& out)
     const double price = addOnPrice(AddOn::Blind, elementKey(e), own);
     const QString width = vb::Str(right - left), height = vb::Str(bottom - top);
     out.Blind_List += LF + name + QStringLiteral(" - ") + width + QStringLiteral(" x ") + height;
-    out.Blind_Price_List += LF + name + QStringLiteral(" - ") + width + u'x' + height + QStringLiteral(": ") +
-                            priceText(price) + u' ' + m_ctx.CurrencyText;
+    const QString head = name + QStringLiteral(" - ") + width + u'x' + height;
+    out.Blind_Price_List += LF + head + QStringLiteral(": ") + priceText(price) + u' ' + m_ctx.CurrencyText;
+    out.Blind_Prices.append({head, price});
 }
 
 double Walk::addOnPrice(AddOn kind, const QString& key, const geometry::OwnPriceInfo& own)

@@ -13,6 +13,7 @@
 #include "model/module_storage.h"
 
 #include <QChar>
+#include <QList>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -45,6 +46,15 @@ struct Modul_Ext_Info {
     QString Kit_List;
     QString Kit_Color;
     QString Kit_Ids;
+    // The entries of the three priced lists, in their order: the text before
+    // ": " (without its LF) and the price of one piece before the offer's
+    // correction. The documents print them by the money rule, adding up to
+    // the module's price (model/offer_money.h).
+    struct PricedAddOn {
+        QString head;
+        double price = 0;
+    };
+    QList<PricedAddOn> Sill_Prices, Mosq_Prices, Blind_Prices;
     // False when a failure ended the walk (logged): the texts hold what was
     // gathered before it.
     bool complete = true;

@@ -9,6 +9,7 @@
 // priced the same wherever it is shown.
 
 #include "formula/formula_vars.h"
+#include "model/module_quantities.h"
 
 #include <QString>
 #include <cstdint>
@@ -35,11 +36,6 @@ pricing::Formula_Vars GetModulVariables(const QString& variables);
 // read into the record.
 pricing::Formula_Vars GetModulVariables(const model::ModuleRecord& row);
 
-// The offer's module rows in Modul_id order (with a modulId, that module's
-// row only), with the columns model::readModuleRecord takes and
-// statinfo. A Null Variables text reads as an empty one, so such a module is
-// priced from its columns by every document and workbook alike.
-std::unique_ptr<db::Recordset> openStoredModuleRows(db::Database& offers, int32_t offerId,
-                                                    std::optional<int32_t> modulId = std::nullopt);
+using model::openStoredModuleRows;
 
 }  // namespace vx::reports

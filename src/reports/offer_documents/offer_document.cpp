@@ -95,6 +95,8 @@ private:
             result.status = OfferDocumentResult::Status::NoModules;
             return;
         }
+        // Every figure of the document, by the rule the offer window prints.
+        const od::OfferPricing priced = od::priceStoredOffer(m_ctx, currencies, offerId, *offer);
         // Both templates are read before any module is opened: a damaged one
         // ends the run before the user's module is touched.
         const std::optional<office::Document> opening = od::loadTemplate(m_ctx.office, QStringLiteral("Offers"));
@@ -110,8 +112,8 @@ private:
         table->borders = true;
         table->columnWidthsMm = {od::ptToMm(300), od::ptToMm(110), od::ptToMm(110)};
 
-        bool whole = true;
-        double openArea = 0, fixedArea = 0, offerTotal = 0;
+        bool whole = priced.complete;
+        double openArea = 0, fixedArea = 0;
         int row = 0;
         for (const od::StoredModule& m : modules) {
             const model::ModuleRecord& rec = m.rec;
@@ -134,9 +136,14 @@ private:
 
             openArea += rec.Modul_Count * rec.m2_open;
             fixedArea += rec.Modul_Count * rec.m2_fix;
-            const od::ModulePricing price = od::priceStoredModule(m_ctx, currencies, offerId, m, offer->scheme, corr);
-            whole = whole && price.complete;
-            offerTotal += vb::Round(rec.Modul_Count * price.unitPrice, 2);
+            const od::ModulePricing* found = priced.module(rec.Modul_id);
+            if (!found)
+                throw std::runtime_error(QStringLiteral("The module %1 of the offer %2 was not priced")
+                                             .arg(rec.Modul_id)
+                                             .arg(offerId)
+                                             .toStdString());
+            const od::ModulePricing& price = *found;
+            const model::ModuleMoney& figures = price.money;
 
             const double heat = common::ValNum(common::VarGet(QStringLiteral("Modul_KoefHotPriemAll"), m.variables));
             const QString heatLine =
@@ -147,12 +154,11 @@ private:
             const QString head = T(175) + QString::number(rec.Modul_id) + kLf + T(176) +
                                  QString::number(rec.Modul_Count) + kLf;
             const QString priceBlock =
-                rec.Modul_Count > 1 ? QString(head + T(249) + money(price.unitPrice) + kLf + T(188) +
-                                              money(rec.Modul_Count * price.unitPrice))
-                                    : QString(head + T(177) + money(price.unitPrice));
+                rec.Modul_Count > 1 ? QString(head + T(249) + money(figures.piece) + kLf + T(188) + money(figures.total))
+                                    : QString(head + T(177) + money(figures.piece));
 
             if (m_layout == OfferLayout::Plus) {
-                writePlusModule(*table, row, m, info, price, corr, priceBlock, sizes + heatLine, drawn);
+                writePlusModule(*table, row, m, info, price, priceBlock, sizes + heatLine, drawn);
                 continue;
             }
 
@@ -161,7 +167,7 @@ private:
                 dimensions += kLf + price.costs.Lines;
             dimensions += heatLine;
             if (m_layout == OfferLayout::Price)
-                common::DocTableCellText(*table, 1, row, head + T(177) + money(price.basePrice));
+                common::DocTableCellText(*table, 1, row, head + T(177) + money(figures.base()));
             else
                 common::DocTableCellText(*table, 1, row, priceBlock);
             if (m_details)
@@ -170,24 +176,21 @@ private:
                 common::DocTableCellText(*table, 2, row, dimensions);
             if (m_layout == OfferLayout::Price) {
                 const QString priceLines =
-                    rec.Modul_Count > 1 ? QString(T(249) + money(price.unitPrice) + kLf + T(188) +
-                                                  money(rec.Modul_Count * price.unitPrice))
-                                        : QString(T(188) + money(price.unitPrice));
+                    rec.Modul_Count > 1 ? QString(T(249) + money(figures.piece) + kLf + T(188) + money(figures.total))
+                                        : QString(T(188) + money(figures.piece));
                 common::DocTableCellText(*table, 1, row, kLf + kLf + priceLines);
             }
             if (drawn)
                 m_host.InsertPicInDoc(*table, int16_t(row), 0, 4300, QString::number(row), false);
             QString description = rec.comment.isEmpty() ? QString() : rec.comment + kCrLf;
             if (m_details)
-                description += extendedDescription(info);
+                description += extendedDescription(info, figures, corr);
             common::DocTableCellText(*table, m_details ? 2 : 3, row, tidyDescription(description));
             ++row;
         }
 
-        const model::AddCosts_Summary own =
-            model::GetAddCosts(m_ctx.offers, offerId, 0, corr, currencies, m_ctx.log);
-        whole = whole && own.complete;
-        offerTotal += od::corrected(common::ValNum(own.Total), corr);
+        const model::AddCosts_Summary& own = priced.ownCosts;
+        const double offerTotal = priced.money.total.total;
         QString closingBlock = kLf + T(186) + num(openArea) + T(185) + kLf + T(187) + num(fixedArea) + T(185) + kLf;
         if (!own.Lines.isEmpty())
             closingBlock += kLf + own.Lines;
@@ -218,17 +221,28 @@ private:
         return (m_details ? QStringLiteral("Offer_details_%1") : QStringLiteral("Offer_%1")).arg(offerId);
     }
 
-    // The profile system, glass, kits and the priced add-ons.
-    QString extendedDescription(const Modul_Ext_Info& info) const
+    // The profile system, glass, kits and the priced add-ons, each add-on
+    // at its part of the module's printed price.
+    QString extendedDescription(const Modul_Ext_Info& info, const model::ModuleMoney& figures, double corr) const
     {
         QString d = profileGlassKits(info);
         if (!info.Sill_List.isEmpty())
-            d += T(295) + QStringLiteral(": ") + info.Sill_Price_List;
+            d += T(295) + QStringLiteral(": ") + pricedList(info.Sill_Prices, corr, figures.sills);
         if (!info.Blind_List.isEmpty())
-            d += kCrLf + T(296) + QStringLiteral(": ") + info.Blind_Price_List;
+            d += kCrLf + T(296) + QStringLiteral(": ") + pricedList(info.Blind_Prices, corr, figures.blinds);
         if (!info.Mosq_List.isEmpty())
-            d += kCrLf + T(301) + QStringLiteral(": ") + info.Mosq_Price_List;
+            d += kCrLf + T(301) + QStringLiteral(": ") + pricedList(info.Mosq_Prices, corr, figures.nets);
         return d;
+    }
+
+    // LF, the add-on, ": ", its price and the currency, per add-on.
+    QString pricedList(const QList<Modul_Ext_Info::PricedAddOn>& addOns, double corr, double part) const
+    {
+        const QList<double> prices = od::addOnPrices(addOns, corr, part);
+        QString list;
+        for (qsizetype i = 0; i < addOns.size(); ++i)
+            list += kLf + addOns[i].head + QStringLiteral(": ") + money(prices[i]);
+        return list;
     }
 
     QString profileGlassKits(const Modul_Ext_Info& info) const
@@ -254,7 +268,7 @@ private:
     // The module's first row and, when it has insect screens or blinds,
     // the second; row moves past them.
     void writePlusModule(office::DocTable& table, int& row, const od::StoredModule& m, const Modul_Ext_Info& info,
-                         const od::ModulePricing& price, double corr, const QString& priceBlock,
+                         const od::ModulePricing& price, const QString& priceBlock,
                          const QString& dimensions, bool drawn)
     {
         common::DocTableCellText(table, 1, row, priceBlock);
@@ -273,17 +287,21 @@ private:
         description += profileGlassKits(info);
         if (!info.Sill_List.isEmpty())
             description += T(295) + QStringLiteral(": ") + info.Sill_List;
-        // Each group with the offer's correction, as the module's price and
-        // its cost lines beside them.
-        const pricing::Price_Scheme& s = price.scheme;
+        // Each group at its part of the module's printed price, as the other
+        // documents print it.
+        const pricing::Price_Scheme& s = price.money.scheme;
+        const model::ModuleMoney& f = price.money;
         QString costLines;
-        const std::pair<int, double> groups[] = {{273, s.Glaz.Total + s.Glaz.OwnTotal},
-                                                 {295, s.Sill.Total + s.Sill.OwnTotal},
-                                                 {301, s.Mosq.Total + s.Mosq.OwnTotal},
-                                                 {296, s.Blind.Total + s.Blind.OwnTotal}};
-        for (const auto& [caption, sum] : groups)
-            if (sum > 0)
-                costLines += T(caption) + QStringLiteral(": ") + money(od::corrected(sum, corr)) + kLf;
+        const struct {
+            int caption;
+            double sum, printed;
+        } groups[] = {{273, s.Glaz.Total + s.Glaz.OwnTotal, f.glass},
+                      {295, s.Sill.Total + s.Sill.OwnTotal, f.sills},
+                      {301, s.Mosq.Total + s.Mosq.OwnTotal, f.nets},
+                      {296, s.Blind.Total + s.Blind.OwnTotal, f.blinds}};
+        for (const auto& g : groups)
+            if (g.sum > 0)
+                costLines += T(g.caption) + QStringLiteral(": ") + money(g.printed) + kLf;
         if (!price.costs.Lines.isEmpty())
             costLines += kLf + price.costs.Lines;
         common::DocTableCellText(table, 2, row, tidyDescription(description) + kLf + costLines);

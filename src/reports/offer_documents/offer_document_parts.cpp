@@ -48,6 +48,8 @@ std::optional<StoredOffer> readStoredOffer(db::Database& offers, int32_t offerId
     o.Client_name = textOf(*rs, QStringLiteral("Client_name"));
     o.moddate = textOf(*rs, QStringLiteral("moddate"));
     o.correction = common::ValNum(common::VarGet(QStringLiteral("Offerta_PriceCorrPr"), o.variables));
+    if (rs->fieldIndex(QStringLiteral("Add_money")) >= 0)
+        o.Add_money = common::ValNum(rs->value(QStringLiteral("Add_money")));
     o.scheme = pricing::Load_OpM(o.variables);
     return o;
 }
@@ -69,11 +71,6 @@ std::optional<StoredModule> readStoredModule(db::Database& offers, int32_t offer
     return readRow(*rs);
 }
 
-double corrected(double x, double percent)
-{
-    return percent != 0 ? x + percent * x / 100 : x;
-}
-
 QString moneyText(const QString& amount, const QString& currency)
 {
     return currency.trimmed().isEmpty() ? amount : amount + u' ' + currency.trimmed();
@@ -90,25 +87,40 @@ model::ChargeCurrencies chargeCurrencies(const OfferDocumentContext& ctx)
                       : model::ChargeCurrencies(ctx.CurrencyText);
 }
 
-ModulePricing priceStoredModule(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
-                                int32_t offerId, const StoredModule& m, const pricing::Price_Scheme& scheme,
-                                double correction)
+const ModulePricing* OfferPricing::module(int32_t modulId) const
 {
-    ModulePricing p;
-    p.scheme = scheme;
-    const pricing::Formula_Vars args = GetModulVariables(m.rec);
-    if (!logSchemeEvaluation(pricing::Calc_TpM(p.scheme, args, ctx.decimalSeparator), ctx.langText, ctx.log))
-        p.complete = false;
-    p.costs = model::GetAddCosts(ctx.offers, offerId, m.rec.Modul_id, correction, currencies, ctx.log);
-    if (!p.costs.complete)
-        p.complete = false;
-    const pricing::Price_Scheme& s = p.scheme;
-    const double base = s.Glaz.Total + s.Const.Total + s.Hardware.Total + s.Glaz.OwnTotal;
-    const double all = base + s.Mosq.Total + s.Blind.Total + s.Blind.OwnTotal + s.Sill.Total + s.Mosq.OwnTotal
-                       + s.Sill.OwnTotal + common::ValNum(p.costs.Total);
-    p.basePrice = corrected(base, correction);
-    p.unitPrice = corrected(all, correction);
+    for (const ModulePricing& m : modules)
+        if (m.money.modulId == modulId)
+            return &m;
+    return nullptr;
+}
+
+OfferPricing priceStoredOffer(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
+                              int32_t offerId, const StoredOffer& offer)
+{
+    OfferPricing p;
+    p.money = model::offerMoney(ctx.offers, offerId, offer.scheme, offer.Add_money, offer.correction, currencies,
+                                ctx.decimalSeparator);
+    for (const model::ModuleMoney& m : p.money.modules) {
+        ModulePricing mp;
+        mp.money = m;
+        mp.complete = logSchemeEvaluation(m.evaluation, ctx.langText, ctx.log);
+        mp.costs = model::chargeSummary(m.charges, offer.correction, currencies.base(), ctx.log);
+        mp.complete = mp.complete && mp.costs.complete;
+        p.complete = p.complete && mp.complete;
+        p.modules.push_back(std::move(mp));
+    }
+    p.ownCosts = model::chargeSummary(p.money.charges, offer.correction, currencies.base(), ctx.log);
+    p.complete = p.complete && p.ownCosts.complete;
     return p;
+}
+
+QList<double> addOnPrices(const QList<Modul_Ext_Info::PricedAddOn>& addOns, double percent, double part)
+{
+    QList<double> exact;
+    for (const Modul_Ext_Info::PricedAddOn& a : addOns)
+        exact << (percent != 0 ? a.price + a.price * percent / 100 : a.price);
+    return model::linesAddingUpTo(exact, part);
 }
 
 UserModuleGuard::UserModuleGuard(OfferDocumentHost& host) : m_host(host), m_viewMode(host.ViewMode())

@@ -6,6 +6,7 @@
 #include "common/price_scheme_record.h"
 #include "model/additional_costs.h"
 #include "model/module_record.h"
+#include "model/offer_money.h"
 #include "platform/office/document.h"
 #include "reports/offer_documents/offer_document.h"
 
@@ -20,6 +21,7 @@ struct StoredOffer {
     QString Client_name;
     QString moddate;
     double correction = 0;  // Offerta_PriceCorrPr, percent
+    double Add_money = 0;   // the offer's own extra money as stored
     pricing::Price_Scheme scheme;
 };
 
@@ -36,27 +38,35 @@ struct StoredModule {
 std::vector<StoredModule> readStoredModules(db::Database& offers, int32_t offerId);
 std::optional<StoredModule> readStoredModule(db::Database& offers, int32_t offerId, int32_t modulId);
 
+// A module's figures by the money rule (model/offer_money.h) and its
+// charge lines, corrected.
 struct ModulePricing {
-    pricing::Price_Scheme scheme;  // evaluated over the module's quantities
-    model::AddCosts_Summary costs;  // the module's own additional costs
-    double unitPrice = 0;           // one piece: every group, the costs, the correction
-    double basePrice = 0;           // glazing, construction, hardware, own-price glass; corrected
-    bool complete = true;           // false: a formula or the cost list failed (logged)
+    model::ModuleMoney money;
+    model::AddCosts_Summary costs;
+    bool complete = true;  // false: a formula or a currency failed (logged)
 };
 
-// The scheme is the offer's stored one, copied for this module; the costs
-// are read with the exact correction, so their lines add up to the totals,
-// and in the base currency, as the windows count them.
-ModulePricing priceStoredModule(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
-                                int32_t offerId, const StoredModule& m, const pricing::Price_Scheme& scheme,
-                                double correction);
+// The offer's figures: every module's and its own charges; each module's
+// evaluation told through the context's log.
+struct OfferPricing {
+    model::OfferMoney money;
+    std::vector<ModulePricing> modules;  // in Modul_id order
+    model::AddCosts_Summary ownCosts;    // the offer's own charge lines
+    bool complete = true;
+    // The module's figures; none when the offer has no such module.
+    const ModulePricing* module(int32_t modulId) const;
+};
+// Throws DbError.
+OfferPricing priceStoredOffer(const OfferDocumentContext& ctx, const model::ChargeCurrencies& currencies,
+                              int32_t offerId, const StoredOffer& offer);
+
+// The printed prices of a module's sills, insect screens or blinds: each
+// corrected, adding up to the part of the module's price they make.
+QList<double> addOnPrices(const QList<Modul_Ext_Info::PricedAddOn>& addOns, double percent, double part);
 
 // The charges' currencies of the run (the configuration's relations over
 // CurrencyText as the base). Throws DbError.
 model::ChargeCurrencies chargeCurrencies(const OfferDocumentContext& ctx);
-
-// x raised by the correction percent (unchanged for 0).
-double corrected(double x, double percent);
 
 // An amount as the documents show it: the number, a blank, the currency.
 QString moneyText(const QString& amount, const QString& currency);

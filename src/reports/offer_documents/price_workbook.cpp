@@ -6,6 +6,7 @@
 #include "formula/formula.h"
 #include "formula/price_scheme.h"
 #include "model/charge_currency.h"
+#include "model/offer_money.h"
 #include "model/module_record.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -13,6 +14,7 @@
 #include "reports/offer_documents/module_quantities.h"
 #include "reports/offer_documents/scheme_messages.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -175,25 +177,28 @@ void logLine(const PriceWorkbookContext& ctx, const QString& text, int32_t code)
         ctx.log(model::LogLine{text, QString(), code, true});
 }
 
-// A charge row's amount in the base currency, as the windows count it into
-// the stored totals; an unknown currency counts as it stands, is told
-// (1103) and makes the workbook incomplete. A row without a price shows none.
-void chargeAmount(PriceSheetWriter& w, const PriceWorkbookContext& ctx, const model::ChargeCurrencies& currencies,
-                  const db::Recordset& costs, int16_t sheet, int32_t row, bool& whole)
+// The charges of a block, one row each from row: the kind and its amount in
+// the base currency, the amounts adding up to the extra money; an unknown
+// currency counts as it stands, is told (1103) and makes the workbook
+// incomplete. A row without a price shows none. Returns the last row.
+int32_t chargeRows(PriceSheetWriter& w, const PriceWorkbookContext& ctx, const model::Charges& charges,
+                   const model::ChargeLines& lines, int16_t sheet, int32_t row, bool& whole)
 {
-    const QVariant price = costs.value(QStringLiteral("Price"));
-    if (price.isNull()) {
-        w.text(sheet, 5, row, QString());
-        return;
+    for (qsizetype i = 0; i < charges.rows.size(); ++i) {
+        const model::Charge& c = charges.rows[i];
+        ++row;
+        w.text(sheet, 0, row, c.id);
+        if (lines.amounts[i])
+            w.amount(sheet, 5, row, *lines.amounts[i]);
+        else
+            w.text(sheet, 5, row, QString());
+        w.currency(sheet, row);
+        if (!c.known) {
+            whole = false;
+            logLine(ctx, model::unknownChargeCurrency(c.money, c.id), 1103);
+        }
     }
-    const double stored = common::ValNum(price);
-    const QString money = valueText(costs.value(QStringLiteral("money")));
-    const std::optional<double> converted = currencies.inBase(stored, money);
-    if (!converted) {
-        whole = false;
-        logLine(ctx, model::unknownChargeCurrency(money, valueText(costs.value(QStringLiteral("id")))), 1103);
-    }
-    w.amount(sheet, 5, row, converted.value_or(stored));
+    return row;
 }
 
 // The scheme over the quantities; its messages logged. False when it failed.
@@ -375,60 +380,51 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         const model::ChargeCurrencies currencies = ctx.config
                                                        ? model::ChargeCurrencies::load(*ctx.config, ctx.CurrencyText)
                                                        : model::ChargeCurrencies(ctx.CurrencyText);
+        const double offerAddMoney = requiredNumber(offer.Add_money, "Add_money of the offer");
+        // Every price and total as the offer window and the documents print them.
+        const model::OfferMoney money = model::offerMoney(ctx.offers, offerId, offer.scheme, offerAddMoney,
+                                                          offer.PriceCorrPr, currencies, ctx.decimalSeparator);
         const QString percentText = vb::Str(offer.PriceCorrPr) + QStringLiteral(" %");
         Formula_Vars offerArgs;
-        double addMoneySum = 0;
         int32_t pricesRow = 0;
         int32_t infoRow = 0;
-        Price_Scheme modulScheme = offer.scheme;
         for (; !modules->eof(); modules->moveNext()) {
             const model::ModuleRecord row = model::readModuleRecord(*modules);
             const double count = row.Modul_Count;
-            const double addMoney = row.Add_money;
             const Formula_Vars args = GetModulVariables(row);
-            addMoneySum += count * addMoney;
             for (auto field : kSummedFields)
                 offerArgs.*field += count * args.*field;
-            // From the offer's unevaluated copy: no result of the module
-            // before survives a failed evaluation.
-            modulScheme = offer.scheme;
-            formulasOk = evaluate(ctx, modulScheme, args) && formulasOk;
+            const auto m = std::find_if(money.modules.cbegin(), money.modules.cend(),
+                                        [&row](const model::ModuleMoney& x) { return x.modulId == row.Modul_id; });
+            if (m == money.modules.cend())
+                throw std::runtime_error(QStringLiteral("The module %1 was not priced").arg(row.Modul_id).toStdString());
+            formulasOk = logSchemeEvaluation(m->evaluation, ctx.langText, ctx.log) && formulasOk;
 
             pricesRow += 2;
             const int32_t B = pricesRow;
             w.text(pricesSheet, 0, B, w.T(146) + u' ' + QString::number(row.Modul_id));
             w.text(pricesSheet, 1, B, w.T(325) + u' ' + QString::number(row.Modul_Count));
             w.columnCaptions(pricesSheet, B + 1);
-            double modulTotal = w.groupBlock(pricesSheet, B + 2, modulScheme)[4];
+            w.groupBlock(pricesSheet, B + 2, m->scheme);
             pricesRow = B + 12;
-            if (addMoney != 0) {
-                modulTotal += addMoney;
-                pricesRow += 1;
-                auto costs = ctx.offers.openRecordset(
-                    QStringLiteral("SELECT * FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
-                    db::RecordsetType::Snapshot, {offerId, row.Modul_id});
-                for (; !costs->eof(); costs->moveNext()) {
-                    ++pricesRow;
-                    w.text(pricesSheet, 0, pricesRow, valueText(costs->value(QStringLiteral("id"))));
-                    chargeAmount(w, ctx, currencies, *costs, pricesSheet, pricesRow, formulasOk);
-                    w.currency(pricesSheet, pricesRow);
-                }
+            if (m->extraMoney != 0) {
+                pricesRow = chargeRows(w, ctx, m->charges, m->chargeLines, pricesSheet, pricesRow + 1, formulasOk);
                 ++pricesRow;
                 w.text(pricesSheet, 0, pricesRow, w.T(142));
-                w.amount(pricesSheet, 5, pricesRow, modulTotal);
+                w.amount(pricesSheet, 5, pricesRow, m->beforeCorrection);
                 w.currency(pricesSheet, pricesRow);
             } else {
                 pricesRow += 2;
             }
             if (offer.PriceCorrPr != 0) {
-                const double correction = offer.PriceCorrPr * modulTotal / 100;
+                // The correction is what it adds to the piece: the rows add up to its price.
                 w.text(pricesSheet, 0, pricesRow, w.T(343));
                 w.text(pricesSheet, 4, pricesRow, percentText);
-                w.amount(pricesSheet, 5, pricesRow, correction);
+                w.amount(pricesSheet, 5, pricesRow, m->correction);
                 w.currency(pricesSheet, pricesRow);
                 ++pricesRow;
                 w.text(pricesSheet, 0, pricesRow, w.T(142));
-                w.amount(pricesSheet, 5, pricesRow, correction + modulTotal);
+                w.amount(pricesSheet, 5, pricesRow, m->piece);
                 w.currency(pricesSheet, pricesRow);
             }
             modulesInfoBlock(w, infoSheet, infoRow, row, args);
@@ -442,40 +438,29 @@ PriceWorkbookResult Print_Price_Report(PriceWorkbookContext& ctx, int32_t offerI
         w.columnCaptions(priceSheet, 3);
         w.groupBlock(priceSheet, 4, s);
         w.text(priceSheet, 0, 16, w.T(330));
-        w.amount(priceSheet, 5, 16, addMoneySum);
+        w.amount(priceSheet, 5, 16, money.modulesExtraMoney);
         w.currency(priceSheet, 16);
         int32_t row = 16;
-        const double offerAddMoney = requiredNumber(offer.Add_money, "Add_money of the offer");
-        if (offerAddMoney != 0) {
-            auto costs = ctx.offers.openRecordset(
-                QStringLiteral("SELECT * FROM AddCostsList WHERE offerid = ? AND modulid = 0 ORDER BY idx"),
-                db::RecordsetType::Snapshot, {offerId});
-            for (; !costs->eof(); costs->moveNext()) {
-                ++row;
-                w.text(priceSheet, 0, row, valueText(costs->value(QStringLiteral("id"))));
-                chargeAmount(w, ctx, currencies, *costs, priceSheet, row, formulasOk);
-                w.currency(priceSheet, row);
-            }
+        if (money.extraMoney != 0) {
+            row = chargeRows(w, ctx, money.charges, money.chargeLines, priceSheet, row, formulasOk);
         } else {
             ++row;
             w.text(priceSheet, 0, row, w.T(143));
-            w.amount(priceSheet, 5, row, offerAddMoney);
+            w.amount(priceSheet, 5, row, money.extraMoney);
             w.currency(priceSheet, row);
         }
-        const double total = offerAddMoney + addMoneySum + s.Const.Total + s.Glaz.Total + s.Glaz.OwnTotal +
-                             s.Hardware.Total + s.Mosq.Total + s.Mosq.OwnTotal + s.Blind.Total + s.Blind.OwnTotal +
-                             s.Sill.Total + s.Sill.OwnTotal;
-        const double p = offer.PriceCorrPr;
-        if (p != 0) {
+        // The total is the sum of what each module prints and the offer's
+        // corrected charges, as in the offer window.
+        if (offer.PriceCorrPr != 0) {
             ++row;
             w.text(priceSheet, 0, row, w.T(343));
             w.text(priceSheet, 4, row, percentText);
-            w.amount(priceSheet, 5, row, total * p / 100);
+            w.amount(priceSheet, 5, row, money.total.correction);
             w.currency(priceSheet, row);
         }
         ++row;
         w.text(priceSheet, 0, row, w.T(142));
-        w.amount(priceSheet, 5, row, total + total * p / 100);
+        w.amount(priceSheet, 5, row, money.total.total);
         w.currency(priceSheet, row);
         if (offer.Earnest != 0) {
             ++row;

@@ -259,7 +259,7 @@ void writeOptimisedRow(ReportRun& run, const CostSheetServices& sv, SheetCells& 
     cells.text(13, row, rowText(r, "s3"));
     cells.text(14, row, rowText(r, "s10"));
     cells.text(15, row, rowText(r, "s11"));
-    cells.text(16, row, vb::Str(percent));
+    cells.number(16, row, percent);
     cells.text(18, row, rowText(r, "s3"));
     cells.text(19, row, rowText(r, "s17"));
 }

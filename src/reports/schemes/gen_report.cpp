@@ -93,6 +93,13 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
     // they hold the last module whose priced rows went in, or nothing.
     std::optional<ModuleRef> held;
     try {
+        // A document that cannot be opened (a damaged template) refuses the
+        // run before anything is stored or emptied.
+        if (kind == 4) {
+            if (!options.document->open())
+                throw std::runtime_error("the scheme document could not be opened");
+            documentOpen = true;
+        }
         if (options.restore == 0) {
             // The reports must see the user's latest edits.
             if (host.currentOfferId() > 0 && host.currentModulId() > 0 && !host.openModuleLocked()) {
@@ -105,11 +112,6 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
         kept = true;
         const QList<ModuleRef> modules = modulesOf(host.offersDb(), parsed.items);
 
-        if (kind == 4) {
-            if (!options.document->open())
-                throw std::runtime_error("the scheme document could not be opened");
-            documentOpen = true;
-        }
         if (!host.Clear_Report_Tables())
             throw std::runtime_error("the report tables could not be emptied");
         tablesChanged = true;

@@ -5,6 +5,7 @@
 #include "common/message_log.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
+#include "model/charge_money.h"
 #include "model/model_log.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -47,15 +48,11 @@ int32_t wholeNumber(double v)
     return int32_t(r);
 }
 
-QVariant rounded(const QVariant& v, int decimals)
-{
-    return v.isNull() ? QVariant() : QVariant(vb::Round(v.toDouble(), decimals));
-}
-
 }  // namespace
 
-ProductionOfferFiles::ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText)
-    : m_host(std::move(host)), m_langText(std::move(langText))
+ProductionOfferFiles::ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText,
+                                           Currencies currencies)
+    : m_host(std::move(host)), m_langText(std::move(langText)), m_currencies(std::move(currencies))
 {
 }
 
@@ -75,14 +72,24 @@ QString ProductionOfferFiles::numberText(const QVariant& value) const
     return value.isNull() ? QString() : vb::Str(value.toDouble(), m_host->decimalSeparator());
 }
 
-QString ProductionOfferFiles::costLine(const QString& lead, const QVariant& name, const QVariant& id,
-                                       const QVariant& price)
+QStringList ProductionOfferFiles::costLines(const QString& lead, int32_t offerId, int32_t modulId,
+                                            const model::ChargeCurrencies& today)
 {
-    // Names and ids are typed by users: a ";" or a line break in them would
-    // shift the line's fields.
-    const QString n = autoLineField(name.toString(), m_changed);
-    const QString i = autoLineField(id.toString(), m_changed);
-    return lead + n + QLatin1Char(';') + i + QLatin1Char(';') + numberText(rounded(price, 2));
+    const model::Charges charges = model::readCharges(*m_offers, offerId, modulId, today);
+    const model::ChargeLines lines = model::chargeLines(charges, 0);
+    QStringList out;
+    for (qsizetype i = 0; i < charges.rows.size(); ++i) {
+        const model::Charge& c = charges.rows[i];
+        if (!c.known)
+            m_host->log(model::unknownChargeCurrency(c.money, c.id), 1103);
+        // Names and ids are typed by users: a ";" or a line break in them would
+        // shift the line's fields.
+        const QString n = autoLineField(c.name, m_changed);
+        const QString id = autoLineField(c.id, m_changed);
+        out << lead + n + QLatin1Char(';') + id + QLatin1Char(';') +
+                   (lines.amounts[i] ? numberText(*lines.amounts[i]) : QString());
+    }
+    return out;
 }
 
 ProductionLineExport::Gathered ProductionOfferFiles::gather(int32_t offerId, int32_t modulId, bool OfferFilesExport)
@@ -136,22 +143,15 @@ ProductionLineExport::Gathered ProductionOfferFiles::gather(int32_t offerId, int
                 f << numberText(v);
             price << f.join(QLatin1Char(';'));
 
-            auto costs = [&](int32_t ofModule) {
-                return m_offers->openRecordset(
-                    QStringLiteral("SELECT name, id, Price FROM AddCostsList WHERE offerid = ? AND modulid = ? "
-                                   "ORDER BY idx"),
-                    db::RecordsetType::Snapshot, {offerId, ofModule});
-            };
+            const model::ChargeCurrencies today = m_currencies ? m_currencies() : model::ChargeCurrencies();
             if (!m_listedOffers.contains(offerId)) {
                 listsOffer = true;
                 const QString lead = O + QStringLiteral(";;;");
-                for (auto rs = costs(0); !rs->eof(); rs->moveNext())
-                    contents << costLine(lead, rs->value(0), rs->value(1), rs->value(2));
+                contents << costLines(lead, offerId, 0, today);
                 contents << lead + QStringLiteral("Earnest;;") + numberText(vb::Round(rec.Offerta_Earnest, 2));
             }
             const QString lead = O + QLatin1Char(';') + M + QLatin1Char(';') + numberText(count) + QLatin1Char(';');
-            for (auto rs = costs(modulId); !rs->eof(); rs->moveNext())
-                contents << costLine(lead, rs->value(0), rs->value(1), rs->value(2));
+            contents << costLines(lead, offerId, modulId, today);
         }
         m_price += price;
         m_contents += contents;
@@ -213,7 +213,11 @@ std::unique_ptr<ProductionLineExport> makeProductionOfferFiles(common::ProgramSt
 {
     return std::make_unique<ProductionOfferFiles>(
         makeSheetWriterHost(st, settings, log),
-        [&st](const QString& form, int n) { return common::LangText(st, form, n); });
+        [&st](const QString& form, int n) { return common::LangText(st, form, n); },
+        [&st] {
+            return st.ConfigDb ? model::ChargeCurrencies::load(*st.ConfigDb, st.CurrencyText)
+                               : model::ChargeCurrencies(st.CurrencyText);
+        });
 }
 
 }  // namespace vx::reports

@@ -7,6 +7,7 @@
 
 #include "reports/schemes/gen_report.h"
 #include "reports/material_sheets/autoline_files.h"
+#include "model/charge_currency.h"
 
 #include <QSet>
 #include <QString>
@@ -31,7 +32,9 @@ const QString& offerPriceHeader();
 class ProductionOfferFiles final : public ProductionLineExport {
 public:
     using LangText = std::function<QString(const QString& form, int number)>;
-    ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText);
+    // Today's relations of the currencies; none: every charge counts as it stands.
+    using Currencies = std::function<model::ChargeCurrencies()>;
+    ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText, Currencies currencies = {});
 
     void begin(db::Database* offersDb) override;
     // The module's row is read first; without one nothing is gathered and a
@@ -46,10 +49,13 @@ public:
 
 private:
     QString numberText(const QVariant& value) const;
-    QString costLine(const QString& lead, const QVariant& name, const QVariant& id, const QVariant& price);
+    // A line per charge of the offer and module (0: the offer's own), its
+    // amount in the base currency as every document counts it.
+    QStringList costLines(const QString& lead, int32_t offerId, int32_t modulId, const model::ChargeCurrencies& today);
 
     std::shared_ptr<SheetWriterHost> m_host;
     LangText m_langText;
+    Currencies m_currencies;
     db::Database* m_offers = nullptr;
     QStringList m_price;
     QStringList m_contents;

@@ -25,17 +25,6 @@ QString n(qint64 v)
     return QString::number(v);
 }
 
-// A module of an offer that has no module record fails, as the module
-// query's move to its first row did.
-void checkOfferHasModules(db::Database* offersDb, int32_t offerId)
-{
-    if (!offersDb)
-        throw std::runtime_error("no offers database");
-    if (offersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ?"), {offerId})
-            .toInt() < 1)
-        throw std::runtime_error("No current record.");
-}
-
 // FotoF sized to the module: height x DrawScale + 1500, width x DrawScale + 1200 twips.
 void sizeFoto(SchemePage& p)
 {
@@ -148,7 +137,6 @@ bool schemeOfModule(SchemePage& p, int32_t& TableNo, DescriptionKind kind)
     const int16_t savedView = p.host.ViewMode();
     try {
         int k = 0;
-        checkOfferHasModules(p.offersDb, m.offerId);
         QString head = headLine(p);
         if (brief)
             head += kLf + p.text(279) + QStringLiteral(": ") + m.offerModdate;
@@ -219,7 +207,6 @@ bool Print_SchemaObjects(SchemePage& p, int32_t TableNo)
         return true;
     const int16_t savedView = p.host.ViewMode();
     try {
-        checkOfferHasModules(p.offersDb, m.offerId);
         p.doc.insertText(headLine(p) + kLf + p.text(279) + QStringLiteral(": ") + m.offerModdate + kLf + p.text(352) +
                          QStringLiteral(": ") + m.Modul_StartMakeDate + kLf + p.text(353) + QStringLiteral(": ") +
                          m.Modul_MakePeriod + p.text(354));
@@ -379,13 +366,20 @@ bool SchemeDocument::open()
         log(QStringLiteral("The scheme document was not written: no office output"));
         return false;
     }
-    std::optional<office::Document> start;
-    try {
-        start = common::LoadDocumentTemplate(*m_services.office, QStringLiteral("Scheme"));
-    } catch (const std::exception& e) {
-        log(QStringLiteral("The template Scheme of the Config folder cannot be read - ") + QString::fromUtf8(e.what()));
-        return false;
+    // The end template is read now too: a damaged one must refuse the
+    // document before the run changes anything, not after its last module.
+    std::optional<office::Document> start, end;
+    for (const auto& [name, into] : {std::pair{QStringLiteral("Scheme"), &start},
+                                     std::pair{QStringLiteral("SchemeEnd"), &end}}) {
+        try {
+            *into = common::LoadDocumentTemplate(*m_services.office, name);
+        } catch (const std::exception& e) {
+            log(QStringLiteral("The template ") + name + QStringLiteral(" of the Config folder cannot be read - ") +
+                QString::fromUtf8(e.what()));
+            return false;
+        }
     }
+    m_end = end ? std::make_unique<office::Document>(std::move(*end)) : nullptr;
     m_doc = std::make_unique<common::OfficeDocument>(common::NewOfficeDocument());
     if (start) {
         m_doc->document->margins = start->margins;
@@ -417,7 +411,7 @@ bool SchemeDocument::writeModule(int16_t documentKind, int32_t& SchemeTableNo)
                     [langText](int number) {
                         return langText ? langText(QStringLiteral("Print_Rep"), number) : QString();
                     },
-                    m_services.logError, m_services.offersDb};
+                    m_services.logError};
     switch (documentKind) {
     case 2:
         return Print_SchemaObjects(page, SchemeTableNo);
@@ -432,16 +426,8 @@ void SchemeDocument::appendEnd()
 {
     if (!m_doc || !m_doc->isOpen() || !m_services.office)
         return;
-    try {
-        if (std::optional<office::Document> end =
-                common::LoadDocumentTemplate(*m_services.office, QStringLiteral("SchemeEnd")))
-            m_doc->document->insertDocumentBeforeLastParagraph(*end);
-    } catch (const std::exception& e) {
-        // The schemes are written: the user gets them without the end.
-        if (m_services.logError)
-            m_services.logError(QStringLiteral("The template SchemeEnd of the Config folder cannot be read - ") +
-                                QString::fromUtf8(e.what()));
-    }
+    if (m_end)
+        m_doc->document->insertDocumentBeforeLastParagraph(*m_end);
     try {
         m_path = common::LeaveDocumentOpen(*m_services.office, *m_doc, baseName);
     } catch (const std::exception& e) {
@@ -464,13 +450,16 @@ QString schemeBaseName(int16_t documentKind, int32_t offerId, int32_t modulId)
     return name;
 }
 
-QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind)
+QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind,
+                          const std::function<void()>& beforeBody)
 {
     SchemeDocument doc(host, services);
     const SchemeModuleInfo info = host.moduleInfo();
     doc.baseName = schemeBaseName(documentKind, info.offerId, info.modulId);
     if (!doc.open())
         return QString();
+    if (beforeBody)
+        beforeBody();
     int32_t tableNo = 1;
     doc.writeModule(documentKind, tableNo);
     doc.appendEnd();

@@ -85,7 +85,6 @@ struct SchemePage {
     SchemeModuleInfo module;
     PrintRepText text;
     std::function<void(const QString&)> logError;
-    db::Database* offersDb = nullptr;
 };
 
 // TableNo: the module table's number; the scheme and brief scheme add the
@@ -104,7 +103,8 @@ public:
     SchemeDocument(SchemeHost& host, SchemeServices services);
     ~SchemeDocument() override;
 
-    // False for a damaged template (a message names it): no document.
+    // Reads both templates; false when either is damaged (a message names
+    // it): no document.
     bool open() override;
     bool writeModule(int16_t documentKind, int32_t& SchemeTableNo) override;
     void appendEnd() override;
@@ -122,6 +122,7 @@ private:
     std::unique_ptr<common::FotoF> m_foto;
     std::unique_ptr<DocPictures> m_pictures;
     std::unique_ptr<common::OfficeDocument> m_doc;
+    std::unique_ptr<office::Document> m_end;  // SchemeEnd, when the Config folder has it
     QString m_path;
 };
 
@@ -131,8 +132,10 @@ private:
 QString schemeBaseName(int16_t documentKind, int32_t offerId = 0, int32_t modulId = 0);
 
 // The three module commands' document: the open module alone, as table 1.
-// documentKind: 0 scheme, 3 brief, 2 objects description. Returns the file,
-// empty when nothing was written (logged).
-QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind);
+// documentKind: 0 scheme, 3 brief, 2 objects description. beforeBody runs
+// once the templates were read, before the module is written (the module's
+// pricing). Returns the file, empty when nothing was written (logged).
+QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind,
+                          const std::function<void()>& beforeBody = {});
 
 }  // namespace vx::reports

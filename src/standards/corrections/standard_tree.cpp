@@ -168,6 +168,14 @@ struct StandardTree::Reader {
         body.push_back(std::move(p));
     }
 
+    // An element the tree does not show, kept whole; only one that holds
+    // something is told (a new object's empty D5 section holds no rule).
+    void hidden(std::vector<Piece>& body, const QString& element, const QString& content)
+    {
+        const bool holdsNothing = onlyLineEnds(QString(content).remove(u' '));
+        literal(body, element, true, holdsNothing);
+    }
+
     // Skips the two characters after a closing tag, as every reader does.
     qsizetype skipTwo(std::vector<Piece>& body, const QString& s, qsizetype i)
     {
@@ -230,7 +238,7 @@ struct StandardTree::Reader {
             const qsizetype end = p + closing.size();
             const int which = static_cast<int>(objects.indexOf(name));
             if (which < 0) {
-                literal(body, s.mid(i, end - i), true);
+                hidden(body, s.mid(i, end - i), s.mid(afterOpen, p - afterOpen));
             } else if (tree.m_keys.contains(name)) {
                 fail("LoadTree1", QStringLiteral("Key is not unique in collection"));
                 literal(body, s.mid(i), true);
@@ -291,7 +299,7 @@ struct StandardTree::Reader {
             }
             node = dispatch(parent, name, content, components, &shown);
             if (!shown) {
-                literal(body, s.mid(i, end - i), true);
+                hidden(body, s.mid(i, end - i), content);
             } else {
                 node->stored = true;
                 node->openRaw = s.mid(i, afterOpen - i);

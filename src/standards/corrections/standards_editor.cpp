@@ -66,6 +66,7 @@ void StandardsEditor::selectRow(int row)
     m_isNew = false;
     m_row = (row >= 0 && row < m_names.size()) ? row : -1;
     m_comment.clear();
+    m_storedComment.clear();
     m_coefficient.clear();
     m_helpFile.clear();
     m_storedHelpFile.clear();
@@ -80,7 +81,7 @@ void StandardsEditor::selectRow(int row)
         QStringLiteral("SELECT comment, help_id_f, help_file_name, Corrections FROM Standart WHERE Name = ?"),
         vx::db::RecordsetType::Snapshot, {m_loadedName});
     if (!rs->eof()) {
-        m_comment = rs->value(0).toString();
+        m_storedComment = m_comment = rs->value(0).toString();
         const QVariant k = rs->value(1);
         m_coefficient = vx::common::isNull(k) ? QString() : vx::common::valueText(k).value_or(QString());
         m_storedHelpFile = m_helpFile = rs->value(2).toString();
@@ -113,10 +114,8 @@ bool StandardsEditor::newStandard()
         return false;
     }
     m_isNew = true;
-    m_tree.load(QStringLiteral("New Name"), QString());
-    m_comment.clear();
-    m_coefficient.clear();
-    m_helpFile.clear();
+    m_tree.load(m_row >= 0 ? m_loadedName : QStringLiteral("New Name"), QString());
+    m_comment = m_row >= 0 ? m_storedComment : QString();
     return true;
 }
 

@@ -94,6 +94,9 @@ public:
     // The stored help_file_name of the current row (Show picture uses it).
     QString storedHelpFile() const { return m_storedHelpFile; }
 
+    // A new standard from the current row's name and stored comment, with
+    // no rules; the coefficient and picture stay as shown. Without rows the
+    // root is "New Name".
     bool newStandard();
     bool save();
     bool deleteCurrent();
@@ -120,6 +123,7 @@ private:
     bool m_isNew = false;
     QString m_loadedName;  // Name of the row the tree was loaded from
     QString m_comment;
+    QString m_storedComment;  // comment of the row the tree was loaded from
     QString m_coefficient;
     QString m_helpFile;
     QString m_storedHelpFile;

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QSignalBlocker>
@@ -191,6 +192,12 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
         if (!m_filling)
             nodeSelected();
     });
+    // Every click on a node shows its editor, also on the node already
+    // selected whose editor a menu, Save or Update has hidden.
+    connect(TreeView2, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+        if (!m_filling && m_pressOnCurrent && item == TreeView2->currentItem())
+            nodeSelected();
+    });
     connect(TreeView2, &QTreeWidget::customContextMenuRequested, this, &Adm_Standart_form::treeMenu);
     connect(TxtCorValSm, &QLineEdit::textEdited, this, &Adm_Standart_form::oneLineEdited);
     connect(TxtCorValSm, &QLineEdit::editingFinished, this, &Adm_Standart_form::oneLineLeft);
@@ -211,8 +218,6 @@ Adm_Standart_form::Adm_Standart_form(StandardsWindowServices services, QWidget* 
         if (!m_editor->newStandard())
             return;
         HideValuePanel();
-        koefDog->clear();
-        HelpFile->clear();
         showTree();
     });
     connect(Save_Command, &QToolButton::clicked, this, [this] {
@@ -373,7 +378,15 @@ void Adm_Standart_form::HideValuePanel()
                                                       Combo2, Frame1, CommentShow, koefDog, FrameHelp, koefDogLabel1,
                                                       koefDogLabel2})
         w->hide();
-    Image1->clear();
+    showExplanation(QStringLiteral("empty"));
+}
+
+void Adm_Standart_form::showExplanation(const QString& key)
+{
+    if (key == QLatin1String("empty") || !m_services.explanatoryPicture)
+        Image1->clear();
+    else
+        Image1->setPixmap(QPixmap::fromImage(m_services.explanatoryPicture(key, Image1->size())));
 }
 
 bool Adm_Standart_form::selectNode(const QString& key)
@@ -411,9 +424,9 @@ void Adm_Standart_form::nodeSelected()
     HideValuePanel();
     const PanelView v = panelFor(*node, m_editor->comment());
     // The box takes the focus, except while the user walks the tree with the
-    // keys: the next key still moves the selection.
+    // keys or the list's: the next key still moves the selection or the row.
     auto takeFocus = [this] {
-        if (!(m_treeKeys && TreeView2->hasFocus()))
+        if (!(m_treeKeys && TreeView2->hasFocus()) && !DBGrid1->hasFocus())
             TxtCorValSm->setFocus();
         TxtCorValSm->selectAll();
     };
@@ -462,7 +475,7 @@ void Adm_Standart_form::nodeSelected()
         takeFocus();
         break;
     }
-    Image1->setText(v.picture == QLatin1String("empty") ? QString() : v.picture);
+    showExplanation(v.picture);
     m_shownKey = node->key;
     m_shownText = node->text;
     m_shownTag = node->tag;
@@ -530,7 +543,7 @@ void Adm_Standart_form::choiceMade(QComboBox* box, int item)
         return;
     writeChoice(*node, item, box->itemText(item));
     refreshItem(*node);
-    Image1->setText(box == Combo1 ? (item == 0 ? QStringLiteral("Pero") : QStringLiteral("Rabbet")) : QString());
+    showExplanation(box == Combo1 ? (item == 0 ? QStringLiteral("Pero") : QStringLiteral("Rabbet")) : QStringLiteral("empty"));
 }
 
 void Adm_Standart_form::cornerClicked(int x, int y)
@@ -582,8 +595,11 @@ bool Adm_Standart_form::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == TreeView2 && e->type() == QEvent::KeyPress)
         m_treeKeys = true;
-    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress)
+    else if (watched == TreeView2->viewport() && e->type() == QEvent::MouseButtonPress) {
         m_treeKeys = false;
+        const QTreeWidgetItem* at = TreeView2->itemAt(static_cast<QMouseEvent*>(e)->position().toPoint());
+        m_pressOnCurrent = at && at == TreeView2->currentItem();
+    }
     return QWidget::eventFilter(watched, e);
 }
 

@@ -12,6 +12,7 @@
 #include "model/working_table.h"
 
 #include <QHash>
+#include <QImage>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ struct StandardsWindowServices {
     corrections::Labels labels;  // LangText of the window
     StandardsEditor::Hooks hooks;
     std::function<void(const QString& fileName)> showPicture;  // CADShow
+    // The main window's picture of a key ("OverlapU", "Rabbet" ...) drawn to
+    // a size; unset or "empty": no picture.
+    std::function<QImage(const QString& key, const QSize& size)> explanatoryPicture;
     std::function<QString(const QString& title)> choosePicture;  // a file name, empty when cancelled
     std::function<void(const QString& name)> chooseStandard;     // the options panel's chosen standard
     // The open module's construction as Working_table holds it; none when no module is open.
@@ -113,6 +117,7 @@ private:
     // an edit, whose opened branches stay open.
     void showTree(bool keepOpen = false);
     void HideValuePanel();
+    void showExplanation(const QString& key);
     void nodeSelected();
     // keepOpen: the row shown is read again after a save or an update.
     void rowChanged(int row, bool keepOpen = false);
@@ -133,6 +138,7 @@ private:
     QString m_shownText, m_shownTag;  // that node's display text and value when it was shown
     bool m_filling = false;
     bool m_treeKeys = false;  // the tree's selection moves by the keyboard
+    bool m_pressOnCurrent = false;  // the mouse was pressed on the node already selected
 };
 
 // The corner-joint widget: two squares and the four corner lines.

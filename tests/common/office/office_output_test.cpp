@@ -7,11 +7,13 @@
 #include "platform/office/workbook_io.h"
 #include "platform/office/zip_package.h"
 #include "platform/system/system_services.h"
+#include "platform/vb/vb_number.h"
 #include "support/temp_program_folder.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -472,6 +474,36 @@ TEST_F(OfficeOutput, FinishedFilesTakeTheirCreationTimeFromTheProgramClock)
                                         : LeaveDocumentOpen(ctx, doc, QStringLiteral("Dated"));
         const QByteArray properties = vx::office::ZipReader(path).read(QString::fromLatin1(c.part));
         EXPECT_TRUE(properties.contains("2021-06-15T08:30:00Z")) << path.toStdString() << "\n" << properties.constData();
+    }
+}
+
+// A number cell of an .ods shows its value in the user's form: the display
+// text a reader takes as it stands carries the user's decimal separator,
+// the value itself the file format's point.
+TEST_F(OfficeOutput, OdsNumberCellsShowTheUsersDecimalSeparator)
+{
+    ctx.openResults = false;
+    ctx.CurOfficeKind = 0;
+    for (const QChar separator : {u',', u'.'}) {
+        SCOPED_TRACE(QString(separator).toStdString());
+        vx::vb::setDecimalSeparatorOverride(separator);
+        SheetBook book = bookOf(1);
+        book.workbook->sheet(0).setValue(0, 0, 143.82);
+        book.workbook->sheet(0).setValue(1, 0, -1.35);
+        book.workbook->sheet(0).setValue(2, 0, 2310);
+        const QString path = LeaveWorkbookOpen(ctx, book, QStringLiteral("Shown"));
+        vx::vb::setDecimalSeparatorOverride(QChar());
+        const QString content = QString::fromUtf8(vx::office::ZipReader(path).read(QStringLiteral("content.xml")));
+        const QRegularExpression cell(QStringLiteral("office:value=\"([^\"]*)\"[^>]*>\\s*<text:p>([^<]*)</text:p>"));
+        QStringList values, shown;
+        for (QRegularExpressionMatchIterator it = cell.globalMatch(content); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            values << m.captured(1);
+            shown << m.captured(2);
+        }
+        EXPECT_EQ(values.join(u'|').toStdString(), "143.82|-1.35|2310");
+        EXPECT_EQ(shown.join(u'|').toStdString(),
+                  (QStringList{"143", "82|-1", "35|2310"}).join(separator).toStdString());
     }
 }
 

@@ -1139,10 +1139,10 @@ TEST(BlindAndNetRows, ANetUpToItsBrother)
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.skipped, (QList<SkippedItem>{{right, 1007, QStringLiteral("NO-NET")}}));
     // From the left wing's upper left corner to the right wing's lower right
-    // one, 1260 x 860, less 2 + 2.
+    // one, 1260 x 860, less 2 + 2. The demo screen is listed as one material.
     expectRows(w.f.rows(QStringLiteral("Report13")),
                {{{"s0", "MN-FIX(WHITE)"}, {"a7", 1256.0}, {"a8", 860.0}, {"a2", 1.0},
-                 {"s3", "7/3/" + QString::number(left)}, {"a10", 1.0}, {"a11", 0.0},
+                 {"s3", "7/3/" + QString::number(left)}, {"a10", 1.0}, {"a11", 1.0},
                  {"s17", "Aluminium frame insect screen for the sash"}}});
     EXPECT_EQ(w.f.count(QStringLiteral("Report14")), 0);
 }

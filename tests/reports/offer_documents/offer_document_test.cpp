@@ -38,18 +38,23 @@ void twoModuleOffer(OfferDocFixture& f, double correction)
     info.Kit_List = QStringLiteral("K1\nK2\n");
     info.Kit_Color = QStringLiteral("Silver");
     info.Sill_List = QStringLiteral("\nS1");
-    info.Sill_Price_List = QStringLiteral("\nS1 10 EUR");
+    info.Sill_Prices = {{QStringLiteral("S1"), 10}};
     info.Mosq_List = QStringLiteral("\nM1");
-    info.Mosq_Price_List = QStringLiteral("\nM1 10 EUR");
+    info.Mosq_Prices = {{QStringLiteral("M1"), 10}};
     f.host.infos[1] = info;
 }
 
 const QString kSizes1 = QStringLiteral("[178]1200[179]\n[180]1500[181]\n[182]1.5[183]\n[184]0.3[185]");
 // Module 1's description with its extended information: the blanks
-// shortened, the kits' last line feed dropped before their colour.
-const QString kDescription1 = QStringLiteral(
-    "Door to  garden\n[272] Alpha:\n[275] - White\nP1\n[273]: 4-16-4\n[274]: K1\nK2 - Silver[295]: \nS1 10 EUR\n"
-    "[301]: \nM1 10 EUR");
+// shortened, the kits' last line feed dropped before their colour, each
+// add-on at its price with the correction.
+QString description1(const QString& addOnPrice)
+{
+    return QStringLiteral("Door to  garden\n[272] Alpha:\n[275] - White\nP1\n[273]: 4-16-4\n[274]: K1\nK2 - "
+                          "Silver[295]: \nS1: %1 EUR\n[301]: \nM1: %1 EUR")
+        .arg(addOnPrice);
+}
+const QString kDescription1 = description1(QStringLiteral("10"));
 
 }  // namespace
 
@@ -60,12 +65,14 @@ TEST(OfferDocPrice, ModuleCellsAndClosingBlockAtEachCorrection)
 {
     struct Case {
         double correction;
-        QString base1, price1, transport, piece2, total2, delivery, offerTotal;
+        QString base1, price1, transport, piece2, total2, delivery, offerTotal, addOn;
     };
     const Case cases[] = {
-        {0, "100", "115", "5", "50", "150", "50", "315"},
-        {-10, "90", "103.5", "4.5", "45", "135", "45", "283.5"},
-        {2.5, "102.5", "117.88", "5.12", "51.25", "153.75", "51.25", "322.88"},
+        {0, "100", "115", "5", "50", "150", "50", "315", "10"},
+        {-10, "90", "103.5", "4.5", "45", "135", "45", "283.5", "9"},
+        // 117.875 rounds up, the charge's 5.125 down: the base takes the
+        // cent, so that the lines add up to the price printed.
+        {2.5, "102.51", "117.88", "5.12", "51.25", "153.75", "51.25", "322.88", "10.25"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.correction);
@@ -89,7 +96,7 @@ TEST(OfferDocPrice, ModuleCellsAndClosingBlockAtEachCorrection)
         EXPECT_EQ(t.cellText(1, 1), "[175]2\n[176]3\n[177]" + c.piece2 +
                                         " EUR\n\n[178]1200[179]\n[180]1500[181]\n[182]1.5[183]\n[184]0.3[185]\n\n\n[249]" +
                                         c.piece2 + " EUR\n[188]" + c.total2 + " EUR");
-        EXPECT_EQ(t.cellText(0, 2), kDescription1);
+        EXPECT_EQ(t.cellText(0, 2), description1(c.addOn));
         EXPECT_EQ(t.cellText(1, 2), QString());
         EXPECT_EQ(picturesIn(t, 0, 0), 1);
         EXPECT_EQ(picturesIn(t, 1, 0), 1);

@@ -150,6 +150,7 @@ struct TotalsFixture : OfferDocFixture {
         sheetCtx.langText = [](const QString&, int) { return QString(); };
         sheetCtx.log = [](const QString&, int32_t) {};
         sheetCtx.decimalSeparator = sep;
+        sheetCtx.currencies = model::ChargeCurrencies::load(*config, QStringLiteral("EUR"));
         model::OfferRecord rec;
         {
             offers::ExtraCharges charges({offers.get(), config.get(), QStringLiteral("EUR"), {}});
@@ -319,8 +320,8 @@ TEST(OfferTotals, EveryDocumentAddsUpAndQuotesTheOfferWindowsPrice)
                         cells.removeFirst();  // the picture
                     const ModulePrint m = readModule(cells, d.kind == 1);
                     ASSERT_TRUE(m.total && m.piece);
-                    // The count: the module's total is its pieces', to the cent of each.
-                    EXPECT_NEAR(*m.total, p.count * *m.piece, 0.005 * p.count + 1e-9);
+                    // The count: the module's total is its printed piece's, to the cent.
+                    EXPECT_NEAR(*m.total, p.count * *m.piece, 0.005);
                     modulesTotal += *m.total;
 
                     // Charges in the base currency, with the correction.
@@ -330,24 +331,25 @@ TEST(OfferTotals, EveryDocumentAddsUpAndQuotesTheOfferWindowsPrice)
                         EXPECT_NEAR(sum(m.charges), charges * k, 0.01);
 
                     if (d.kind == 1 && d.details) {
-                        // Base, add-ons and charges add up to the piece's price: each
-                        // is rounded to the cent on its own, so they may miss it by one.
+                        // Base, add-ons and charges add up to the piece's price, each
+                        // line moved by a cent at most from its own amount to do so.
                         ASSERT_TRUE(m.base);
                         ASSERT_EQ(m.addOns.size(), 3);
                         double lines = *m.base + sum(m.charges);
                         for (double a : m.addOns)
                             lines += a;
-                        EXPECT_NEAR(lines, *m.piece, 0.01 + 1e-9);
-                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Sill one")), p.sill * 1.083 * k, 0.005 + 1e-9);
-                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Frame net")), p.net * 1.1 * k, 0.005 + 1e-9);
-                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Roller")), p.blind * 1.07 * k, 0.005 + 1e-9);
+                        EXPECT_NEAR(lines, *m.piece, 0.005);
+                        const double line = 0.015 + 1e-9;
+                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Sill one")), p.sill * 1.083 * k, line);
+                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Frame net")), p.net * 1.1 * k, line);
+                        EXPECT_NEAR(m.addOns.value(QStringLiteral("Roller")), p.blind * 1.07 * k, line);
                         priced[p.id] = m;
                     } else if (d.details && d.kind == 0) {
                         EXPECT_EQ(m.addOns, priced.value(p.id).addOns);
                     } else if (d.details && d.kind == 2) {
                         // The group lines: glass, sill, net and blind, each with the correction.
                         const ModulePrint& w = priced.value(p.id);
-                        EXPECT_NEAR(m.groups.value(QStringLiteral("273")), p.g * k, 0.005 + 1e-9);
+                        EXPECT_NEAR(m.groups.value(QStringLiteral("273")), p.g * k, 0.015 + 1e-9);
                         EXPECT_EQ(m.groups.value(QStringLiteral("295")), w.addOns.value(QStringLiteral("Sill one")));
                         EXPECT_EQ(m.groups.value(QStringLiteral("301")), w.addOns.value(QStringLiteral("Frame net")));
                         EXPECT_EQ(m.groups.value(QStringLiteral("296")), w.addOns.value(QStringLiteral("Roller")));

@@ -139,8 +139,10 @@ TEST(PriceWorkbook, LayoutOfTheThreeSheets)
         f.addModule(7, 2, 3, 0, 10, 1, 0, 2, QStringLiteral("\r\nModul_N_Sill=2\r\nModul_Lt_Sill=0.8\r\n"));
         for (const char* id : {"Transport", "Mounting", "Crane"})
             f.addCharge(7, 1, QString::fromLatin1(id), 5);
-        f.addCharge(7, 2, QStringLiteral("not listed: the module has no additional money"), 99);
-        f.addCharge(7, 0, QStringLiteral("not listed: the offer has no additional money"), 99);
+        // Charges the stored extra money (0) leaves out: listed and counted,
+        // as every document prints them.
+        f.addCharge(7, 2, QStringLiteral("Lifting"), 99);
+        f.addCharge(7, 0, QStringLiteral("Parking"), 99);
 
         const auto r = f.run(7, kind);
         ASSERT_EQ(r.status, Status::Written);
@@ -179,11 +181,15 @@ TEST(PriceWorkbook, LayoutOfTheThreeSheets)
         EXPECT_EQ(mp.row(17), (QStringList{"A17=Transport", "F17=5", "G17=EUR"}));
         EXPECT_EQ(mp.row(19), (QStringList{"A19=Crane", "F19=5", "G19=EUR"}));
         EXPECT_EQ(mp.row(20), (QStringList{"A20=T142", "F20=" + QString::number(vb::Round(total1 + 15, 2)), "G20=EUR"}));
-        // Module 2 starts two rows below; without costs its block ends at the sum row.
+        // Module 2 starts two rows below, its charge after an empty row.
+        const double total2 = (10 + 2 * 2) * 1.1;  // Const: MAT 10 and LT 2
         EXPECT_TRUE(mp.row(21).isEmpty());
         EXPECT_EQ(mp.row(22), (QStringList{"A22=T146 2", "B22=T325 3"}));
         EXPECT_EQ(mp.text(QStringLiteral("A34")), QStringLiteral("T257"));
-        for (int r = 35; r <= 40; ++r)
+        EXPECT_TRUE(mp.row(35).isEmpty());
+        EXPECT_EQ(mp.row(36), (QStringList{"A36=Lifting", "F36=99", "G36=EUR"}));
+        EXPECT_EQ(mp.row(37), (QStringList{"A37=T142", "F37=" + QString::number(vb::Round(total2 + 99, 2)), "G37=EUR"}));
+        for (int r = 38; r <= 40; ++r)
             EXPECT_TRUE(mp.row(r).isEmpty()) << r;
 
         const Sheet& mi = sheets[1];
@@ -216,7 +222,8 @@ TEST(PriceWorkbook, LayoutOfTheThreeSheets)
         const Sheet& p = sheets[2];
         const double pr = 2 * 1.004 + 3 * 10, prb = 2 * 1.004 + 3 * 1, g = 40, hw = 8, lt = 12;
         const double constOffer = (pr + g + hw + lt * 2) * 1.1;
-        const double offerTotal = constOffer + g + 12 + hw + 30;  // Glaz own 2 x 6, modules' money 2 x 15
+        // The sum of what each module prints for its count, and the offer's charge.
+        const double offerTotal = 2 * vb::Round(total1 + 15, 2) + 3 * vb::Round(total2 + 99, 2) + 99;
         EXPECT_EQ(p.row(1), QStringList{QStringLiteral("A1=T1447")});
         EXPECT_TRUE(p.row(2).isEmpty() && p.row(3).isEmpty());
         EXPECT_EQ(p.row(4), (QStringList{"B4=T309", "C4=T311", "D4=T307", "E4=T312", "F4=T138"}));
@@ -225,8 +232,8 @@ TEST(PriceWorkbook, LayoutOfTheThreeSheets)
         EXPECT_EQ(p.text(QStringLiteral("A14")), QStringLiteral("T295T355"));
         EXPECT_EQ(p.text(QStringLiteral("A15")), QStringLiteral("T257"));
         EXPECT_TRUE(p.row(16).isEmpty());
-        EXPECT_EQ(p.row(17), (QStringList{"A17=T330", "F17=30", "G17=EUR"}));
-        EXPECT_EQ(p.row(18), (QStringList{"A18=T143", "F18=0", "G18=EUR"}));
+        EXPECT_EQ(p.row(17), (QStringList{"A17=T330", "F17=327", "G17=EUR"}));  // 2 x 15 + 3 x 99
+        EXPECT_EQ(p.row(18), (QStringList{"A18=Parking", "F18=99", "G18=EUR"}));
         EXPECT_EQ(p.row(19), (QStringList{"A19=T142", "F19=" + QString::number(vb::Round(offerTotal, 2)), "G19=EUR"}));
         // H = 21 (0-based): the blocks B to F.
         EXPECT_EQ(p.row(22), (QStringList{"B22=T317", "C22=T318", "D22=T138"}));
@@ -255,7 +262,7 @@ TEST(PriceWorkbook, ChargesCorrectionAndEarnestRows)
     for (int16_t kind : kKinds) {
         SCOPED_TRACE(kind);
         PriceBookFixture f;
-        f.addOffer(8, 50,
+        f.addOffer(8, 30,
                    QStringLiteral("\r\nOfferta_PriceCorrPr=-10\r\nOfferta_Earnest=300\r\nOfferta_OutAditionalAccessories=1\r\n"));
         f.addModule(8, 1, 1, 20, 100, 0, 0, 0);
         f.addModule(8, 2, 1, 0, 50, 0, 0, 0);
@@ -284,7 +291,7 @@ TEST(PriceWorkbook, ChargesCorrectionAndEarnestRows)
         EXPECT_TRUE(mp.row(37).isEmpty());
 
         const Sheet& p = sheets[2];
-        const double total = 50 + 20 + 165;  // offer money, modules' money, Const (150 + 10 %)
+        const double total = 30 + 20 + 165;  // offer money, modules' money, Const (150 + 10 %)
         EXPECT_EQ(p.row(17), (QStringList{"A17=T330", "F17=20", "G17=EUR"}));
         EXPECT_EQ(p.row(18), (QStringList{"A18=Delivery", "F18=30", "G18=EUR"}));
         // An empty name and price are written as a blank.

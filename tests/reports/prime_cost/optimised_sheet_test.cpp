@@ -128,6 +128,8 @@ TEST_F(OptimisedSheet, FullLengthBarsOfAProfile)
             EXPECT_EQ(pos().row, 5);
         } else {
             EXPECT_EQ(pick(4, {0, 2, 3, 4, 5, 6, 7, 8, 9, 11, 12, 16, 17}), c.row4);
+            // The group percentage is a number cell, as in the plain prime cost.
+            EXPECT_EQ(cell(pos(), 16, 4).typeId(), QMetaType::Double);
             EXPECT_EQ(pick(5, {11, 12, 17}), c.totalRow);
             EXPECT_EQ(pos().row, 6);
         }

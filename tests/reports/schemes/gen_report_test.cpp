@@ -367,11 +367,12 @@ struct RecordingDocument : SchemeDocumentWriter {
     QStringList& calls;
     QList<int32_t> tableNumbers;
     int extraTablesFirst = 2;
+    bool opens = true;  // false: a template the document cannot read
     explicit RecordingDocument(QStringList& c) : calls(c) {}
     bool open() override
     {
         calls << QStringLiteral("document");
-        return true;
+        return opens;
     }
     bool writeModule(int16_t documentKind, int32_t& SchemeTableNo) override
     {
@@ -407,10 +408,21 @@ TEST_F(GenReportTest, TheSchemeDocumentGetsEachModuleOnItsOwnTables)
     // The brief scheme that made two more tables for the first module: the
     // second starts at 4. No cars with a document, whatever UseCars says.
     EXPECT_EQ(doc.tableNumbers, (QList<int32_t>{1, 4}));
-    EXPECT_EQ(host.calls, (QStringList{"block", "save 7/1", "keep", "document", "clear",
+    EXPECT_EQ(host.calls, (QStringList{"block", "document", "save 7/1", "keep", "clear",
                                        "open 12/1", "calc", "clear", "fill", "price", "write 3",
                                        "open 12/2", "calc", "clear", "fill", "price", "write 3",
                                        "put back", "unblock", "end"}));
+
+    // A document that cannot be opened ends the run before the user's
+    // module is stored or the report tables are emptied.
+    host.calls.clear();
+    host.logged.clear();
+    doc.opens = false;
+    const GenReportResult refused = run(QStringLiteral("12(1,2)"), o);
+    EXPECT_EQ(refused.status, Status::Failed);
+    EXPECT_FALSE(refused.userModuleSaved);
+    EXPECT_EQ(host.calls, (QStringList{"block", "document", "unblock"}));
+    EXPECT_EQ(host.logged.size(), 1);
 }
 
 TEST_F(GenReportTest, TheTitleNamesWhatTheReportTablesHold)

@@ -14,6 +14,7 @@
 #include "platform/db/database.h"
 #include "platform/files/legacy_text_file.h"
 #include "platform/settings/settings_store.h"
+#include "platform/vb/vb_number.h"
 #include "support/temp_program_folder.h"
 #include "support/test_paths.h"
 
@@ -359,15 +360,23 @@ TEST_F(OfferFiles, AGatheringWithoutItsTablesFails)
     EXPECT_FALSE(QFileInfo::exists(file("From_Robot", QStringLiteral("12"))));
 }
 
+// The workstation's files over a program folder of their own.
+struct Workstation {
+    Workstation() { st.setProgramFolder(program.path()); }
+    vx::test::TempProgramFolder program;
+    vx::settings::SettingsStore store{program.settingsPath()};
+    vx::common::UserSettings settings{store, nullptr};
+    vx::common::ProgramState st;
+    vx::common::MessageLog log{st, settings};
+    std::unique_ptr<ProductionLineExport> files() { return makeProductionOfferFiles(st, settings, log); }
+};
+
 TEST_F(OfferFiles, TheWorkstationsFilesGoToItsExportFolderAndItsLog)
 {
-    vx::test::TempProgramFolder program;
-    vx::settings::SettingsStore store(program.settingsPath());
-    vx::common::UserSettings settings(store, nullptr);
-    vx::common::ProgramState st;
-    st.setProgramFolder(program.path());
-    vx::common::MessageLog log(st, settings);
-    const std::unique_ptr<ProductionLineExport> workstation = makeProductionOfferFiles(st, settings, log);
+    Workstation w;
+    vx::test::TempProgramFolder& program = w.program;
+    vx::common::MessageLog& log = w.log;
+    const std::unique_ptr<ProductionLineExport> workstation = w.files();
 
     workstation->begin(offers.get());
     EXPECT_EQ(workstation->gather(12, 9, true).status, GatherStatus::NoRow);
@@ -382,6 +391,41 @@ TEST_F(OfferFiles, TheWorkstationsFilesGoToItsExportFolderAndItsLog)
     // In the program's code page.
     EXPECT_TRUE(bytes(program.filePath(QStringLiteral("Export/Offers_all/12.csv")))
                     .contains(QByteArray("12;;;\xC4\xEE\xF1\xF2\xE0\xE2\xEA\xE0;D-1;")));
+}
+
+// A charge in another currency goes out in the base currency, as every
+// document counts it: at the relation fixed on its row when its module or
+// offer was stored, else at today's; the lines of one offer or module add
+// up to its extra money.
+TEST_F(OfferFiles, ChargesInOtherCurrenciesGoOutInTheBaseCurrency)
+{
+    Workstation w;
+    w.st.CurrencyText = QStringLiteral("EUR");
+    const QString config = dir.filePath(QStringLiteral("Config.mdb"));
+    vx::database::createEmptyDatabase(vx::database::DbKind::Config, config);
+    w.st.ConfigDb = vx::db::Database::open(config);
+    w.st.ConfigDb->execute(QStringLiteral("INSERT INTO money_group (Id, Relation) VALUES ('USD', 0.95), ('BGN', 0.5113)"));
+    vx::vb::setDecimalSeparatorOverride(u'.');
+    const std::unique_ptr<ProductionLineExport> workstation = w.files();
+
+    auto charge = [&](int o, int m, const char* name, const char* id, double price, const char* money,
+                      const char* variables) {
+        offers->execute(QStringLiteral("INSERT INTO AddCostsList (offerid, modulid, name, id, Price, money, variables) "
+                                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                        {o, m, QString::fromLatin1(name), QString::fromLatin1(id), price, QString::fromLatin1(money),
+                         QString::fromLatin1(variables)});
+    };
+    charge(14, 0, "Fee", "F-1", 10, "USD", "");
+    charge(14, 0, "Duty", "D-9", -12.5, "BGN", "");
+    // Stored when USD stood at 0.92.
+    charge(14, 1, "Freight", "F-2", -1.5, "usd", "MoneyRelation=0.92");
+    workstation->begin(offers.get());
+    ASSERT_EQ(workstation->gather(14, 1, true).status, GatherStatus::Gathered);
+    ASSERT_TRUE(workstation->write(QStringLiteral("14"), &error)) << error.toStdString();
+    vx::vb::setDecimalSeparatorOverride(QChar());
+    EXPECT_EQ(dataLines(w.program.filePath(QStringLiteral("Export/Offers_all/14.csv")), 2),
+              (QStringList{"14;;;Fee;F-1;9.5", "14;;;Duty;D-9;-6.39", "14;;;Earnest;;0", "14;1;3;Crane;C-9;300",
+                           "14;1;3;Freight;F-2;-1.38"}));
 }
 
 }  // namespace offer_files_test

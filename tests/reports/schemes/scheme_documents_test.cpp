@@ -303,7 +303,7 @@ TEST_F(SchemeFixture, TheObjectsDescriptionGivesEveryElementARowWithItsMarkedPic
     EXPECT_EQ(host.view, 3);
 }
 
-TEST_F(SchemeFixture, NoOpenModuleWritesNothingAndAnOfferWithoutModulesIsAnError)
+TEST_F(SchemeFixture, NoOpenModuleWritesNothingAndAnOfferWithoutStoredModulesIsWritten)
 {
     fullModule();
     host.info.modulId = 0;
@@ -312,19 +312,21 @@ TEST_F(SchemeFixture, NoOpenModuleWritesNothingAndAnOfferWithoutModulesIsAnError
     EXPECT_TRUE(d->writeModule(0, tableNo));
     EXPECT_TRUE(tables(*d->document()).empty());
 
+    // A first module not saved yet: its offer has no module record, and
+    // each kind still writes the module's table.
     host.info.modulId = 3;
-    host.info.offerId = 13;  // no module record
+    host.info.offerId = 13;
+    size_t made = 0;
     for (int16_t kind : {0, 2, 3}) {
         logged.clear();
-        EXPECT_FALSE(d->writeModule(kind, tableNo));
-        ASSERT_EQ(logged.size(), 1);
-        EXPECT_TRUE(logged[0].startsWith(kind == 2   ? "Error Print_SchemaObjects:  - "
-                                         : kind == 3 ? "Error Print_SchemaBrief:  - "
-                                                     : "Error Print_Schema2:  - "))
-            << logged[0].toStdString();
+        EXPECT_TRUE(d->writeModule(kind, tableNo)) << kind;
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+        const auto t = tables(*d->document());
+        ASSERT_GT(t.size(), made) << kind;
+        // The module's table: a picture row above the descriptions.
+        EXPECT_GT(t[made]->rows(), 1) << kind;
+        made = t.size();
     }
-    EXPECT_EQ(tableNo, 1);
-    EXPECT_TRUE(tables(*d->document()).empty());
     EXPECT_EQ(host.view, 3);
 }
 

@@ -114,6 +114,11 @@ const LoadCase kLoadCases[] = {
      "B2 C1B2 D3C1B2 VarE1D3C1B2", "VarE1D3C1B2", "dist_u=2", false, false},
     {"unknown value names stay in the section", "|<B0>|<D3B0>|Foo=1|pl =2</D3B0></B0>", "B0 D3B0 VarE5D3B0",
      "VarE5D3B0", "Pl=2", false, false},
+    // Elements kept as text that hold nothing are no rules the tree hides.
+    {"a new object's empty D5 section", "|<B1>|<C0B1>|<D0C0B1>;;;</D0C0B1>|<D5C0B1></D5C0B1>|<D4C0B1>0000</D4C0B1></C0B1></B1>",
+     "B1 C0B1 D0C0B1 P0D0C0B1 P1D0C0B1 P2D0C0B1 P3D0C0B1 D4C0B1", "P0D0C0B1", "", false, false},
+    {"an empty B8 and a blank D5", "|<B8>|</B8>|<B0>|<D5B0> |</D5B0>|<D4B0>0</D4B0></B0>", "B0 D4B0", "D4B0", "0", false, false},
+    {"a D5 that holds a line", "|<B0>|<D5B0>x=1</D5B0>|<D4B0>0</D4B0></B0>", "B0 D4B0", "D4B0", "0", false, true},
     {"a value nested below a section", "|<B0>|<D4B0><X>1</X></D4B0></B0>", "B0 D4B0", "D4B0", "<X>1</X>", false, false},
 };
 

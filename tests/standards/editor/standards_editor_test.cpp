@@ -205,18 +205,44 @@ TEST(StandardsEditor, NamesAndValues)
     }
 }
 
-TEST(StandardsEditor, NewStartsEmptyAndRowChangeEndsIt)
+// New starts from the current row's name and stored comment with no rules;
+// the coefficient and picture boxes keep what they show. Saving it under the
+// same name is refused; under its own name it adds a row. With no rows the
+// root is "New Name".
+TEST(StandardsEditor, NewStartsFromTheCurrentRowAndRowChangeEndsIt)
 {
     Catalogue c;
     auto e = c.editor();
-    e->setComment(QStringLiteral("x"));
+    e->selectRow(1);
+    const QString door = e->names().at(1);
+    const QString comment = e->comment();
+    ASSERT_FALSE(comment.isEmpty());
+    e->setComment(QStringLiteral("typed, not saved"));
+    e->setCoefficientText(QStringLiteral("1,27"));
+    ASSERT_TRUE(e->newStandard());
+    EXPECT_EQ(e->name(), door);
+    EXPECT_EQ(e->comment(), comment);
+    EXPECT_EQ(e->coefficientText(), QStringLiteral("1,27"));
+    EXPECT_TRUE(e->tree().objects().empty());
+    const QStringList before = c.dump();
+    EXPECT_FALSE(e->save());
+    EXPECT_EQ(c.dump(), before);
+    e->setName(door + QStringLiteral(" 2"));
+    ASSERT_TRUE(e->save());
+    EXPECT_EQ(c.cell(door + QStringLiteral(" 2"), "comment").toString(), comment);
+    EXPECT_EQ(c.cell(door + QStringLiteral(" 2"), "help_id_f").toDouble(), 1.27);
+    EXPECT_TRUE(c.dump().contains(before.at(1)));  // the door's own row as it was
+
+    ASSERT_TRUE(e->newStandard());
+    e->selectRow(0);
+    EXPECT_FALSE(e->isNew());
+    EXPECT_EQ(e->name(), e->names().at(0));
+
+    c.db->execute(QStringLiteral("DELETE FROM Standart"));
+    e->reload();
     ASSERT_TRUE(e->newStandard());
     EXPECT_EQ(e->name(), QStringLiteral("New Name"));
     EXPECT_TRUE(e->comment().isEmpty());
-    EXPECT_TRUE(e->tree().objects().empty());
-    e->selectRow(1);
-    EXPECT_FALSE(e->isNew());
-    EXPECT_EQ(e->name(), e->names().at(1));
 }
 
 TEST(StandardsEditor, SaveSaysWhenItsRowIsGone)

@@ -1,0 +1,171 @@
+// The main window reached as the user reaches it: its menus chosen with the
+// mouse through the menu bar, the top bar's panels clicked, and what one
+// window's save or close leaves in the others.
+
+#include "workstation_fixture.h"
+
+#include "common/About_frm.h"
+#include "drawing/tools_palette.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
+#include "pricing/window/Modul_price_form.h"
+#include "shell/module_storage_shell.h"
+#include "shell/status_bars.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace vx::shell::test {
+namespace {
+
+class MainWindowGestures : public WorkstationFixture {
+protected:
+    // A menu path chosen with the mouse: the menu bar's title clicked, each
+    // submenu opened by pointing at it, the item clicked.
+    void choose(const QStringList& path)
+    {
+        Main_form& w = program->window();
+        QMenuBar* bar = w.menuBar();
+        QAction* top = w.menuAction(path.first());
+        ASSERT_NE(top, nullptr) << path.first().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+        settle();
+        QMenu* menu = top->menu();
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            ASSERT_TRUE(menu && menu->isVisible()) << path[i].toStdString();
+            QAction* a = w.menuAction(path[i]);
+            ASSERT_TRUE(a && a->isEnabled()) << path[i].toStdString();
+            const QPoint at = menu->actionGeometry(a).center();
+            if (a->menu()) {
+                QTest::mouseMove(menu, at);
+                for (int wait = 0; wait < 50 && !a->menu()->isVisible(); ++wait)
+                    QTest::qWait(20);
+                menu = a->menu();
+            } else {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+            }
+        }
+        settle();
+    }
+    QMdiSubWindow* frameOf(const char* name) const
+    {
+        QWidget* w = program->childWindow(QLatin1String(name));
+        return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
+    }
+    QMdiSubWindow* active() const { return program->window().mdiArea()->activeSubWindow(); }
+};
+
+// The information window is reached from the top bar's Info panel as from
+// Window > Construction Information, and the menu's check mark says whether
+// it is open however it was opened or closed.
+TEST_F(MainWindowGestures, TheInfoPanelOpensTheInformationWindowAndTheMenuMarkFollowsIt)
+{
+    QAction* mark = program->window().menuAction(QStringLiteral("mnuWindowInfo"));
+    ASSERT_NE(mark, nullptr);
+    // The start opened it.
+    ASSERT_NE(frameOf("InfoForm"), nullptr);
+    EXPECT_TRUE(mark->isChecked());
+
+    // Its close box closes it.
+    frameOf("InfoForm")->close();
+    settle();
+    ASSERT_EQ(frameOf("InfoForm"), nullptr);
+    EXPECT_FALSE(mark->isChecked());
+
+    // The Info panel opens it with the keyboard, and raised again.
+    QAbstractButton* info = program->window().topPanel(StatusBarTopModel::PanelInfo);
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(info->isEnabled()) << info->toolTip().toStdString();
+    click(info);
+    ASSERT_NE(frameOf("InfoForm"), nullptr);
+    EXPECT_TRUE(frameOf("InfoForm")->isVisible());
+    EXPECT_EQ(active(), frameOf("InfoForm"));
+    EXPECT_FALSE(info->isChecked());
+    EXPECT_TRUE(mark->isChecked());
+
+    // The menu closes it and opens it again.
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnuWindowInfo")});
+    EXPECT_EQ(frameOf("InfoForm"), nullptr);
+    EXPECT_FALSE(mark->isChecked());
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnuWindowInfo")});
+    EXPECT_NE(frameOf("InfoForm"), nullptr);
+    EXPECT_TRUE(mark->isChecked());
+}
+
+// Help > About, its OK, Help > About again: the same window comes back where
+// the user left it, not loaded afresh.
+TEST_F(MainWindowGestures, AboutsOkHidesTheWindowAndHelpAboutShowsItAgain)
+{
+    choose({QStringLiteral("mnu_help"), QStringLiteral("mnu_about")});
+    auto* about = child<common::About_frm>("About_frm");
+    ASSERT_NE(about, nullptr);
+    QPointer<QMdiSubWindow> frame = frameOf("About_frm");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(active(), frame);
+    frame->move(frame->pos() + QPoint(37, 23));
+    const QPoint placed = frame->pos();
+
+    QPointer<common::About_frm> shown = about;
+    click(about->Command1());
+    ASSERT_FALSE(frame.isNull());
+    EXPECT_FALSE(frame->isVisible());
+
+    choose({QStringLiteral("mnu_help"), QStringLiteral("mnu_about")});
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(child<common::About_frm>("About_frm"), shown.data());
+    ASSERT_EQ(frameOf("About_frm"), frame.data());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->pos(), placed);
+    EXPECT_EQ(active(), frame);
+}
+
+// A module saved from the drawing (the top bar's Save) while the module price
+// window and the offer window hold what the user typed and has not confirmed:
+// both keep it, and the module price window's own OK then stores its count.
+TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
+{
+    newModule("1273", "1437");
+    ASSERT_FALSE(HasFatalFailure());
+    use(drawing::FRAME, 636, 718);
+    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(drawing::V_BEAM, 636, 718);
+    choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Save")});
+    ASSERT_FALSE(program->moduleStorage().unsaved());
+
+    choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Propertis")});
+    auto* price = child<pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    type(price->Countidade, QStringLiteral("3"));
+    click(price->comment);
+    for (QChar c : QStringLiteral("Kellerfenster"))
+        key(price->comment, c.unicode(), QString(c));
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+    auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    type(offer->clientBox(), QStringLiteral("Kowalczyk"));
+
+    // A sash in the right-hand cell, and the top bar's Save.
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnu_Draw")});
+    use(drawing::WINDOW, 950, 718);
+    ASSERT_TRUE(program->moduleStorage().unsaved());
+    click(program->window().topPanel(StatusBarTopModel::PanelSave));
+    EXPECT_FALSE(program->moduleStorage().unsaved());
+
+    EXPECT_EQ(price->Countidade->text(), QStringLiteral("3"));
+    EXPECT_EQ(price->comment->toPlainText(), QStringLiteral("Kellerfenster"));
+    EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
+    EXPECT_TRUE(price->hasUnsavedEdits());
+    EXPECT_TRUE(offer->hasUnsavedEdits());
+
+    // The module price window's OK stores what it holds.
+    click(price->OK_Command);
+    EXPECT_EQ(program->moduleStorage().session().record.Modul_Count, 3);
+    EXPECT_EQ(program->moduleStorage().session().record.comment, QStringLiteral("Kellerfenster"));
+    EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
+}
+
+}  // namespace
+}  // namespace vx::shell::test
