@@ -10,6 +10,7 @@
 #include "catalogue/kits/window/kit_window_controller.h"
 #include "common/key_value_text.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "standards/Eval_obj_Form.h"
 #include "standards/opening_pictures.h"
 #include "standards/options_panel.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
