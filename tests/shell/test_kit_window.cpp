@@ -466,5 +466,47 @@ TEST_F(KitWindowShell, AKitSavedInTheImportWindowShowsInTheKitList)
     EXPECT_EQ(comment->toPlainText(), typed);
 }
 
+// The arrow keys walk the size grid as clicks do: the cell they reach is the
+// one the boxes show, and what is typed there is stored into it when the
+// next cell is reached.
+TEST_F(KitWindowShell, ArrowKeysChooseTheCellTheBoxesShow)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-1W"));
+    QTableWidget* grid = w->gridWidget();
+    auto* name = w->findChild<QLineEdit*>(QStringLiteral("Text1_4"));
+    auto* accessories = w->findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+    clickCell(w, 1, 1);
+    ASSERT_EQ(name->text(), QStringLiteral("L0-400 x H0-500"));
+    QTest::keyClick(grid, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(name->text(), QStringLiteral("L0-400 x H500-1200"));
+    const auto stored = [this](int Hmax) {
+        return program->state().WorkDb->scalar(
+            QStringLiteral("SELECT accessories FROM Kit_types WHERE Lmin = 0 AND Lmax = 400 AND Hmax = ?"), {Hmax}).toString();
+    };
+    EXPECT_EQ(accessories->toPlainText(), QString(stored(1200)).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // Typed into the boxes of the cell reached, stored when the next one is reached.
+    QTest::mouseClick(accessories->viewport(), Qt::LeftButton);
+    key(accessories, Qt::Key_End, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral("HW-TT-LOCK=2"));
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(name->text(), QStringLiteral("L0-400 x H1200-2400"));
+    EXPECT_TRUE(stored(1200).endsWith(QStringLiteral("HW-TT-LOCK=2"))) << stored(1200).toStdString();
+    EXPECT_FALSE(stored(500).contains(QStringLiteral("LOCK=2"))) << stored(500).toStdString();
+
+    // The grid is one box for Tab: it goes on to the next box, the cell stays.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Tab);
+    settle();
+    EXPECT_NE(QApplication::focusWidget(), grid);
+    EXPECT_EQ(name->text(), QStringLiteral("L0-400 x H1200-2400"));
+}
+
 }  // namespace
 }  // namespace vx::shell::test

@@ -235,6 +235,14 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         clickGrid(r, c, QGuiApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton,
                   QCursor::pos());
     });
+    // The arrow keys reach a cell as a click does; a press of the mouse
+    // moves the current cell too, and its click follows as cellPressed.
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (m_showing || m_gridPress || r < 0 || c < 0)
+            return;
+        clickGrid(r, c, Qt::LeftButton);
+    });
     m_headerEditor = new QLineEdit(m_grid->viewport());
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
@@ -407,7 +415,11 @@ void Table_Kits::showModel()
 void Table_Kits::showGrid()
 {
     KitGridEditor& g = m_c->grid();
+    // The current cell the grid is given is no key of the user's.
+    const bool showing = m_showing;
+    m_showing = true;
     showGridCells(m_grid, g, palette());
+    m_showing = showing;
     placeHeaderEditor();
 }
 
@@ -464,6 +476,17 @@ void Table_Kits::newKit()
     showModel();
     // A new kit starts with its Id.
     m_id->setFocus();
+}
+
+bool Table_Kits::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            m_gridPress = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_gridPress = false;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void Table_Kits::catalogueKitsChanged()

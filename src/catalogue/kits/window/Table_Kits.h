@@ -59,6 +59,7 @@ public:
     QComboBox* chooserWidget() const { return m_chooser; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -74,6 +75,7 @@ private:
     std::unique_ptr<vx::standards::menus::Menu_form> m_ownMenus;
     vx::standards::menus::Menu_form* m_menus = nullptr;
     bool m_showing = false;
+    bool m_gridPress = false;  // a mouse button is down on the grid
 
     QListWidget* m_list = nullptr;
     QLineEdit* m_id = nullptr;
