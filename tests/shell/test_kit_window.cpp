@@ -55,6 +55,21 @@ protected:
               Qt::LeftButton, Qt::NoButton);
         settle();
     }
+    // The kit window's double click shows the import window; a click there
+    // on the kit's line in its list. Null when either is missing.
+    vx::catalogue::kits::Table_KitsImp* importWindowOn(Table_Kits* w, const QString& kit)
+    {
+        desktopDoubleClick(w, QPoint(w->width() / 2, 4));
+        auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+        if (!imp)
+            return nullptr;
+        auto* impList = imp->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        const QList<QListWidgetItem*> found = impList->findItems(kit, Qt::MatchExactly);
+        if (found.size() != 1)
+            return nullptr;
+        click(impList->viewport(), QRectF(impList->visualItemRect(found.first())).center());
+        return imp;
+    }
     // A right click on the strip's first wing and Add Wing in its menu.
     static void addWing(Table_Kits* w)
     {
@@ -407,13 +422,8 @@ TEST_F(KitWindowShell, AKitDeletedElsewhereLeavesTheKitShownAsItIs)
     };
 
     // The import window, opened by the double click, marks TT-1W-C, saves it and closes.
-    desktopDoubleClick(w, QPoint(w->width() / 2, 4));
-    auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    auto* imp = importWindowOn(w, QStringLiteral("TT-1W-C"));
     ASSERT_NE(imp, nullptr);
-    auto* impList = imp->findChild<QListWidget*>(QStringLiteral("DBList1"));
-    const QList<QListWidgetItem*> found = impList->findItems(QStringLiteral("TT-1W-C"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    click(impList->viewport(), QRectF(impList->visualItemRect(found.first())).center());
     click(imp->findChild<QCheckBox*>(QStringLiteral("Check1")));
     click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     imp->parentWidget()->close();
@@ -447,13 +457,8 @@ TEST_F(KitWindowShell, AKitSavedInTheImportWindowShowsInTheKitList)
     const QString typed = comment->toPlainText();
     ASSERT_TRUE(typed.endsWith(QStringLiteral(" 1273 x 1437"))) << typed.toStdString();
 
-    desktopDoubleClick(w, QPoint(w->width() / 2, 4));
-    auto* imp = child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    auto* imp = importWindowOn(w, QStringLiteral("TT-2W"));
     ASSERT_NE(imp, nullptr);
-    auto* impList = imp->findChild<QListWidget*>(QStringLiteral("DBList1"));
-    const QList<QListWidgetItem*> found = impList->findItems(QStringLiteral("TT-2W"), Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1);
-    click(impList->viewport(), QRectF(impList->visualItemRect(found.first())).center());
     type(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-2W-611"));
     click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     ASSERT_TRUE(program->state().CatalogDb->scalar(QStringLiteral("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-2W-611'")).isValid());
