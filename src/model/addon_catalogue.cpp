@@ -24,9 +24,7 @@ QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openin
     const QString none = QStringLiteral("16");
     if (names.trimmed().isEmpty())
         return none;
-    QStringList list = names.split(u';');
-    if (list.size() > 1 && list.last().isEmpty())
-        list.removeLast();
+    const QStringList list = names.split(u';');
     QStringList out;
     for (const QString& name : list) {
         const std::optional<QString> opening = name.trimmed().isEmpty() ? std::nullopt : openingOf(name);

@@ -34,10 +34,13 @@ public:
 };
 
 // The opening string of a composite kit from its Primitive_List ("A;B"):
-// each kit's OpeningString, "16" for a blank or unknown name, a final ";"
-// ignored; an empty list gives "16". A single name gives its kit's opening:
-// the hardware matches a one-wing composite kit with it, and "16" there
-// would fit it to wings without an opening and never to its own.
+// each kit's OpeningString, "16" for a blank or unknown name; an empty list
+// gives "16". A list read back with a final ";" ends in a wing whose kit is
+// not chosen yet (stored "A;B; ", trimmed by the reader), which counts as
+// the kit window counts it: "A;B;" gives three openings. A single name
+// gives its kit's opening: the hardware matches a one-wing composite kit
+// with it, and "16" there would fit it to wings without an opening and
+// never to its own.
 using KitOpeningLookUp = std::function<std::optional<QString>(const QString& kitName)>;
 QString GetOpenStrFromNames(const QString& names, const KitOpeningLookUp& openingOf);
 

@@ -889,10 +889,13 @@ void VexlanProgram::showKitImportWindow()
             };
             catalogueImport().openMode(6, std::move(caller));
         };
-        // The options panel lists what the catalogue holds now, its kit kept.
+        // The options panel and the kit window list what the catalogue holds
+        // now, each keeping its kit.
         s.kitsChanged = [this] {
             if (OptionsPanelHost* panel = d->panel.get())
                 panel->refillList(QStringLiteral("Kits"));
+            if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
+                kits->catalogueKitsChanged();
         };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.

@@ -1,5 +1,7 @@
 #include "standards/tree_menus.h"
 
+#include "standards/corrections/tree_menus.h"
+
 namespace vx::standards {
 
 namespace {
@@ -101,7 +103,7 @@ bool TreeMenus::addSetting(const SettingsItem& item, MenuTree& tree, const QStri
 
 QString TreeMenus::deleteCaption(const MenuTree& tree) const
 {
-    return m_lang(kAdm, 148, QString()) + u' ' + tree.nodeText(tree.selectedKey());
+    return corrections::deleteItemCaption(m_lang(kAdm, 148, QString()), tree.nodeText(tree.selectedKey()));
 }
 
 QString deleteTarget(const MenuTree& tree, QString* why)

@@ -301,7 +301,7 @@ TEST(GetOpenStrFromNames, CombinesThePrimitivesOpenings)
         return it == openings.end() ? std::nullopt : std::optional<QString>(it->second);
     };
     const std::pair<const char*, const char*> cases[] = {
-        {"A;B", "1;3"},   {"A;B;", "1;3"}, {"A;X;B", "1;16;3"}, {"A", "1"},    {"", "16"}, {" ", "16"},
+        {"A;B", "1;3"},   {"A;B;", "1;3;16"}, {"A;X;B", "1;16;3"}, {"A", "1"},    {"", "16"}, {" ", "16"},
         {"X", "16"},      {"A;D", "1;2;4"}, {"C;A", ";1"},      {"A;C", "1;"}, {"A;;B", "1;16;3"},
     };
     for (const auto& [names, expected] : cases)
@@ -320,7 +320,7 @@ TEST(Kits, OneWingCompositeKitFitsItsPrimitivesOpening)
                  {QStringLiteral("WngsCount=1"), QStringLiteral("Composite_Flag=0"), QStringLiteral("OpeningString=3")});
     AddOnCommands cmd(a.s.c(), a.cat, a.s.geo.ctx.log, a.settings);
     EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1")), QStringLiteral("2"));
-    EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1;P2;")), QStringLiteral("2;5"));
+    EXPECT_EQ(cmd.GetOpenStrFromNames(QStringLiteral("P1;P2;")), QStringLiteral("2;5;16"));
     const std::pair<const char*, const char*> cases[] = {
         {"2", "KC1(Red)"}, {"16", ""}, {"2;5", "KC(Red)"}};
     for (const auto& [openings, expected] : cases)

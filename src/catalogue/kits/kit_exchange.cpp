@@ -177,6 +177,15 @@ vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog)
         if (!text.isEmpty())
             sheet.setValue(row, col, text);
     };
+    // The five rows of a kit's column B are always written (an empty value
+    // as one space), so that the import tells a kit's rows from a file that
+    // ends early.
+    auto putField = [&sheet, &put](int row, const QString& text) {
+        if (text.isEmpty())
+            sheet.setValue(row, 1, QStringLiteral(" "));
+        else
+            put(row, 1, text);
+    };
     // A whole number goes out as a number cell where the import reads back
     // the same text from it; any other form stays text, so that it comes
     // back letter for letter.
@@ -187,17 +196,23 @@ vx::office::Workbook exportKitsWorkbook(vx::db::Database& catalog)
         else
             put(row, col, text);
     };
+    auto putWholeField = [&putWhole, &putField](int row, const QString& text) {
+        if (text.isEmpty())
+            putField(row, text);
+        else
+            putWhole(row, 1, text);
+    };
     int r = 0;
     for (const QString& name : names) {
         const std::optional<KitRow> kit = readKit(catalog, name);
         if (!kit)
             continue;
         put(r, 0, kit->Kit_Name);
-        put(r, 1, kit->Name);
-        put(r + 1, 1, kit->Catalog);
-        put(r + 2, 1, kit->comment);
-        putWhole(r + 3, 1, common::VarGet(QStringLiteral("WngsCount"), kit->Variables));
-        put(r + 4, 1, common::VarGet(QStringLiteral("OpeningString"), kit->Variables));
+        putField(r, kit->Name);
+        putField(r + 1, kit->Catalog);
+        putField(r + 2, kit->comment);
+        putWholeField(r + 3, common::VarGet(QStringLiteral("WngsCount"), kit->Variables));
+        putField(r + 4, common::VarGet(QStringLiteral("OpeningString"), kit->Variables));
         const QStringList widths = rangeBreakTexts(kit->R_L);
         const QStringList heights = rangeBreakTexts(kit->R_H);
         if (!widths.isEmpty() && !heights.isEmpty()) {
@@ -323,6 +338,27 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
             r += n;
             n = 0;
             const QString written = rawCellText(s, r, 0);
+            // A kit takes five rows (group, catalogue, comment, wings,
+            // opening) with nothing more in column A: a list of another
+            // kind, or a file that ends inside them, is no kit workbook.
+            int foreign = 0;
+            for (int k = 1; k <= 4 && !foreign; ++k)
+                if (!cellText(s, r + k, 0).isEmpty())
+                    foreign = k;
+            if (foreign) {
+                problem(s, r + foreign,
+                        QStringLiteral("column A holds \"%1\" inside the five rows of the kit \"%2\" above it: the "
+                                       "file is not a kit workbook")
+                            .arg(cellText(s, r + foreign, 0), written.trimmed()));
+                break;
+            }
+            if (last < r + 4) {
+                problem(s, r,
+                        QStringLiteral("the file ends inside the five rows of the kit \"%1\" (group, catalogue, "
+                                       "comment, wings, opening): it is cut short")
+                            .arg(written.trimmed()));
+                break;
+            }
             const std::optional<KitRow> old = storedKit(written);
             const QString name = old ? old->Kit_Name : written.trimmed();
             PlannedKit k;
@@ -522,6 +558,9 @@ KitImportResult importKitsWorkbook(const vx::office::Workbook& book, vx::db::Dat
             ++k;
         }
     }
+    if (kits.isEmpty() && accessories.isEmpty() && result.problems.isEmpty())
+        result.problems << QStringLiteral("%1: the file holds no kit and no accessory")
+                               .arg(book.sheetCount() >= 1 ? book.sheet(0).name() : QString());
     if (!result.problems.isEmpty())
         return result;
 

@@ -94,7 +94,7 @@ TreeMenu treeMenuFor(const StandardTree& tree, const TreeNode& node, const Label
 {
     TreeMenu m;
     const QString& key = node.key;
-    const QString deleteCaption = labels(148, QString()) + u' ' + node.text;
+    const QString deleteCaption = deleteItemCaption(labels(148, QString()), node.text);
     auto toDelete = [&](const QString& caption) {
         m.submenu = QStringLiteral("PMtoDelete");
         m.hidesPanel = true;

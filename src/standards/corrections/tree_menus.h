@@ -27,4 +27,12 @@ struct TreeMenu {
 // The menu of the selected node of tree.
 TreeMenu treeMenuFor(const StandardTree& tree, const TreeNode& node, const Labels& labels);
 
+// A Delete item's caption: the word, one space, what it removes. The word's
+// text ends in a blank (the frame's item joins it to "Frame" directly); a
+// second blank is not shown.
+inline QString deleteItemCaption(const QString& word, const QString& removed)
+{
+    return word.trimmed() + u' ' + removed;
+}
+
 }  // namespace vx::standards::corrections

@@ -370,6 +370,7 @@ TEST_F(KitExchangeTest, EachBadRowIsNamedAndNothingChanges)
              auto& s = b.sheet(0);
              const int r = s.lastRow() + 2;
              s.setValue(r, 0, QStringLiteral("tt-1w"));
+             s.setValue(r + 4, 1, QStringLiteral("6"));
          },
          "Kits, row "},
         {"text too long", [](vx::office::Workbook& b) { b.sheet(0).setValue(1, 1, QString(51, u'c')); }, "Kits, row 2"},
@@ -400,6 +401,8 @@ TEST_F(KitExchangeTest, RightsQuestionAndFailedWritesChangeNothing)
     book.sheet(0).setValue(1, 3, 77.0);
     const int next = book.sheet(0).lastRow() + 2;
     book.sheet(0).setValue(next, 0, QStringLiteral("ADDED"));
+    book.sheet(0).setValue(next + 3, 1, 1.0);  // a kit's five rows: wings
+    book.sheet(0).setValue(next + 4, 1, QStringLiteral("16"));  // and opening
     const QString before = catalogueDump();
 
     KitImportOptions o = options;

@@ -731,7 +731,7 @@ TEST_F(KitWindowTest, TheExchangeButtonsGoThroughTheOfficeLayer)
     {
         QFile f(csv);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("TT-1W;G;0;400\r\n;;500;abc\r\n");
+        f.write("TT-1W;G;0;400\r\n;;500;abc\r\n;\r\n;1\r\n;6\r\n");
     }
     chosen = csv;
     logged.clear();

@@ -171,4 +171,35 @@ TEST_F(TreeMenuWindow, MenuEditKeepsOtherBranchesOpen)
     EXPECT_TRUE(item(w, QStringLiteral("D3C0B1"))->isExpanded());
 }
 
+// A delete item names the node it removes after one space ("Delete Wing").
+TEST_F(TreeMenuWindow, DeleteItemsNameTheirNode)
+{
+    program->window().model().runMenuCommand(QStringLiteral("mnuStandarts"));
+    settle();
+    auto* w = child<Adm_Standart_form>("Adm_Standart_form");
+    ASSERT_NE(w, nullptr);
+    const struct {
+        const char* key;
+        QStringList texts;
+    } cases[] = {
+        {"B1", {"Delete Wing"}},
+        {"B7", {"Add wing", "Delete Slide wing"}},
+        {"B20", {"Add Horizontal beam", "Add Vertical beam", "Add Upper closing beam", "Add Bottom closing beam",
+                 "Add Left closing beam", "Add Right closing beam", "Add Upper left closing beam", "Delete Beam"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        QTreeWidgetItem* node = item(w, QString::fromLatin1(c.key));
+        ASSERT_NE(node, nullptr);
+        QStringList shown;
+        rightClick(w, node, [&](QMenu* m) {
+            for (QAction* a : m->actions())
+                if (!a->isSeparator() && a->isVisible())
+                    shown << a->text();
+            m->close();
+        });
+        EXPECT_EQ(shown, c.texts);
+    }
+}
+
 }  // namespace

@@ -235,6 +235,14 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         clickGrid(r, c, QGuiApplication::mouseButtons() & Qt::RightButton ? Qt::RightButton : Qt::LeftButton,
                   QCursor::pos());
     });
+    // The arrow keys reach a cell as a click does; a press of the mouse
+    // moves the current cell too, and its click follows as cellPressed.
+    m_grid->viewport()->installEventFilter(this);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int r, int c) {
+        if (m_showing || m_gridPress || r < 0 || c < 0)
+            return;
+        clickGrid(r, c, Qt::LeftButton);
+    });
     m_headerEditor = new QLineEdit(m_grid->viewport());
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
@@ -407,7 +415,11 @@ void Table_Kits::showModel()
 void Table_Kits::showGrid()
 {
     KitGridEditor& g = m_c->grid();
+    // The current cell the grid is given is no key of the user's.
+    const bool showing = m_showing;
+    m_showing = true;
     showGridCells(m_grid, g, palette());
+    m_showing = showing;
     placeHeaderEditor();
 }
 
@@ -442,6 +454,8 @@ void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
 
 void Table_Kits::chooseKit(const QString& name)
 {
+    // What is typed stays shown when the kit can no longer be loaded.
+    takeBoxes();
     m_c->DBList1_MouseDown(name);
     // A kit starts with its first wings in view.
     m_strip->setScrollPosition(0);
@@ -462,6 +476,24 @@ void Table_Kits::newKit()
     showModel();
     // A new kit starts with its Id.
     m_id->setFocus();
+}
+
+bool Table_Kits::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_grid->viewport()) {
+        if (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick)
+            m_gridPress = true;
+        else if (e->type() == QEvent::MouseButtonRelease)
+            m_gridPress = false;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void Table_Kits::catalogueKitsChanged()
+{
+    takeBoxes();
+    m_c->catalogueKitsChanged();
+    showModel();
 }
 
 void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)

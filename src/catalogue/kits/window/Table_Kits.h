@@ -51,11 +51,15 @@ public:
     void chooseKit(const QString& name);
     void save();
     void newKit();
+    // Another window saved or deleted kits: the lists follow what the
+    // catalogue holds, the rest of the window stays.
+    void catalogueKitsChanged();
 
     QTableWidget* gridWidget() const { return m_grid; }
     QComboBox* chooserWidget() const { return m_chooser; }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
 
@@ -71,6 +75,7 @@ private:
     std::unique_ptr<vx::standards::menus::Menu_form> m_ownMenus;
     vx::standards::menus::Menu_form* m_menus = nullptr;
     bool m_showing = false;
+    bool m_gridPress = false;  // a mouse button is down on the grid
 
     QListWidget* m_list = nullptr;
     QLineEdit* m_id = nullptr;

@@ -4,6 +4,7 @@
 #include "standards/opening_pictures.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,10 +35,21 @@ void KitRecordBoxes::take(KitEditorCore& c) const
 void KitRecordBoxes::show(KitEditorCore& c) const
 {
     KitGridEditor& g = c.grid();
-    list->clear();
-    list->addItems(c.kitList);
-    if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty())
-        list->setCurrentItem(items.first());
+    // Filled anew only when the catalogue's kits changed, so that a redraw
+    // keeps where the user scrolled the list.
+    bool same = list->count() == c.kitList.size();
+    for (int i = 0; same && i < list->count(); ++i)
+        same = list->item(i)->text() == c.kitList.at(i);
+    if (!same) {
+        list->clear();
+        list->addItems(c.kitList);
+    }
+    if (const auto items = list->findItems(c.loadedKit, Qt::MatchFixedString); !items.isEmpty()) {
+        if (list->currentItem() != items.first())
+            list->setCurrentItem(items.first());
+    } else if (list->currentItem()) {
+        list->setCurrentItem(nullptr);
+    }
     vx::ui::showWhole(id, g.Id);
     vx::ui::showWhole(name, c.Name);
     vx::ui::showWhole(catalog, c.Catalog);
@@ -76,6 +88,15 @@ void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& 
 {
     table->setRowCount(g.Rows());
     table->setColumnCount(g.Cols());
+    // The control marks the cell its last click chose; the grid shows as
+    // chosen only the cell whose values the boxes hold (none after a build
+    // or a load, which leave the spare corner current).
+    if (g.cellPressed && g.isDataCell(g.LH_Cur_Row, g.LH_Cur_Col)) {
+        if (table->currentRow() != g.LH_Cur_Row || table->currentColumn() != g.LH_Cur_Col)
+            table->setCurrentCell(g.LH_Cur_Row, g.LH_Cur_Col);
+    } else if (table->selectionModel()) {
+        table->selectionModel()->clear();
+    }
     for (int r = 0; r < g.Rows(); ++r)
         for (int c = 0; c < g.Cols(); ++c) {
             auto* item = table->item(r, c);
@@ -107,14 +128,17 @@ void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEdit
     editor->setGeometry(table->visualItemRect(item));
     if (editor->text() != g.editorText)
         editor->setText(g.editorText);
+    // Shown again by any redraw, it takes the keyboard only from the click
+    // that opens it: keys typed into another box stay there.
     editor->show();
-    editor->setFocus();
 }
 
 void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
 {
-    if (g.editorVisible && editor->isVisible())
+    if (g.editorVisible && editor->isVisible()) {
+        editor->setFocus();
         editor->selectAll();
+    }
 }
 
 }  // namespace vx::catalogue::kits

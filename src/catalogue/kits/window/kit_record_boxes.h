@@ -42,8 +42,9 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
 // The header editor over the current cell while the grid edits a break; hidden otherwise.
 void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEditor& g);
-// After a click: a header editor the click opened shows its text selected,
-// so that the first key replaces it and the next ones follow it.
+// After a click: a header editor the click opened takes the keyboard with
+// its text selected, so that the first key replaces it and the next ones
+// follow it.
 void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g);
 
 }  // namespace vx::catalogue::kits

@@ -93,15 +93,19 @@ void KitWindowController::Form_Load()
 void KitWindowController::DBList1_MouseDown(const QString& kitName)
 {
     try {
+        vx::db::Database& cat = *m_s.state->CatalogDb;
+        const std::optional<KitRow> kit = readKit(cat, kitName);
+        if (!kit) {
+            // Deleted since the list was read (by the kit import window, a
+            // purge): the list follows the catalogue, the kit shown stays.
+            readLists();
+            return;
+        }
         chooserVisible = false;
         KitGridEditor& g = *m_grid;
         g.boxes = KitBoxes();
         g.shownCellName.clear();
         delMark = false;
-        vx::db::Database& cat = *m_s.state->CatalogDb;
-        const std::optional<KitRow> kit = readKit(cat, kitName);
-        if (!kit)
-            return;
         rememberShown(std::nullopt);
         g.Id = kit->Kit_Name;
         Name = kit->Name;
@@ -261,6 +265,16 @@ void KitWindowController::SSTab_Composite_Click(int tab)
     m_opening.highlight = 0;
     chooserVisible = false;
     Fill_ImageCombo();
+}
+
+void KitWindowController::catalogueKitsChanged()
+{
+    try {
+        readLists();
+        Fill_ImageCombo();
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Form_Load ") + QString::fromUtf8(e.what()));
+    }
 }
 
 void KitWindowController::Handle_Flag_Click(int value)
