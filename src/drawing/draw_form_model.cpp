@@ -630,8 +630,11 @@ void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t coun
         if (k.isEmpty()) {
             m_log.message(text(6), 5003, QString::number(f));
         } else if (k != kit) {
-            if (hooks.Hardware_Add_Wings)
+            if (hooks.Hardware_Add_Wings) {
+                // The kit that fits belongs to the opening's own step.
+                model::CommandRunner::JoinLastStep joined(r);
                 hooks.Hardware_Add_Wings(f, k);
+            }
             m_log.message(text(4) + kit + text(5) + k, 5003, QString::number(f));
         }
         break;

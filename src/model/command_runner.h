@@ -36,6 +36,20 @@ public:
     // and leave the undo position alone. Each snapshot is a table, and
     // creating one makes every statement on the work database prepare again.
     void setKeepHistory(bool keep) { m_keepHistory = keep; }
+    bool keepsHistory() const { return m_keepHistory; }
+    // While it lives, commands join the last undo step: a follow-up that
+    // belongs to the command before it is taken back with it by one undo.
+    class JoinLastStep {
+    public:
+        explicit JoinLastStep(CommandRunner& r) : m_r(r), m_keep(r.keepsHistory()) { r.setKeepHistory(false); }
+        ~JoinLastStep() { m_r.setKeepHistory(m_keep); }
+        JoinLastStep(const JoinLastStep&) = delete;
+        JoinLastStep& operator=(const JoinLastStep&) = delete;
+
+    private:
+        CommandRunner& m_r;
+        bool m_keep;
+    };
     // A repair every command ends with on its working copy (the blinds whose
     // cells changed), so it is stored in the same transaction.
     void setRepair(std::function<void(Construction&)> repair) { m_repair = std::move(repair); }

@@ -862,6 +862,70 @@ TEST_F(DrawingWindow, TheKitToolPutsTheKitChosenInThePanelOnTheFramesWings)
         << logged().join(u'\n').toStdString();
 }
 
+// With the per-user setting that changes kits with the opening, an opening
+// that the wing's kit does not fit brings the kit that fits, and both are one
+// step: one undo takes the opening and the kit back together, one redo both.
+TEST_F(DrawingWindow, AnOpeningThatChangesTheKitIsOneUndoStep)
+{
+    setSetting(QStringLiteral("AutoChangeHardware"), QStringLiteral("1"));
+    restart();
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);
+    use(vx::drawing::WINDOW, 300, 700);
+    use(vx::drawing::WINDOW, 900, 700);
+    auto* host = dynamic_cast<OptionsPanelHost*>(program->window().model().peers().optionsPanel);
+    ASSERT_NE(host, nullptr);
+    vx::standards::Eval_obj_Form* panel = host->window();
+    ASSERT_NE(panel, nullptr);
+    const auto& kits = host->model().kits;
+    int row = -1;
+    for (int i = 0; i < int(kits.size()); ++i)
+        if (kits[size_t(i)].Kit_Name == QLatin1String("TT-1W"))
+            row = i;
+    ASSERT_GE(row, 0);
+    panel->DBGrid1->setCurrentIndex(panel->DBGrid1->model()->index(row, 0));
+    settle();
+    use(vx::drawing::HARDWARE, 300, 700);
+    int32_t wing = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.isWing() && e.Real_x_up < 611.5)
+            wing = id;
+    ASSERT_GT(wing, 0);
+    auto kitOf = [&] { return vx::common::VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables); };
+    auto openingOf = [&] {
+        return vx::common::VarGet(QStringLiteral("Opening"), session().construction().at(wing).Variables);
+    };
+    ASSERT_EQ(kitOf(), QStringLiteral("TT-1W"));
+    const auto before = session().construction().rows;
+    const QString openingBefore = openingOf();
+    const int32_t undoPos = session().working().snapshots().UndoPos;
+
+    QComboBox* picker = palette()->picker();
+    picker->setCurrentIndex(1);
+    emit picker->activated(1);
+    settle();
+    clickAt(300, 700);
+    ASSERT_EQ(openingOf(), QStringLiteral("2"));
+    const QString newKit = kitOf();
+    ASSERT_NE(newKit, QStringLiteral("TT-1W")) << logged().join(u'\n').toStdString();
+    const auto after = session().construction().rows;
+    EXPECT_EQ(session().working().snapshots().UndoPos, undoPos + 1);
+
+    program->window().keyAction(QStringLiteral("Undo"))->trigger();
+    settle();
+    EXPECT_EQ(kitOf(), QStringLiteral("TT-1W"));
+    EXPECT_EQ(openingOf(), openingBefore);
+    EXPECT_TRUE(session().construction().rows == before);
+    program->window().keyAction(QStringLiteral("Redo"))->trigger();
+    settle();
+    EXPECT_EQ(kitOf(), newKit);
+    EXPECT_EQ(openingOf(), QStringLiteral("2"));
+    EXPECT_TRUE(session().construction().rows == after);
+}
+
 // The palette's boxes stay reachable: the drawing window does not open over
 // the palette, and it stays inside the work area.
 TEST_F(DrawingWindow, TheDrawingWindowOpensBesideThePalette)
