@@ -31,6 +31,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 using namespace vx::shell;
 using namespace vx::shell::test;
 
@@ -408,6 +410,72 @@ TEST_F(ModulPriceWindowTest, WhatIsTypedOverAProposedOrStoredAmountReplacesIt)
     EXPECT_EQ(dialogs.calls.last().prompt, vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1));
     EXPECT_EQ(priceForm(), nullptr);
     EXPECT_EQ(storedCosts(), three);
+}
+
+// A kind being typed into its box stays what was typed while the window is
+// drawn again: by a save from the main window (the keyboard still in the
+// box), or by a click on another box or button of the window, which leaves
+// the box: a kind of the list is then taken, with the keyboard where the
+// user clicked; a text that is no kind stays in its box, and OK says so
+// instead of storing without it.
+TEST_F(ModulPriceWindowTest, AKindBeingTypedStaysThroughARedrawAndOkTakesIt)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    activate();
+    auto kindBoxOn = [&](int row) {
+        return f->Combo1->isVisible()
+               && f->Combo1->geometry().center().y()
+                      == f->MSFlexGrid1->visualRect(f->MSFlexGrid1->model()->index(row, 0)).center().y();
+    };
+    // A desktop's click, which moves the keyboard.
+    auto desktopClick = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+    };
+    clickCost(f, 0, 0);
+    ASSERT_TRUE(keyboardIn(f->Combo1));
+    typeHere(QStringLiteral("Deliv"));
+    const QString typed = f->Combo1->currentText();
+    ASSERT_TRUE(typed.startsWith(QStringLiteral("Deliv"))) << typed.toStdString();
+    EXPECT_TRUE(f->hasUnsavedEdits()) << "a kind being typed is unsaved work";
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(priceForm(), f);
+    EXPECT_TRUE(kindBoxOn(0));
+    EXPECT_EQ(f->Combo1->currentText(), typed);
+    EXPECT_TRUE(keyboardIn(f->Combo1));
+
+    desktopClick(f->Check2);
+    EXPECT_EQ(costCell(f, 0, 0), QStringLiteral("Delivery")) << "the kind is taken as the box is left";
+    EXPECT_EQ(costCell(f, 0, 1), QStringLiteral("12.5"));
+    EXPECT_TRUE(keyboardIn(f->Check2)) << "the keyboard stays where the user clicked";
+
+    clickCost(f, 1, 0);
+    ASSERT_TRUE(keyboardIn(f->Combo1));
+    typeHere(QStringLiteral("Xyz"));
+    const struct {
+        const char* name;
+        QWidget* clicked;
+    } clicks[] = {{"the start date's box", f->Check2}, {"the offer's dimension style", f->DimOffer}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        desktopClick(c.clicked);
+        EXPECT_TRUE(kindBoxOn(1));
+        EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
+        EXPECT_FALSE(keyboardIn(f->Combo1)) << "the keyboard stays where the user clicked";
+    }
+    const qsizetype before = messages().size();
+    click(f->OK_Command);
+    ASSERT_EQ(priceForm(), f) << "a kind that is none stays to be mended";
+    EXPECT_EQ(messages().mid(before).size(), 1);
+    EXPECT_TRUE(storedCosts().isEmpty());
+    EXPECT_TRUE(kindBoxOn(1));
+    EXPECT_TRUE(keyboardIn(f->Combo1));
+
+    key(f->Combo1->lineEdit(), Qt::Key_A, QString(), Qt::ControlModifier);
+    typeHere(QStringLiteral("Mounting"));
+    click(f->OK_Command);
+    EXPECT_EQ(storedCosts(), (QStringList{QStringLiteral("Delivery=12.5"), QStringLiteral("Mounting=45")}));
 }
 
 }  // namespace
