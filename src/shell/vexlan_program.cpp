@@ -391,9 +391,10 @@ public:
     // the module price and offer windows loaded afresh for the module now open.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
                           OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable,
-                          std::function<void()> reloadPriceWindows)
+                          std::function<void()> reloadPriceWindows, std::function<bool()> priceWindowsMayGo)
         : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
-          m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows))
+          m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows)),
+          m_priceWindowsMayGo(std::move(priceWindowsMayGo))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
@@ -412,7 +413,14 @@ public:
         return true;
     }
     bool openModuleLocked() const override { return m_storage.locked(); }
-    int askSaveOpenModule() override { return m_commands.askSaveOpenModule(); }
+    // What is typed in the module price and offer windows, which show the
+    // module opened instead, is asked about first.
+    int askSaveOpenModule() override
+    {
+        if (m_priceWindowsMayGo && !m_priceWindowsMayGo())
+            return vx::ui::vbCancel;
+        return m_commands.askSaveOpenModule();
+    }
     void TestConstruction() override { m_commands.testConstructionForSave(); }
     void Calc_Modul_price() override
     {
@@ -477,6 +485,7 @@ private:
     QString& m_reportTitle;  // ProgramState::ReportTitle
     std::function<void()> m_menuEnable;
     std::function<void()> m_reloadPriceWindows;
+    std::function<bool()> m_priceWindowsMayGo;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -946,6 +955,26 @@ void VexlanProgram::showOfferWindow()
         f->Form_Load();
         return f;
     }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
+    askBeforeClosing(name);
+}
+
+// The close box of the module price and offer windows asks as their Esc does.
+void VexlanProgram::askBeforeClosing(const QString& name)
+{
+    if (QMdiSubWindow* sub = d->children.value(name))
+        vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
+}
+
+bool VexlanProgram::priceWindowsMayGo()
+{
+    for (const QString& name : {QStringLiteral("Modul_price_form"), QStringLiteral("Propertis_Offerta_Form")}) {
+        QMdiSubWindow* sub = d->children.value(name);
+        auto* edits = sub ? dynamic_cast<vx::ui::WindowEdits*>(sub->widget()) : nullptr;
+        if (edits && !vx::ui::mayClose(sub, *edits, d->dialogs,
+                                       vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1)))
+            return false;
+    }
+    return true;
 }
 
 void VexlanProgram::showModuleDialog(int16_t mode)
@@ -967,7 +996,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
                                                                 st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
-        }, [this] { refreshPriceWindows(false); });
+        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(); });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
@@ -2341,13 +2370,19 @@ void VexlanProgram::wireCommands()
                 p.today = [state] { return state->now().date(); };
                 return new vx::pricing::Modul_price_form(std::move(p), [](int picture) { return dimensionStyleIcon(picture); });
             }, vx::pricing::Modul_price_form::kWindowFlags);
+            askBeforeClosing(name);
         };
         w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
         // A new module unloads the module price window first.
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
             // Forgotten at once: a save the new module asks for must not reload it.
-            if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Modul_price_form")))
-                sub->close();
+            // Its question's Cancel keeps it, and the open module.
+            const QString price = QStringLiteral("Modul_price_form");
+            if (QPointer<QMdiSubWindow> sub = d->children.take(price); sub && !sub->close()) {
+                if (sub)
+                    d->children.insert(price, sub);
+                return;
+            }
             if (QMdiSubWindow* sub = d->children.take(QStringLiteral("Open_offerta_Form")))
                 sub->close();
             bench->mnu_new_Modul_Click();

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "pricing/window/Modul_price_form.h"
 #include "shell/module_storage_shell.h"
 
@@ -476,6 +477,98 @@ TEST_F(ModulPriceWindowTest, AKindBeingTypedStaysThroughARedrawAndOkTakesIt)
     typeHere(QStringLiteral("Mounting"));
     click(f->OK_Command);
     EXPECT_EQ(storedCosts(), (QStringList{QStringLiteral("Delivery=12.5"), QStringLiteral("Mounting=45")}));
+}
+
+// What is typed in the window and not stored goes only after the window's
+// question, whichever way the window goes: its close box, Module > New, or
+// another module opened through Module > Open. Cancel leaves the window, its
+// typing and the open module as they were; No drops the typing; Yes stores it.
+TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(73)));
+    auto& st = program->state();
+    ModuleStorageShell& storage = program->moduleStorage();
+    const QString question = vx::common::LangText(st, QStringLiteral("Window_keys"), 1);
+    auto storedCount = [&](int module) {
+        return st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = 73 AND Modul_id = ?"),
+                                   {module}).toInt();
+    };
+    auto closeBox = [&] {
+        priceForm()->parentWidget()->close();
+        settle();
+    };
+    auto newModule = [&] { runMenu("mnu_New_Modul"); };
+    auto openSecond = [&] {
+        runMenu("mnu_Modul_Open");
+        auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(open, nullptr);
+        type(open->Text2(), QStringLiteral("73"));
+        type(open->Text3(), QStringLiteral("2"));
+        click(open->OK_Command());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+        int answer;
+        bool windowStays;    // with the typed count
+        int storedCount;     // of module 1 afterwards
+        int openModule;
+    } cases[] = {
+        {"the close box, Cancel", closeBox, vx::ui::vbCancel, true, 1, 1},
+        {"the close box, No", closeBox, vx::ui::vbNo, false, 1, 1},
+        {"the close box, Yes", closeBox, vx::ui::vbYes, false, 7, 1},
+        {"Module > New, Cancel", newModule, vx::ui::vbCancel, true, 1, 1},
+        {"Module > New, No", newModule, vx::ui::vbNo, false, 1, 0},
+        {"Module > New, Yes", newModule, vx::ui::vbYes, false, 7, 0},
+        {"Module > Open another, Cancel", openSecond, vx::ui::vbCancel, true, 1, 1},
+        {"Module > Open another, No", openSecond, vx::ui::vbNo, false, 1, 2},
+        {"Module > Open another, Yes", openSecond, vx::ui::vbYes, false, 7, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"New_Modul_Form", "Open_offerta_Form", "Modul_price_form"})
+            if (QWidget* w = program->childWindow(QLatin1String(name))) {
+                w->parentWidget()->close();
+                settle();
+            }
+        ASSERT_TRUE(st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_Count = 1 WHERE Offerta_id = 73"))
+                    >= 0);
+        ASSERT_TRUE(storage.openModule(73, 1));
+        settle();
+        runMenu("mnu_Modul_Propertis");
+        vx::pricing::Modul_price_form* f = priceForm();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Countidade->text(), QStringLiteral("1"));
+        type(f->Countidade, QStringLiteral("7"));
+        const int asked = int(dialogs.calls.size());
+        dialogs.queueMsgBox(c.answer);
+        // The module's own question, where it follows, keeps the module.
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        c.gesture();
+        if (int(dialogs.calls.size()) > asked)
+            EXPECT_EQ(dialogs.calls.at(asked).prompt, question);
+        else
+            ADD_FAILURE() << "gone without a question";
+        // An answer not asked for goes, so that the next case starts clean.
+        while (dialogs.pendingAnswers() > 0)
+            dialogs.msgBox(QString(), vx::ui::vbYesNoCancel);
+        if (c.windowStays) {
+            EXPECT_EQ(priceForm(), f);
+            if (priceForm() == f)
+                EXPECT_EQ(f->Countidade->text(), QStringLiteral("7"));
+        } else if (c.openModule == 2) {
+            EXPECT_NE(priceForm(), nullptr) << "the window shows the module opened";
+            if (priceForm())
+                EXPECT_EQ(priceForm()->Countidade->text(), QStringLiteral("1"));
+        } else {
+            EXPECT_EQ(priceForm(), nullptr);
+        }
+        EXPECT_EQ(storedCount(1), c.storedCount);
+        if (c.openModule)
+            EXPECT_EQ(st.CurModulId, c.openModule);
+        else
+            EXPECT_NE(program->childWindow(QStringLiteral("New_Modul_Form")), nullptr) << "the new module is asked for";
+    }
 }
 
 }  // namespace

@@ -72,10 +72,11 @@ Modul_price_form::Modul_price_form(ModulPriceServices services, std::function<QI
               };
           if (!services.unload)
               services.unload = [this] {
+                  // The window's own end: OK's refusals ask nothing.
                   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                      sub->close();
+                      vx::ui::closeWithoutQuestion(sub);
                   else
-                      close();
+                      vx::ui::closeWithoutQuestion(this);
               };
           return std::move(services);
       }()),
