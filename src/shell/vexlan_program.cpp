@@ -710,6 +710,12 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
     price->testConstruction = [this] { d->commands->testConstructionForSave(); };
+    // The offer window starts the run and keeps its own typing through it.
+    price->priceWindowMayGo = [this] { return priceWindowsMayGo(false); };
+    price->showOpenModule = [this] {
+        if (auto* f = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(QStringLiteral("Modul_price_form"))))
+            f->reload();
+    };
     price->askLockedOpenModule = [this] { return d->commands->askSaveOpenModule(); };
     d->blockInput = [this](bool blocked) {
         d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
@@ -965,14 +971,24 @@ void VexlanProgram::askBeforeClosing(const QString& name)
         vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
 }
 
-bool VexlanProgram::priceWindowsMayGo()
+bool VexlanProgram::priceWindowsMayGo(bool offerWindowToo)
 {
-    for (const QString& name : {QStringLiteral("Modul_price_form"), QStringLiteral("Propertis_Offerta_Form")}) {
+    QStringList names{QStringLiteral("Modul_price_form")};
+    if (offerWindowToo)
+        names << QStringLiteral("Propertis_Offerta_Form");
+    for (const QString& name : std::as_const(names)) {
         QMdiSubWindow* sub = d->children.value(name);
         auto* edits = sub ? dynamic_cast<vx::ui::WindowEdits*>(sub->widget()) : nullptr;
-        if (edits && !vx::ui::mayClose(sub, *edits, d->dialogs,
-                                       vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1)))
+        if (!edits || !edits->hasUnsavedEdits())
+            continue;
+        if (!vx::ui::mayClose(sub, *edits, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1)))
             return false;
+        // Stored or given up: the window no longer holds it, so that a
+        // refresh that keeps typing does not keep it for another module.
+        if (auto* price = qobject_cast<vx::pricing::Modul_price_form*>(sub->widget()))
+            price->reload();
+        else if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(sub->widget()))
+            offer->Form_Load();
     }
     return true;
 }
@@ -996,7 +1012,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
                                                                 st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
-        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(); });
+        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(true); });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();

@@ -164,9 +164,9 @@ private:
     // module opened or saved under other numbers) each is loaded afresh.
     void refreshPriceWindows(bool keepTyped);
     void askBeforeClosing(const QString& name);
-    // The question of the module price and offer windows over what is typed
-    // in them, before another module replaces the one they show.
-    bool priceWindowsMayGo();
+    // The question of the module price window (and of the offer window) over
+    // what is typed in it, before another module replaces the one it shows.
+    bool priceWindowsMayGo(bool offerWindowToo);
     void uniformKitColours();
     void wireCommands();
     // Offer > Export to AutoCad.

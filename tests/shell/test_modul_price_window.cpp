@@ -506,6 +506,17 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
         type(open->Text3(), QStringLiteral("2"));
         click(open->OK_Command());
     };
+    // The offer window's price command opens, prices and saves every module in turn.
+    auto repriceOffer = [&] {
+        runMenu("mnu_Offerta_Propertis");
+        QWidget* offer = program->childWindow(QStringLiteral("Propertis_Offerta_Form"));
+        ASSERT_NE(offer, nullptr);
+        auto* button = offer->findChild<QToolButton*>(QStringLiteral("Gen_Price_Command"));
+        ASSERT_NE(button, nullptr);
+        click(button);
+        offer->parentWidget()->close();
+        settle();
+    };
     const struct {
         const char* name;
         std::function<void()> gesture;
@@ -513,6 +524,7 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
         bool windowStays;    // with the typed count
         int storedCount;     // of module 1 afterwards
         int openModule;
+        bool offerAsksFirst = false;
     } cases[] = {
         {"the close box, Cancel", closeBox, vx::ui::vbCancel, true, 1, 1},
         {"the close box, No", closeBox, vx::ui::vbNo, false, 1, 1},
@@ -523,15 +535,19 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
         {"Module > Open another, Cancel", openSecond, vx::ui::vbCancel, true, 1, 1},
         {"Module > Open another, No", openSecond, vx::ui::vbNo, false, 1, 2},
         {"Module > Open another, Yes", openSecond, vx::ui::vbYes, false, 7, 2},
+        {"the offer's price command, Cancel", repriceOffer, vx::ui::vbCancel, true, 1, 1, true},
+        {"the offer's price command, No", repriceOffer, vx::ui::vbNo, false, 1, 3, true},
+        {"the offer's price command, Yes", repriceOffer, vx::ui::vbYes, false, 7, 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const char* name : {"New_Modul_Form", "Open_offerta_Form", "Modul_price_form"})
+        for (const char* name : {"New_Modul_Form", "Open_offerta_Form", "Propertis_Offerta_Form", "Modul_price_form"})
             if (QWidget* w = program->childWindow(QLatin1String(name))) {
                 w->parentWidget()->close();
                 settle();
             }
-        ASSERT_TRUE(st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_Count = 1 WHERE Offerta_id = 73"))
+        ASSERT_TRUE(st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_Count = "
+                                                        "CASE WHEN Modul_id = 3 THEN 2 ELSE 1 END WHERE Offerta_id = 73"))
                     >= 0);
         ASSERT_TRUE(storage.openModule(73, 1));
         settle();
@@ -540,7 +556,10 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
         ASSERT_NE(f, nullptr);
         ASSERT_EQ(f->Countidade->text(), QStringLiteral("1"));
         type(f->Countidade, QStringLiteral("7"));
-        const int asked = int(dialogs.calls.size());
+        // The offer's own question comes first there, and goes on.
+        if (c.offerAsksFirst)
+            dialogs.queueMsgBox(vx::ui::vbOK);
+        const int asked = int(dialogs.calls.size()) + (c.offerAsksFirst ? 1 : 0);
         dialogs.queueMsgBox(c.answer);
         // The module's own question, where it follows, keeps the module.
         dialogs.queueMsgBox(vx::ui::vbNo);
@@ -556,10 +575,10 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
             EXPECT_EQ(priceForm(), f);
             if (priceForm() == f)
                 EXPECT_EQ(f->Countidade->text(), QStringLiteral("7"));
-        } else if (c.openModule == 2) {
+        } else if (c.openModule > 1) {
             EXPECT_NE(priceForm(), nullptr) << "the window shows the module opened";
             if (priceForm())
-                EXPECT_EQ(priceForm()->Countidade->text(), QStringLiteral("1"));
+                EXPECT_EQ(priceForm()->Countidade->text(), QString::number(c.openModule == 3 ? 2 : 1));
         } else {
             EXPECT_EQ(priceForm(), nullptr);
         }
