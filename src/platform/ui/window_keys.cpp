@@ -19,12 +19,23 @@ WindowEdits* editsOf(QWidget* frame)
     return dynamic_cast<WindowEdits*>(frame);
 }
 
-class WindowKeys : public QObject {
+// A filter on a window's frame that may ask the window's question.
+class FrameQuestion : public QObject {
 public:
-    WindowKeys(QWidget* frame, Dialogs* dialogs, QString question)
+    FrameQuestion(QWidget* frame, Dialogs* dialogs, QString question)
         : QObject(frame), m_frame(frame), m_dialogs(dialogs), m_question(std::move(question))
     {
     }
+
+protected:
+    QWidget* m_frame;
+    Dialogs* m_dialogs;
+    QString m_question;
+};
+
+class WindowKeys : public FrameQuestion {
+public:
+    using FrameQuestion::FrameQuestion;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -54,18 +65,11 @@ private:
         if (frame && frame->isVisible())
             closeWithoutQuestion(frame);
     }
-
-    QWidget* m_frame;
-    Dialogs* m_dialogs;
-    QString m_question;
 };
 
-class CloseQuestion : public QObject {
+class CloseQuestion : public FrameQuestion {
 public:
-    CloseQuestion(QWidget* frame, Dialogs* dialogs, QString question)
-        : QObject(frame), m_frame(frame), m_dialogs(dialogs), m_question(std::move(question))
-    {
-    }
+    using FrameQuestion::FrameQuestion;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -85,9 +89,6 @@ protected:
     }
 
 private:
-    QWidget* m_frame;
-    Dialogs* m_dialogs;
-    QString m_question;
     bool m_asking = false;
 };
 
