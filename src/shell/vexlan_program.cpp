@@ -2460,7 +2460,7 @@ bool VexlanProgram::exitProgram(bool throughWindowSystem)
     if (m_ended)
         return true;
     // Cancel leaves the program as it was.
-    if (d->commands->askSaveOpenModule() == vx::ui::vbCancel)
+    if (!priceWindowsMayGo(true) || d->commands->askSaveOpenModule() == vx::ui::vbCancel)
         return false;
     if (throughWindowSystem)
         d->shutdown->QueryUnload(infoFormLoaded());

@@ -480,9 +480,10 @@ TEST_F(ModulPriceWindowTest, AKindBeingTypedStaysThroughARedrawAndOkTakesIt)
 }
 
 // What is typed in the window and not stored goes only after the window's
-// question, whichever way the window goes: its close box, Module > New, or
-// another module opened through Module > Open. Cancel leaves the window, its
-// typing and the open module as they were; No drops the typing; Yes stores it.
+// question, whichever way the window goes: its close box, Module > New,
+// another module opened through Module > Open or by the offer's price
+// command, or Exit. Cancel leaves the window, its typing and the open module
+// as they were; No drops the typing; Yes stores it.
 TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
 {
     ASSERT_TRUE(importCommands(threeModuleOffer(73)));
@@ -535,6 +536,7 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
         {"Module > Open another, Cancel", openSecond, vx::ui::vbCancel, true, 1, 1},
         {"Module > Open another, No", openSecond, vx::ui::vbNo, false, 1, 2},
         {"Module > Open another, Yes", openSecond, vx::ui::vbYes, false, 7, 2},
+        {"Exit, Cancel", [&] { runMenu("mnu_exit"); }, vx::ui::vbCancel, true, 1, 1},
         {"the offer's price command, Cancel", repriceOffer, vx::ui::vbCancel, true, 1, 1, true},
         {"the offer's price command, No", repriceOffer, vx::ui::vbNo, false, 1, 3, true},
         {"the offer's price command, Yes", repriceOffer, vx::ui::vbYes, false, 7, 3, true},
