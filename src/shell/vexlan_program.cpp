@@ -2388,7 +2388,17 @@ void VexlanProgram::wireCommands()
             }, vx::pricing::Modul_price_form::kWindowFlags);
             askBeforeClosing(name);
         };
-        w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] {
+            // The window open with typing in it comes up as it is: a reload would drop it.
+            const QString name = QStringLiteral("Modul_price_form");
+            auto* loaded = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(name));
+            if (QMdiSubWindow* sub = d->children.value(name); sub && loaded && loaded->hasUnsavedEdits()) {
+                sub->show();
+                d->window->mdiArea()->setActiveSubWindow(sub);
+                return;
+            }
+            d->showModulPrice();
+        });
         // A new module unloads the module price window first.
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
             // Forgotten at once: a save the new module asks for must not reload it.

@@ -592,4 +592,21 @@ TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
     }
 }
 
+// Module > Price on the window already open brings it up as it is: what is
+// typed in it stays, a kind being typed included.
+TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    activate();
+    type(f->Countidade, QStringLiteral("3"));
+    clickCost(f, 0, 0);
+    typeHere(QStringLiteral("Xyz"));
+    runMenu("mnu_Modul_Propertis");
+    ASSERT_EQ(priceForm(), f);
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+    EXPECT_TRUE(f->Combo1->isVisible());
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
+}
+
 }  // namespace
