@@ -137,6 +137,11 @@ std::optional<int> ModulePriceShell::Set_IsErrors(int32_t offerId, int32_t modul
 
 pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
 {
+    if (priceWindowMayGo && !priceWindowMayGo()) {
+        pricing::RepricingResult cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
+    }
     common::ProgramState& st = m_ctx.state;
     common::MessageLog* log = &m_ctx.log;
     model::EngineLog engineLog(
@@ -181,7 +186,10 @@ pricing::RepricingResult ModulePriceShell::Calc_Offera_Price()
         }
     };
     ops.blockInput = blockInput;
-    return pricing::Calc_Offera_Price(ops);
+    pricing::RepricingResult result = pricing::Calc_Offera_Price(ops);
+    if (!result.cancelled && showOpenModule)
+        showOpenModule();
+    return result;
 }
 
 }  // namespace vx::shell

@@ -60,6 +60,12 @@ public:
     // The question before a locked open module's changes go
     // (MainCommands::askSaveOpenModule).
     std::function<int()> askLockedOpenModule;
+    // The module price window's question over what is typed in it, before
+    // the loop opens other modules: false keeps everything as it was.
+    std::function<bool()> priceWindowMayGo;
+    // The module price window shows the module the loop left open (its
+    // saves do not reload it).
+    std::function<void()> showOpenModule;
     // Blocks the program's input while the loop runs.
     std::function<void(bool blocked)> blockInput;
 

@@ -394,9 +394,10 @@ public:
     // the module price and offer windows loaded afresh for the module now open.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
                           OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable,
-                          std::function<void()> reloadPriceWindows)
+                          std::function<void()> reloadPriceWindows, std::function<bool()> priceWindowsMayGo)
         : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
-          m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows))
+          m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows)),
+          m_priceWindowsMayGo(std::move(priceWindowsMayGo))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
@@ -415,7 +416,14 @@ public:
         return true;
     }
     bool openModuleLocked() const override { return m_storage.locked(); }
-    int askSaveOpenModule() override { return m_commands.askSaveOpenModule(); }
+    // What is typed in the module price and offer windows, which show the
+    // module opened instead, is asked about first.
+    int askSaveOpenModule() override
+    {
+        if (m_priceWindowsMayGo && !m_priceWindowsMayGo())
+            return vx::ui::vbCancel;
+        return m_commands.askSaveOpenModule();
+    }
     void TestConstruction() override { m_commands.testConstructionForSave(); }
     void Calc_Modul_price() override
     {
@@ -480,6 +488,7 @@ private:
     QString& m_reportTitle;  // ProgramState::ReportTitle
     std::function<void()> m_menuEnable;
     std::function<void()> m_reloadPriceWindows;
+    std::function<bool()> m_priceWindowsMayGo;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -726,6 +735,12 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     ModulePriceShell* price = d->modulePrice.get();
     price->setModulBusy = [this](int16_t busy) { d->commands->ModulBusy = busy; };
     price->testConstruction = [this] { d->commands->testConstructionForSave(); };
+    // The offer window starts the run and keeps its own typing through it.
+    price->priceWindowMayGo = [this] { return priceWindowsMayGo(false); };
+    price->showOpenModule = [this] {
+        if (auto* f = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(QStringLiteral("Modul_price_form"))))
+            f->reload();
+    };
     price->askLockedOpenModule = [this] { return d->commands->askSaveOpenModule(); };
     d->blockInput = [this](bool blocked) {
         d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
@@ -977,6 +992,36 @@ void VexlanProgram::showOfferWindow()
         f->Form_Load();
         return f;
     }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
+    askBeforeClosing(name);
+}
+
+// The close box of the module price and offer windows asks as their Esc does.
+void VexlanProgram::askBeforeClosing(const QString& name)
+{
+    if (QMdiSubWindow* sub = d->children.value(name))
+        vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
+}
+
+bool VexlanProgram::priceWindowsMayGo(bool offerWindowToo)
+{
+    QStringList names{QStringLiteral("Modul_price_form")};
+    if (offerWindowToo)
+        names << QStringLiteral("Propertis_Offerta_Form");
+    for (const QString& name : std::as_const(names)) {
+        QMdiSubWindow* sub = d->children.value(name);
+        auto* edits = sub ? dynamic_cast<vx::ui::WindowEdits*>(sub->widget()) : nullptr;
+        if (!edits || !edits->hasUnsavedEdits())
+            continue;
+        if (!vx::ui::mayClose(sub, *edits, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1)))
+            return false;
+        // Stored or given up: the window no longer holds it, so that a
+        // refresh that keeps typing does not keep it for another module.
+        if (auto* price = qobject_cast<vx::pricing::Modul_price_form*>(sub->widget()))
+            price->reload();
+        else if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(sub->widget()))
+            offer->Form_Load();
+    }
+    return true;
 }
 
 void VexlanProgram::showModuleDialog(int16_t mode)
@@ -998,7 +1043,7 @@ void VexlanProgram::showModuleDialog(int16_t mode)
                                                                 st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
-        }, [this] { refreshPriceWindows(false); });
+        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(true); });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
@@ -2404,12 +2449,30 @@ void VexlanProgram::wireCommands()
                 p.today = [state] { return state->now().date(); };
                 return new vx::pricing::Modul_price_form(std::move(p), [](int picture) { return dimensionStyleIcon(picture); });
             }, vx::pricing::Modul_price_form::kWindowFlags);
+            askBeforeClosing(name);
         };
-        w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] { d->showModulPrice(); });
+        w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] {
+            // The window open with typing in it comes up as it is: a reload would drop it.
+            const QString name = QStringLiteral("Modul_price_form");
+            auto* loaded = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(name));
+            if (QMdiSubWindow* sub = d->children.value(name); sub && loaded && loaded->hasUnsavedEdits()) {
+                sub->show();
+                d->window->mdiArea()->setActiveSubWindow(sub);
+                return;
+            }
+            d->showModulPrice();
+        });
         // A new module unloads the module price and dimensions windows first.
         w.setMenuCommand(QStringLiteral("mnu_New_Modul"), [this, bench] {
             // Forgotten at once: a save the new module asks for must not reload it.
-            for (const char* name : {"Open_offerta_Form", "Modul_dimensions_form", "Modul_price_form"})
+            // Its question's Cancel keeps it, and the open module.
+            const QString price = QStringLiteral("Modul_price_form");
+            if (QPointer<QMdiSubWindow> sub = d->children.take(price); sub && !sub->close()) {
+                if (sub)
+                    d->children.insert(price, sub);
+                return;
+            }
+            for (const char* name : {"Open_offerta_Form", "Modul_dimensions_form"})
                 if (QMdiSubWindow* sub = d->children.take(QLatin1String(name)))
                     sub->close();
             bench->mnu_new_Modul_Click();
@@ -2471,7 +2534,7 @@ bool VexlanProgram::exitProgram(bool throughWindowSystem)
     if (m_ended)
         return true;
     // Cancel leaves the program as it was.
-    if (d->commands->askSaveOpenModule() == vx::ui::vbCancel)
+    if (!priceWindowsMayGo(true) || d->commands->askSaveOpenModule() == vx::ui::vbCancel)
         return false;
     if (throughWindowSystem) {
         d->shutdown->QueryUnload(infoFormLoaded());

@@ -12,6 +12,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "pricing/window/Modul_price_form.h"
 #include "shell/module_storage_shell.h"
 
@@ -30,6 +31,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -408,6 +411,202 @@ TEST_F(ModulPriceWindowTest, WhatIsTypedOverAProposedOrStoredAmountReplacesIt)
     EXPECT_EQ(dialogs.calls.last().prompt, vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1));
     EXPECT_EQ(priceForm(), nullptr);
     EXPECT_EQ(storedCosts(), three);
+}
+
+// A kind being typed into its box stays what was typed while the window is
+// drawn again: by a save from the main window (the keyboard still in the
+// box), or by a click on another box or button of the window, which leaves
+// the box: a kind of the list is then taken, with the keyboard where the
+// user clicked; a text that is no kind stays in its box, and OK says so
+// instead of storing without it.
+TEST_F(ModulPriceWindowTest, AKindBeingTypedStaysThroughARedrawAndOkTakesIt)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    activate();
+    auto kindBoxOn = [&](int row) {
+        return f->Combo1->isVisible()
+               && f->Combo1->geometry().center().y()
+                      == f->MSFlexGrid1->visualRect(f->MSFlexGrid1->model()->index(row, 0)).center().y();
+    };
+    // A desktop's click, which moves the keyboard.
+    auto desktopClick = [](QWidget* w) {
+        QTest::mouseClick(w, Qt::LeftButton);
+        settle();
+    };
+    clickCost(f, 0, 0);
+    ASSERT_TRUE(keyboardIn(f->Combo1));
+    typeHere(QStringLiteral("Deliv"));
+    const QString typed = f->Combo1->currentText();
+    ASSERT_TRUE(typed.startsWith(QStringLiteral("Deliv"))) << typed.toStdString();
+    EXPECT_TRUE(f->hasUnsavedEdits()) << "a kind being typed is unsaved work";
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(priceForm(), f);
+    EXPECT_TRUE(kindBoxOn(0));
+    EXPECT_EQ(f->Combo1->currentText(), typed);
+    EXPECT_TRUE(keyboardIn(f->Combo1));
+
+    desktopClick(f->Check2);
+    EXPECT_EQ(costCell(f, 0, 0), QStringLiteral("Delivery")) << "the kind is taken as the box is left";
+    EXPECT_EQ(costCell(f, 0, 1), QStringLiteral("12.5"));
+    EXPECT_TRUE(keyboardIn(f->Check2)) << "the keyboard stays where the user clicked";
+
+    clickCost(f, 1, 0);
+    ASSERT_TRUE(keyboardIn(f->Combo1));
+    typeHere(QStringLiteral("Xyz"));
+    const struct {
+        const char* name;
+        QWidget* clicked;
+    } clicks[] = {{"the start date's box", f->Check2}, {"the offer's dimension style", f->DimOffer}};
+    for (const auto& c : clicks) {
+        SCOPED_TRACE(c.name);
+        desktopClick(c.clicked);
+        EXPECT_TRUE(kindBoxOn(1));
+        EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
+        EXPECT_FALSE(keyboardIn(f->Combo1)) << "the keyboard stays where the user clicked";
+    }
+    const qsizetype before = messages().size();
+    click(f->OK_Command);
+    ASSERT_EQ(priceForm(), f) << "a kind that is none stays to be mended";
+    EXPECT_EQ(messages().mid(before).size(), 1);
+    EXPECT_TRUE(storedCosts().isEmpty());
+    EXPECT_TRUE(kindBoxOn(1));
+    EXPECT_TRUE(keyboardIn(f->Combo1));
+
+    key(f->Combo1->lineEdit(), Qt::Key_A, QString(), Qt::ControlModifier);
+    typeHere(QStringLiteral("Mounting"));
+    click(f->OK_Command);
+    EXPECT_EQ(storedCosts(), (QStringList{QStringLiteral("Delivery=12.5"), QStringLiteral("Mounting=45")}));
+}
+
+// What is typed in the window and not stored goes only after the window's
+// question, whichever way the window goes: its close box, Module > New,
+// another module opened through Module > Open or by the offer's price
+// command, or Exit. Cancel leaves the window, its typing and the open module
+// as they were; No drops the typing; Yes stores it.
+TEST_F(ModulPriceWindowTest, TypingGoesOnlyAfterAQuestionHoweverTheWindowGoes)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(73)));
+    auto& st = program->state();
+    ModuleStorageShell& storage = program->moduleStorage();
+    const QString question = vx::common::LangText(st, QStringLiteral("Window_keys"), 1);
+    auto storedCount = [&](int module) {
+        return st.OffersDb->scalar(QStringLiteral("SELECT Modul_Count FROM Modul_propertis WHERE Offerta_id = 73 AND Modul_id = ?"),
+                                   {module}).toInt();
+    };
+    auto closeBox = [&] {
+        priceForm()->parentWidget()->close();
+        settle();
+    };
+    auto newModule = [&] { runMenu("mnu_New_Modul"); };
+    auto openSecond = [&] {
+        runMenu("mnu_Modul_Open");
+        auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(open, nullptr);
+        type(open->Text2(), QStringLiteral("73"));
+        type(open->Text3(), QStringLiteral("2"));
+        click(open->OK_Command());
+    };
+    // The offer window's price command opens, prices and saves every module in turn.
+    auto repriceOffer = [&] {
+        runMenu("mnu_Offerta_Propertis");
+        QWidget* offer = program->childWindow(QStringLiteral("Propertis_Offerta_Form"));
+        ASSERT_NE(offer, nullptr);
+        auto* button = offer->findChild<QToolButton*>(QStringLiteral("Gen_Price_Command"));
+        ASSERT_NE(button, nullptr);
+        click(button);
+        offer->parentWidget()->close();
+        settle();
+    };
+    const struct {
+        const char* name;
+        std::function<void()> gesture;
+        int answer;
+        bool windowStays;    // with the typed count
+        int storedCount;     // of module 1 afterwards
+        int openModule;
+        bool offerAsksFirst = false;
+    } cases[] = {
+        {"the close box, Cancel", closeBox, vx::ui::vbCancel, true, 1, 1},
+        {"the close box, No", closeBox, vx::ui::vbNo, false, 1, 1},
+        {"the close box, Yes", closeBox, vx::ui::vbYes, false, 7, 1},
+        {"Module > New, Cancel", newModule, vx::ui::vbCancel, true, 1, 1},
+        {"Module > New, No", newModule, vx::ui::vbNo, false, 1, 0},
+        {"Module > New, Yes", newModule, vx::ui::vbYes, false, 7, 0},
+        {"Module > Open another, Cancel", openSecond, vx::ui::vbCancel, true, 1, 1},
+        {"Module > Open another, No", openSecond, vx::ui::vbNo, false, 1, 2},
+        {"Module > Open another, Yes", openSecond, vx::ui::vbYes, false, 7, 2},
+        {"Exit, Cancel", [&] { runMenu("mnu_exit"); }, vx::ui::vbCancel, true, 1, 1},
+        {"the offer's price command, Cancel", repriceOffer, vx::ui::vbCancel, true, 1, 1, true},
+        {"the offer's price command, No", repriceOffer, vx::ui::vbNo, false, 1, 3, true},
+        {"the offer's price command, Yes", repriceOffer, vx::ui::vbYes, false, 7, 3, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* name : {"New_Modul_Form", "Open_offerta_Form", "Propertis_Offerta_Form", "Modul_price_form"})
+            if (QWidget* w = program->childWindow(QLatin1String(name))) {
+                w->parentWidget()->close();
+                settle();
+            }
+        ASSERT_TRUE(st.OffersDb->execute(QStringLiteral("UPDATE Modul_propertis SET Modul_Count = "
+                                                        "CASE WHEN Modul_id = 3 THEN 2 ELSE 1 END WHERE Offerta_id = 73"))
+                    >= 0);
+        ASSERT_TRUE(storage.openModule(73, 1));
+        settle();
+        runMenu("mnu_Modul_Propertis");
+        vx::pricing::Modul_price_form* f = priceForm();
+        ASSERT_NE(f, nullptr);
+        ASSERT_EQ(f->Countidade->text(), QStringLiteral("1"));
+        type(f->Countidade, QStringLiteral("7"));
+        // The offer's own question comes first there, and goes on.
+        if (c.offerAsksFirst)
+            dialogs.queueMsgBox(vx::ui::vbOK);
+        const int asked = int(dialogs.calls.size()) + (c.offerAsksFirst ? 1 : 0);
+        dialogs.queueMsgBox(c.answer);
+        // The module's own question, where it follows, keeps the module.
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        c.gesture();
+        if (int(dialogs.calls.size()) > asked)
+            EXPECT_EQ(dialogs.calls.at(asked).prompt, question);
+        else
+            ADD_FAILURE() << "gone without a question";
+        // An answer not asked for goes, so that the next case starts clean.
+        while (dialogs.pendingAnswers() > 0)
+            dialogs.msgBox(QString(), vx::ui::vbYesNoCancel);
+        if (c.windowStays) {
+            EXPECT_EQ(priceForm(), f);
+            if (priceForm() == f)
+                EXPECT_EQ(f->Countidade->text(), QStringLiteral("7"));
+        } else if (c.openModule > 1) {
+            EXPECT_NE(priceForm(), nullptr) << "the window shows the module opened";
+            if (priceForm())
+                EXPECT_EQ(priceForm()->Countidade->text(), QString::number(c.openModule == 3 ? 2 : 1));
+        } else {
+            EXPECT_EQ(priceForm(), nullptr);
+        }
+        EXPECT_EQ(storedCount(1), c.storedCount);
+        if (c.openModule)
+            EXPECT_EQ(st.CurModulId, c.openModule);
+        else
+            EXPECT_NE(program->childWindow(QStringLiteral("New_Modul_Form")), nullptr) << "the new module is asked for";
+    }
+}
+
+// Module > Price on the window already open brings it up as it is: what is
+// typed in it stays, a kind being typed included.
+TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    activate();
+    type(f->Countidade, QStringLiteral("3"));
+    clickCost(f, 0, 0);
+    typeHere(QStringLiteral("Xyz"));
+    runMenu("mnu_Modul_Propertis");
+    ASSERT_EQ(priceForm(), f);
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+    EXPECT_TRUE(f->Combo1->isVisible());
+    EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
 }
 
 }  // namespace

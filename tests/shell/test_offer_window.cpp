@@ -6,6 +6,8 @@
 
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
+#include "common/language_texts.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
 #include "shell/module_storage_shell.h"
@@ -110,6 +112,58 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
     click(w->Check1());
     EXPECT_EQ(w->Check1()->checkState(), Qt::Checked);
     EXPECT_TRUE(program->moduleStorage().locked());
+}
+
+// The close box asks as Esc does over what is typed and not stored: Cancel
+// keeps the window with it, No closes it and stores nothing. Another module
+// opened through Module > Open asks too, before the window shows its offer.
+TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(67)));
+    ASSERT_TRUE(program->moduleStorage().openModule(67, 1));
+    settle();
+    const QString stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    ASSERT_NE(w, nullptr);
+    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
+    const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
+    for (int answer : {vx::ui::vbCancel, vx::ui::vbNo}) {
+        SCOPED_TRACE(answer);
+        const int asked = int(dialogs.calls.size());
+        dialogs.queueMsgBox(answer);
+        w->parentWidget()->close();
+        settle();
+        ASSERT_EQ(int(dialogs.calls.size()), asked + 1) << "asked once";
+        EXPECT_EQ(dialogs.calls.last().prompt, question);
+        if (answer == vx::ui::vbCancel) {
+            ASSERT_EQ(offerForm(), w);
+            EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
+        }
+    }
+    EXPECT_EQ(offerForm(), nullptr);
+    EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), stored);
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    w = offerForm();
+    ASSERT_NE(w, nullptr);
+    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
+    const int asked = int(dialogs.calls.size());
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+    settle();
+    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(open, nullptr);
+    type(open->Text2(), QStringLiteral("67"));
+    type(open->Text3(), QStringLiteral("2"));
+    click(open->OK_Command());
+    ASSERT_GT(int(dialogs.calls.size()), asked);
+    EXPECT_EQ(dialogs.calls.at(asked).prompt, question);
+    EXPECT_EQ(program->state().CurModulId, 1) << "Cancel keeps the open module";
+    ASSERT_EQ(offerForm(), w);
+    EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
 }
 
 }  // namespace

@@ -414,8 +414,26 @@ QWidget* hostWindow(QWidget* w)
 void closeHostWindow(QWidget* w)
 {
     if (QWidget* host = hostWindow(w))
-        host->close();
+        closeWithoutQuestion(host);
 }
+
+namespace {
+const char* const kClosingItself = "vxClosingWithoutQuestion";
+}
+
+void closeWithoutQuestion(QWidget* frame)
+{
+    if (!frame)
+        return;
+    QPointer<QWidget> alive = frame;
+    frame->setProperty(kClosingItself, true);
+    frame->close();
+    // A frame that refused to close asks again next time.
+    if (alive)
+        alive->setProperty(kClosingItself, QVariant());
+}
+
+bool closingWithoutQuestion(const QWidget* frame) { return frame && frame->property(kClosingItself).toBool(); }
 
 void hideHostWindow(QWidget* w)
 {

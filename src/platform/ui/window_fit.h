@@ -78,6 +78,11 @@ void fitEveryWindow();
 QWidget* hostWindow(QWidget* w);
 // Closes the window that holds w.
 void closeHostWindow(QWidget* w);
+// Closes frame as the window's own end (its OK, a refusal that unloads it):
+// a close box that asks first (askBeforeClosing) does not ask then.
+void closeWithoutQuestion(QWidget* frame);
+// True while closeWithoutQuestion closes frame.
+bool closingWithoutQuestion(const QWidget* frame);
 // Hides the window that holds w; it stays loaded, to be shown again.
 void hideHostWindow(QWidget* w);
 

@@ -19,12 +19,23 @@ WindowEdits* editsOf(QWidget* frame)
     return dynamic_cast<WindowEdits*>(frame);
 }
 
-class WindowKeys : public QObject {
+// A filter on a window's frame that may ask the window's question.
+class FrameQuestion : public QObject {
 public:
-    WindowKeys(QWidget* frame, Dialogs* dialogs, QString question)
+    FrameQuestion(QWidget* frame, Dialogs* dialogs, QString question)
         : QObject(frame), m_frame(frame), m_dialogs(dialogs), m_question(std::move(question))
     {
     }
+
+protected:
+    QWidget* m_frame;
+    Dialogs* m_dialogs;
+    QString m_question;
+};
+
+class WindowKeys : public FrameQuestion {
+public:
+    using FrameQuestion::FrameQuestion;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override
@@ -50,14 +61,35 @@ private:
         WindowEdits* edits = editsOf(m_frame);
         if (edits && !mayClose(m_frame, *edits, m_dialogs, m_question))
             return;
-        // Applying may have closed the window already.
+        // Applying may have closed the window already; asked once is enough.
         if (frame && frame->isVisible())
-            frame->close();
+            closeWithoutQuestion(frame);
+    }
+};
+
+class CloseQuestion : public FrameQuestion {
+public:
+    using FrameQuestion::FrameQuestion;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != m_frame || e->type() != QEvent::Close || closingWithoutQuestion(m_frame))
+            return false;
+        WindowEdits* edits = editsOf(m_frame);
+        if (!edits || m_asking)
+            return false;
+        m_asking = true;
+        const bool may = mayClose(m_frame, *edits, m_dialogs, m_question);
+        m_asking = false;
+        if (may)
+            return false;
+        e->ignore();
+        return true;
     }
 
-    QWidget* m_frame;
-    Dialogs* m_dialogs;
-    QString m_question;
+private:
+    bool m_asking = false;
 };
 
 }  // namespace
@@ -77,6 +109,15 @@ void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question)
 {
     if (frame)
         frame->installEventFilter(new WindowKeys(frame, dialogs, question));
+}
+
+void askBeforeClosing(QWidget* frame, Dialogs* dialogs, const QString& question)
+{
+    static const char* const kInstalled = "vxAsksBeforeClosing";
+    if (!frame || frame->property(kInstalled).toBool())
+        return;
+    frame->setProperty(kInstalled, true);
+    frame->installEventFilter(new CloseQuestion(frame, dialogs, question));
 }
 
 void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits)

@@ -36,6 +36,11 @@ bool mayClose(QWidget* window, WindowEdits& edits, Dialogs* dialogs, const QStri
 // keeps the window. A frame made without a close box is not closed by Esc.
 void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question);
 
+// The close box of frame (and every close that is not the window's own,
+// closeWithoutQuestion) asks as Esc does while its content holds unsaved
+// edits; Cancel, or edits refused, keep the window. Installed once.
+void askBeforeClosing(QWidget* frame, Dialogs* dialogs, const QString& question);
+
 // OK applies the window's edits and, when they were stored, closes the window
 // that holds ok.
 void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits);

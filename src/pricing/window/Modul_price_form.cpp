@@ -6,6 +6,7 @@
 #include "platform/ui/window_fit.h"
 #include "platform/ui/window_tab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -71,10 +72,11 @@ Modul_price_form::Modul_price_form(ModulPriceServices services, std::function<QI
               };
           if (!services.unload)
               services.unload = [this] {
+                  // The window's own end: OK's refusals ask nothing.
                   if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-                      sub->close();
+                      vx::ui::closeWithoutQuestion(sub);
                   else
-                      close();
+                      vx::ui::closeWithoutQuestion(this);
               };
           return std::move(services);
       }()),
@@ -413,7 +415,9 @@ void Modul_price_form::build()
         if (m_showing || !m_model.Combo1Visible)
             return;
         m_model.chooseKind(Combo1->itemText(i));
-        showAddCosts();
+        // Chosen as the box was left by a click elsewhere: the keyboard stays there.
+        const QWidget* keyboard = QApplication::focusWidget();
+        showAddCosts(!keyboard || keyboard == Combo1 || Combo1->isAncestorOf(keyboard) || keyboard->window() != window());
     });
     connect(Combo1->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         m_model.chooseKind(Combo1->currentText());
@@ -482,6 +486,14 @@ void Modul_price_form::commitAmount(bool enter)
     m_committing = false;
 }
 
+bool Modul_price_form::kindBeingTyped() const
+{
+    const ModulPriceModel& m = m_model;
+    return m.Combo1Visible && m.addRow >= 0 && m.addRow < m.addRows.size()
+           && Combo1->currentText().trimmed().compare(m.addRows[m.addRow][ModulPriceModel::ColKind].trimmed(),
+                                                      Qt::CaseInsensitive) != 0;
+}
+
 // What the user typed goes into the model before a command reads it.
 void Modul_price_form::takeEdits()
 {
@@ -503,16 +515,28 @@ bool Modul_price_form::hasUnsavedEdits() const
     const ModulPriceModel::Given& g = m.given();
     const bool amountTyped = m.Text1Visible && m.addRow >= 0 && m.addRow < m.addRows.size()
                              && Text1->text() != m.addRows[m.addRow][ModulPriceModel::ColAmount];
+    const bool kindTyped = kindBeingTyped();
     return Countidade->text() != g.count || vx::ui::plainText(comment) != g.comment
            || (CheckRobot->count() > 0 && CheckRobot->currentIndex() != g.robot)
            || Text_koefHotPremDog_Hand->text() != g.dogHand || Text_koefHotPremGlass_Hand->text() != g.glassHand
            || Text_koefHotPremGlassHold_Hand->text() != g.glassHoldHand || Text3->text() != g.period
-           || (m.Check2 && DTPicker1->date() != g.start) || amountTyped || m.addRowsToStore() != g.rows
+           || (m.Check2 && DTPicker1->date() != g.start) || amountTyped || kindTyped || m.addRowsToStore() != g.rows
            || m.kindlessRow() >= 0;
 }
 
 bool Modul_price_form::applyEdits()
 {
+    // A kind typed and not yet chosen is chosen, as Enter would; one the
+    // configuration lacks keeps the window open on it.
+    if (kindBeingTyped()) {
+        const bool chosen = m_model.chooseKind(Combo1->currentText());
+        showAddCosts(false);
+        if (!chosen) {
+            Combo1->setFocus();
+            Combo1->lineEdit()->selectAll();
+            return false;
+        }
+    }
     takeEdits();
     const bool stored = m_model.OK_Command_Click();
     if (m_model.ModulPriceFormOpen == -1)
@@ -678,6 +702,10 @@ void Modul_price_form::placeEditors(bool focusEditor)
     // The amount editor that stays on its cell keeps what is typed there.
     const bool keepTyped = amountOpen && Text1->isVisibleTo(this) && m_amountRow == row;
     m_amountRow = amountOpen ? row : -1;
+    // So does the kind box, and the keyboard stays where the user put it.
+    const bool kindOpen = m.Combo1Visible && row >= 0 && row < MSFlexGrid1->rowCount();
+    const bool keepKind = kindOpen && !Combo1->isHidden() && m_kindRow == row;
+    m_kindRow = kindOpen ? row : -1;
     auto place = [&](QWidget* editor, int col, bool visible, const QString& text, bool keep) {
         if (!visible || row < 0 || row >= MSFlexGrid1->rowCount()) {
             editor->hide();
@@ -695,11 +723,11 @@ void Modul_price_form::placeEditors(bool focusEditor)
         }
         editor->show();
         editor->raise();
-        if (focusEditor)
+        if (focusEditor && !(keep && editor == Combo1))
             editor->setFocus();
     };
     const QStringList cells = row >= 0 && row < m.addRows.size() ? m.addRows[row] : QStringList();
-    place(Combo1, 0, m.Combo1Visible, cells.value(ModulPriceModel::ColKind), false);
+    place(Combo1, 0, m.Combo1Visible, cells.value(ModulPriceModel::ColKind), keepKind);
     place(Text1, 1, m.Text1Visible, cells.value(ModulPriceModel::ColAmount), keepTyped);
 }
 

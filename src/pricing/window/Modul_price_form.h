@@ -89,6 +89,8 @@ protected:
 private:
     void build();
     void takeEdits();
+    // A kind typed into its box and not yet chosen.
+    bool kindBeingTyped() const;
     // The amount cell left by Enter or otherwise: the editor's text is read
     // once, into the model; nothing while it is being typed.
     void commitAmount(bool enter);
@@ -113,6 +115,8 @@ private:
     bool m_showing = false;
     // The row the amount editor was placed on: its text is kept while it stays there.
     int m_amountRow = -1;
+    // The row the kind box was placed on: what is typed there is kept too.
+    int m_kindRow = -1;
     bool m_committing = false;
 };
 
