@@ -661,6 +661,49 @@ TEST_F(OptionsPanelWindow, AProfilePurgedFromTheCatalogueLeavesThePanelsChoice)
     EXPECT_EQ(session().edit().DBCombo_Frame, QString());
 }
 
+// A sill, blind or roller screen removed in its catalogue window (purged
+// when the window closes) is no longer offered by the panel, and the panel's
+// choice of it goes: its apply button must not put on an item the catalogue
+// no longer holds.
+TEST_F(OptionsPanelWindow, AnAddOnPurgedFromTheCatalogueLeavesThePanelsList)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    struct Case {
+        const char* menu;
+        const char* window;
+        const char* table;
+        const char* id;
+        QComboBox* box;
+    };
+    const Case cases[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "Sill", "SL-225", w->ComboSill},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "RB-MIN", w->ComboBlinds},
+        {"mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", "MN-ROLL", w->ComboMosquito},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        const QString id = QLatin1String(c.id);
+        choose(c.box, id);
+        ASSERT_EQ(c.box->currentText(), id);
+        program->state().CatalogDb->execute(
+            QStringLiteral("UPDATE %1 SET del_flag = 1 WHERE id = ?").arg(QLatin1String(c.table)), {id});
+        program->window().model().runMenuCommand(QLatin1String(c.menu));
+        settle();
+        QWidget* editor = program->childWindow(QLatin1String(c.window));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_NE(sub(editor), nullptr);
+        sub(editor)->close();
+        settle();
+        ASSERT_EQ(program->state().CatalogDb
+                      ->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE id = ?").arg(QLatin1String(c.table)), {id})
+                      .toInt(),
+                  0);
+        EXPECT_EQ(c.box->findText(id), -1);
+        EXPECT_EQ(c.box->currentText(), QString());
+    }
+}
+
 // Picking in the drawing a wing that carries a roller screen marks its entry
 // in the panel's add-on list; picking elsewhere clears the mark.
 TEST_F(OptionsPanelWindow, AWingPickedInTheDrawingMarksItsScreenInTheList)

@@ -236,6 +236,11 @@ void AddonEditor::install()
         if (isNew && c.services().requeryPanel)
             c.services().requeryPanel(m_cfg.panelTable);
     };
+    // Rows removed when the window closes leave the panel's list and choice.
+    m_c->purged = [this](EditorController& c) {
+        if (c.services().requeryPanel)
+            c.services().requeryPanel(m_cfg.panelTable);
+    };
     m_c->listDoubleClick = [this](EditorController& c) {
         if (c.services().chooseInPanel)
             c.services().chooseInPanel(m_cfg.panelTable, c.boxes.at(0));
