@@ -115,6 +115,39 @@ protected:
                 m->setActiveAction(a);
         QTest::keyClick(m, Qt::Key_Return);
     }
+    // The catalogue import from the window's Import button: the standard
+    // named is chosen in the file and imported, the "update" box ticked as
+    // asked. False when the import window or the standard did not show.
+    bool importStandard(Adm_Standart_form* w, const QString& file, const QString& name, bool replace = false)
+    {
+        click(w->ComImport1);
+        auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
+        if (!import)
+            return false;
+        if (import->UpdateStand->isChecked() != replace)
+            click(import->UpdateStand, QPointF(8, import->UpdateStand->height() / 2.0));
+        if (import->UpdateStand->isChecked() != replace)
+            return false;
+        dialogs.queueText(file);
+        click(import->Open_List2);
+        QListWidgetItem* chosen = nullptr;
+        for (int i = 0; i < import->ListExStand->count(); ++i)
+            if (import->ListExStand->item(i)->text() == name)
+                chosen = import->ListExStand->item(i);
+        if (!chosen)
+            return false;
+        click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(chosen).center());
+        if (replace)
+            dialogs.queueMsgBox(vx::ui::vbYes);
+        click(import->CommImport);
+        return true;
+    }
+    void closeImport()
+    {
+        if (auto* import = child<vx::catalogue::ImportStandard>("ImportStandard"))
+            qobject_cast<QMdiSubWindow*>(import->parentWidget())->close();
+        settle();
+    }
     QString stored(const QString& name)
     {
         return program->state().CatalogDb->scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = ?"), {name})
@@ -406,18 +439,7 @@ TEST_F(StandardsAndPanel, ImportedStandardsAreInThePanelsListAtOnce)
         QStringLiteral("UPDATE Standart SET Name = 'VX70 Terrace' WHERE Name = 'VX70 Door'"));
     Adm_Standart_form* w = open();
     ASSERT_NE(w, nullptr);
-    click(w->ComImport1);
-    auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
-    ASSERT_NE(import, nullptr);
-    dialogs.queueText(other);
-    click(import->Open_List2);
-    QListWidgetItem* terrace = nullptr;
-    for (int i = 0; i < import->ListExStand->count(); ++i)
-        if (import->ListExStand->item(i)->text() == QLatin1String("VX70 Terrace"))
-            terrace = import->ListExStand->item(i);
-    ASSERT_NE(terrace, nullptr);
-    click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(terrace).center());
-    click(import->CommImport);
+    ASSERT_TRUE(importStandard(w, other, QStringLiteral("VX70 Terrace")));
     ASSERT_EQ(w->DBGrid1->rowCount(), 3);
     EXPECT_TRUE(panelStandards().contains(QStringLiteral("VX70 Terrace")));
     EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
@@ -549,24 +571,8 @@ TEST_F(StandardsWindow, AnImportKeepsTheStandardBeingEditedAndItsTyping)
         desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("VarE5D3B0")));
         type(w->TxtCorValSm, QLatin1String(c.type));
 
-        click(w->ComImport1);
-        auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
-        ASSERT_NE(import, nullptr);
-        if (import->UpdateStand->isChecked() != c.replace)
-            click(import->UpdateStand, QPointF(8, import->UpdateStand->height() / 2.0));
-        ASSERT_EQ(import->UpdateStand->isChecked(), c.replace);
-        dialogs.queueText(other);
-        click(import->Open_List2);
-        QListWidgetItem* chosen = nullptr;
-        for (int i = 0; i < import->ListExStand->count(); ++i)
-            if (import->ListExStand->item(i)->text() == QLatin1String(c.imported))
-                chosen = import->ListExStand->item(i);
-        ASSERT_NE(chosen, nullptr);
-        click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(chosen).center());
-        dialogs.queueMsgBox(vx::ui::vbYes);
-        click(import->CommImport);
-        qobject_cast<QMdiSubWindow*>(import->parentWidget())->close();
-        settle();
+        ASSERT_TRUE(importStandard(w, other, QLatin1String(c.imported), c.replace));
+        closeImport();
 
         ASSERT_EQ(child<Adm_Standart_form>("Adm_Standart_form"), w);
         ASSERT_GE(w->DBGrid1->currentRow(), 0);
@@ -603,20 +609,8 @@ TEST_F(StandardsWindow, AnImportKeepsANewStandardNotYetSaved)
     desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("A1")));
     type(w->TxtCorValSm, QStringLiteral("VX70 Porch"));
 
-    click(w->ComImport1);
-    auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
-    ASSERT_NE(import, nullptr);
-    dialogs.queueText(other);
-    click(import->Open_List2);
-    QListWidgetItem* terrace = nullptr;
-    for (int i = 0; i < import->ListExStand->count(); ++i)
-        if (import->ListExStand->item(i)->text() == QLatin1String("VX70 Terrace"))
-            terrace = import->ListExStand->item(i);
-    ASSERT_NE(terrace, nullptr);
-    click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(terrace).center());
-    click(import->CommImport);
-    qobject_cast<QMdiSubWindow*>(import->parentWidget())->close();
-    settle();
+    ASSERT_TRUE(importStandard(w, other, QStringLiteral("VX70 Terrace")));
+    closeImport();
 
     ASSERT_EQ(w->DBGrid1->rowCount(), 3);
     EXPECT_EQ(w->TreeView2->topLevelItemCount(), 1);
