@@ -100,7 +100,7 @@ bool CatalogueImportHost::open()
             c.load = [window, frame, area] {
                 if (!window)
                     return;
-                window->Form_Load();
+                window->refreshList();
                 if (frame)
                     area->setActiveSubWindow(frame);
             };

@@ -61,6 +61,36 @@ void StandardsEditor::reload()
     selectRow(m_names.isEmpty() ? -1 : 0);
 }
 
+QVariantList StandardsEditor::storedRow(const QString& name)
+{
+    QVariantList out;
+    auto rs = m_db.openRecordset(
+        QStringLiteral("SELECT comment, help_id_f, help_file_name, Corrections FROM Standart WHERE Name = ?"),
+        vx::db::RecordsetType::Snapshot, {name});
+    if (!rs->eof())
+        for (int i = 0; i < 4; ++i)
+            out << rs->value(i);
+    return out;
+}
+
+bool StandardsEditor::refreshList()
+{
+    const bool hadRow = m_row >= 0;
+    readNames();
+    const int row = hadRow ? static_cast<int>(m_names.indexOf(m_loadedName)) : -1;
+    if (m_isNew) {
+        // A standard not yet saved is no row of the table: it stays as it is.
+        m_row = row >= 0 ? row : (m_names.isEmpty() ? -1 : 0);
+        return true;
+    }
+    if (row >= 0 && storedRow(m_loadedName) == m_storedRow) {
+        m_row = row;
+        return true;
+    }
+    selectRow(row >= 0 ? row : (m_names.isEmpty() ? -1 : 0));
+    return false;
+}
+
 void StandardsEditor::selectRow(int row)
 {
     m_isNew = false;
@@ -77,15 +107,13 @@ void StandardsEditor::selectRow(int row)
     }
     m_loadedName = m_names.at(m_row);
     QString corrections;
-    auto rs = m_db.openRecordset(
-        QStringLiteral("SELECT comment, help_id_f, help_file_name, Corrections FROM Standart WHERE Name = ?"),
-        vx::db::RecordsetType::Snapshot, {m_loadedName});
-    if (!rs->eof()) {
-        m_storedComment = m_comment = rs->value(0).toString();
-        const QVariant k = rs->value(1);
+    m_storedRow = storedRow(m_loadedName);
+    if (!m_storedRow.isEmpty()) {
+        m_storedComment = m_comment = m_storedRow.at(0).toString();
+        const QVariant k = m_storedRow.at(1);
         m_coefficient = vx::common::isNull(k) ? QString() : vx::common::valueText(k).value_or(QString());
-        m_storedHelpFile = m_helpFile = rs->value(2).toString();
-        corrections = rs->value(3).toString();
+        m_storedHelpFile = m_helpFile = m_storedRow.at(2).toString();
+        corrections = m_storedRow.at(3).toString();
     }
     m_tree.load(m_loadedName, corrections);
     if (m_hooks.log)

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <functional>
 
 namespace vx::db {
@@ -71,6 +72,11 @@ public:
 
     // Re-reads the list and makes its first row current (the window's load).
     void reload();
+    // Re-reads the list after another window changed the table (the
+    // catalogue import): the standard being edited stays current with its
+    // edits while its stored row is as it was loaded; a row that changed is
+    // loaded again. False when the edits were given up.
+    bool refreshList();
     const QStringList& names() const { return m_names; }
     int currentRow() const { return m_row; }
     // The list's row change: loads the row into the tree and the boxes.
@@ -112,6 +118,8 @@ public:
 private:
     void say(int number, const QString& detail = QString());
     void readNames();
+    // comment, help_id_f, help_file_name and Corrections of the row; empty when none.
+    QVariantList storedRow(const QString& name);
 
     vx::db::Database& m_db;
     EditorRights m_rights;
@@ -124,6 +132,7 @@ private:
     QString m_loadedName;  // Name of the row the tree was loaded from
     QString m_comment;
     QString m_storedComment;  // comment of the row the tree was loaded from
+    QVariantList m_storedRow;  // that row's columns as loaded
     QString m_coefficient;
     QString m_helpFile;
     QString m_storedHelpFile;

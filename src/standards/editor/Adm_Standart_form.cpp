@@ -311,6 +311,14 @@ void Adm_Standart_form::Form_Load()
     rowChanged(m_editor->currentRow());
 }
 
+void Adm_Standart_form::refreshList()
+{
+    const bool kept = m_editor->refreshList();
+    showList();
+    if (!kept)
+        rowChanged(m_editor->currentRow());
+}
+
 void Adm_Standart_form::showList()
 {
     QSignalBlocker block(DBGrid1);

@@ -76,6 +76,10 @@ public:
     StandardsEditor& editor() { return *m_editor; }
     // The load sequence: re-reads the list and shows its first row.
     void Form_Load();
+    // The list read again after another window changed it (the catalogue
+    // import): the standard being edited, its edits and the node shown stay
+    // while its stored row is unchanged.
+    void refreshList();
     // Selects the tree node with this key as a click would.
     bool selectNode(const QString& key);
     QString LastSelectedNodKey() const { return m_shownKey; }

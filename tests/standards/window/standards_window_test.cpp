@@ -15,6 +15,7 @@
 #include "standards/editor/Adm_Standart_form.h"
 #include "standards/qstring_print.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -113,6 +114,39 @@ protected:
             if (a->objectName() == QLatin1String(name))
                 m->setActiveAction(a);
         QTest::keyClick(m, Qt::Key_Return);
+    }
+    // The catalogue import from the window's Import button: the standard
+    // named is chosen in the file and imported, the "update" box ticked as
+    // asked. False when the import window or the standard did not show.
+    bool importStandard(Adm_Standart_form* w, const QString& file, const QString& name, bool replace = false)
+    {
+        click(w->ComImport1);
+        auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
+        if (!import)
+            return false;
+        if (import->UpdateStand->isChecked() != replace)
+            click(import->UpdateStand, QPointF(8, import->UpdateStand->height() / 2.0));
+        if (import->UpdateStand->isChecked() != replace)
+            return false;
+        dialogs.queueText(file);
+        click(import->Open_List2);
+        QListWidgetItem* chosen = nullptr;
+        for (int i = 0; i < import->ListExStand->count(); ++i)
+            if (import->ListExStand->item(i)->text() == name)
+                chosen = import->ListExStand->item(i);
+        if (!chosen)
+            return false;
+        click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(chosen).center());
+        if (replace)
+            dialogs.queueMsgBox(vx::ui::vbYes);
+        click(import->CommImport);
+        return true;
+    }
+    void closeImport()
+    {
+        if (auto* import = child<vx::catalogue::ImportStandard>("ImportStandard"))
+            qobject_cast<QMdiSubWindow*>(import->parentWidget())->close();
+        settle();
     }
     QString stored(const QString& name)
     {
@@ -405,18 +439,7 @@ TEST_F(StandardsAndPanel, ImportedStandardsAreInThePanelsListAtOnce)
         QStringLiteral("UPDATE Standart SET Name = 'VX70 Terrace' WHERE Name = 'VX70 Door'"));
     Adm_Standart_form* w = open();
     ASSERT_NE(w, nullptr);
-    click(w->ComImport1);
-    auto* import = child<vx::catalogue::ImportStandard>("ImportStandard");
-    ASSERT_NE(import, nullptr);
-    dialogs.queueText(other);
-    click(import->Open_List2);
-    QListWidgetItem* terrace = nullptr;
-    for (int i = 0; i < import->ListExStand->count(); ++i)
-        if (import->ListExStand->item(i)->text() == QLatin1String("VX70 Terrace"))
-            terrace = import->ListExStand->item(i);
-    ASSERT_NE(terrace, nullptr);
-    click(import->ListExStand->viewport(), import->ListExStand->visualItemRect(terrace).center());
-    click(import->CommImport);
+    ASSERT_TRUE(importStandard(w, other, QStringLiteral("VX70 Terrace")));
     ASSERT_EQ(w->DBGrid1->rowCount(), 3);
     EXPECT_TRUE(panelStandards().contains(QStringLiteral("VX70 Terrace")));
     EXPECT_EQ(panel()->DBCombo_Standart->currentText(), QStringLiteral("VX70 Window"));
@@ -510,6 +533,94 @@ TEST_F(StandardsWindow, TheValuesPictureExplainsIt)
     settle();
     EXPECT_EQ(w->Combo1->currentIndex(), 1);
     EXPECT_TRUE(shows("Rabbet"));
+}
+
+}  // namespace
+
+namespace {
+
+// A catalogue import from the window's Import button refreshes its list:
+// the standard being edited stays the current row with what the user typed
+// into it; only when the import replaced that standard's stored row is the
+// row shown again as the import left it.
+TEST_F(StandardsWindow, AnImportKeepsTheStandardBeingEditedAndItsTyping)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("Other.mdb"));
+    vx::database::createDemoDatabase(vx::database::DbKind::Catalog, other);
+    {
+        auto src = vx::db::Database::open(other);
+        src->execute(QStringLiteral("UPDATE Standart SET Name = 'VX70 Terrace' WHERE Name = 'VX70 Window'"));
+        src->execute(QStringLiteral("UPDATE Standart SET comment = 'from the other catalogue' WHERE Name = 'VX70 Door'"));
+    }
+    struct Case {
+        const char* imported;
+        bool replace;          // the import's "update" box: an existing standard is overwritten
+        const char* type;      // typed into the Door's value before the import
+        const char* typed;     // what the box shows afterwards
+        const char* comment;   // the Door's stored comment afterwards
+    };
+    const Case cases[] = {{"VX70 Terrace", false, "8,5", "8,5", nullptr},
+                          {"VX70 Door", true, "7,5", "6", "from the other catalogue"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.imported);
+        Adm_Standart_form* w = open();
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->DBGrid1->item(1, 0)->text(), QStringLiteral("VX70 Door"));
+        desktopClick(w->DBGrid1->viewport(), rowCentre(w, 1));
+        desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("VarE5D3B0")));
+        type(w->TxtCorValSm, QLatin1String(c.type));
+
+        ASSERT_TRUE(importStandard(w, other, QLatin1String(c.imported), c.replace));
+        closeImport();
+
+        ASSERT_EQ(child<Adm_Standart_form>("Adm_Standart_form"), w);
+        ASSERT_GE(w->DBGrid1->currentRow(), 0);
+        EXPECT_EQ(w->DBGrid1->item(w->DBGrid1->currentRow(), 0)->text(), QStringLiteral("VX70 Door"));
+        EXPECT_EQ(item(w, QStringLiteral("A1"))->text(0), QStringLiteral("Standard = VX70 Door"));
+        EXPECT_EQ(w->LastSelectedNodKey(), QStringLiteral("VarE5D3B0"));
+        EXPECT_TRUE(w->TxtCorValSm->isVisible());
+        EXPECT_EQ(w->TxtCorValSm->text(), QLatin1String(c.typed));
+        if (c.comment)
+            EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT comment FROM Standart WHERE Name = 'VX70 Door'"))
+                          .toString(),
+                      QLatin1String(c.comment));
+        // Saved now, the Door keeps what the box shows.
+        click(w->Save_Command);
+        EXPECT_TRUE(stored(QStringLiteral("VX70 Door")).contains(QStringLiteral("=") + QLatin1String(c.typed)))
+            << stored(QStringLiteral("VX70 Door")).toStdString();
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        settle();
+    }
+}
+
+// A new standard begun and named, not yet saved, is still there after an
+// import of another standard, and its save adds it.
+TEST_F(StandardsWindow, AnImportKeepsANewStandardNotYetSaved)
+{
+    QTemporaryDir dir;
+    const QString other = dir.filePath(QStringLiteral("Other.mdb"));
+    vx::database::createDemoDatabase(vx::database::DbKind::Catalog, other);
+    vx::db::Database::open(other)->execute(
+        QStringLiteral("UPDATE Standart SET Name = 'VX70 Terrace' WHERE Name = 'VX70 Window'"));
+    Adm_Standart_form* w = open();
+    ASSERT_NE(w, nullptr);
+    click(w->Command_new);
+    desktopClick(w->TreeView2->viewport(), nodeCentre(w, QStringLiteral("A1")));
+    type(w->TxtCorValSm, QStringLiteral("VX70 Porch"));
+
+    ASSERT_TRUE(importStandard(w, other, QStringLiteral("VX70 Terrace")));
+    closeImport();
+
+    ASSERT_EQ(w->DBGrid1->rowCount(), 3);
+    EXPECT_EQ(w->TreeView2->topLevelItemCount(), 1);
+    EXPECT_EQ(item(w, QStringLiteral("A1"))->text(0), QStringLiteral("Standard = VX70 Porch"));
+    EXPECT_EQ(w->TxtCorValSm->text(), QStringLiteral("VX70 Porch"));
+    click(w->Save_Command);
+    EXPECT_EQ(w->DBGrid1->rowCount(), 4);
+    EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Standart WHERE Name = 'VX70 Porch'"))
+                  .toInt(),
+              1);
 }
 
 }  // namespace
