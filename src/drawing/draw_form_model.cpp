@@ -553,8 +553,9 @@ bool DrawFormModel::beamPositionTyped(int tool)
         return true;
     }
     // An empty or mistyped distance asks for the distance and changes nothing;
-    // the palette, where it is typed, says so too.
-    const QString notice = hooks.paletteText ? hooks.paletteText(asking) : QString();
+    // the palette, where it is typed, says so too, and what to do.
+    const QString notice =
+        hooks.paletteText ? hooks.paletteText(asking) + QStringLiteral(" - ") + hooks.paletteText(39) : QString();
     m_log.message(notice, 5003);
     if (hooks.paletteNotice)
         hooks.paletteNotice(notice);

@@ -1121,14 +1121,17 @@ TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
         const QStringList lines = program->log().debugForm().lines();
         const QString asking = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), c.asking);
         ASSERT_FALSE(asking.isEmpty());
+        // The box's caption, then what is wrong and what to do.
+        const QString reason = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), 39);
+        ASSERT_FALSE(reason.isEmpty());
         ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
-        EXPECT_TRUE(lines.first().contains(asking)) << lines.first().toStdString();
+        EXPECT_TRUE(lines.first().contains(asking + QStringLiteral(" - ") + reason)) << lines.first().toStdString();
         EXPECT_FALSE(lines.first().contains(QStringLiteral("Type mismatch")));
         EXPECT_EQ(program->state().ErrorCount, errors);
         EXPECT_EQ(session().form().tools.CurTool, c.tool) << "the tool waits for the distance";
         ASSERT_NE(palette()->notice(), nullptr);
         EXPECT_TRUE(palette()->notice()->isVisible());
-        EXPECT_EQ(palette()->notice()->text(), asking);
+        EXPECT_EQ(palette()->notice()->text(), asking + QStringLiteral(" - ") + reason);
     }
     // Typing the distance takes the notice away.
     type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("7"));
