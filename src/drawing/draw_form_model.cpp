@@ -531,7 +531,7 @@ void DrawFormModel::Form_MouseUp(int button, int /*shift*/, double x, double y)
         hooks.setCurAction(QString());
 }
 
-bool DrawFormModel::beamPositionTyped(int tool)
+bool DrawFormModel::beamPositionTyped(int tool, int32_t cellId)
 {
     // The palette's box and the text that asks for it.
     const QString* box = nullptr;
@@ -546,16 +546,23 @@ bool DrawFormModel::beamPositionTyped(int tool)
     QString t = box->trimmed();
     t.replace(u',', u'.');
     bool ok = false;
-    t.toDouble(&ok);
-    if (ok) {
+    const double line = t.toDouble(&ok);
+    // A line on or beyond the cell's edges would leave a piece without area.
+    const bool vertical = tool == V_BEAM || tool == NULL_V_BEAM;
+    const bool inside = !ok || !m_c.contains(cellId) ||
+                        (vertical ? m_c.at(cellId).X_up < line && line < m_c.at(cellId).X_down
+                                  : m_c.at(cellId).Y_up < line && line < m_c.at(cellId).Y_down);
+    if (ok && inside) {
         if (hooks.paletteNotice)
             hooks.paletteNotice(QString());
         return true;
     }
-    // An empty or mistyped distance asks for the distance and changes nothing;
-    // the palette, where it is typed, says so too, and what to do.
-    const QString notice =
-        hooks.paletteText ? hooks.paletteText(asking) + QStringLiteral(" - ") + hooks.paletteText(39) : QString();
+    // An empty, mistyped or misplaced distance asks for the distance and
+    // changes nothing; the palette, where it is typed, says so too, and what
+    // to do.
+    const QString notice = hooks.paletteText
+                               ? hooks.paletteText(asking) + QStringLiteral(" - ") + hooks.paletteText(ok ? 40 : 39)
+                               : QString();
     m_log.message(notice, 5003);
     if (hooks.paletteNotice)
         hooks.paletteNotice(notice);
@@ -597,7 +604,7 @@ void DrawFormModel::applyTool(int button, const Selected_Object& o, int32_t coun
         return;
     model::CommandRunner& r = *m_runner;
     const bool cell = o.Kind == KindCell;
-    if (cell && !beamPositionTyped(tool))
+    if (cell && !beamPositionTyped(tool, o.Id))
         return;
     switch (tool) {
     case H_BEAM: if (cell) r.Beam_H_Add(o.Id, 21); break;

@@ -220,8 +220,9 @@ public:
 
 private:
     void applyTool(int button, const Selected_Object& o, int32_t counterBefore);
-    // False (after asking for it) when the beam tool's distance box holds no number.
-    bool beamPositionTyped(int tool);
+    // False (after asking for it) when the beam tool's distance box holds no
+    // number, or one on or beyond the edges of the cell clicked.
+    bool beamPositionTyped(int tool, int32_t cellId);
     // The corner tools' sizes: an empty box is 0 (no cut); a text that is
     // no number is told and nothing changes.
     bool cornerSizesTyped(const QString& l, const QString& h);

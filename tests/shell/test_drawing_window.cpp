@@ -1095,13 +1095,18 @@ TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
         int box;
         const char* typed;
         int asking;  // the palette's text that names the box
+        int reason;  // the palette's text that says what is wrong and what to do
     };
     const Case cases[] = {
-        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "", 28},
-        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "abc", 28},
-        {vx::drawing::V_BEAM, vx::drawing::BoxV_Beam, " ", 29},
-        {vx::drawing::NULL_H_BEAM, vx::drawing::BoxNull_H_Beam, "", 32},
-        {vx::drawing::NULL_V_BEAM, vx::drawing::BoxNull_V_Beam, "x1", 33},
+        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "", 28, 39},
+        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "abc", 28, 39},
+        {vx::drawing::V_BEAM, vx::drawing::BoxV_Beam, " ", 29, 39},
+        {vx::drawing::NULL_H_BEAM, vx::drawing::BoxNull_H_Beam, "", 32, 39},
+        {vx::drawing::NULL_V_BEAM, vx::drawing::BoxNull_V_Beam, "x1", 33, 39},
+        // A distance beyond the cell clicked.
+        {vx::drawing::V_BEAM, vx::drawing::BoxV_Beam, "1273", 29, 40},
+        {vx::drawing::H_BEAM, vx::drawing::BoxH_Beam, "1611,5", 28, 40},
+        {vx::drawing::NULL_V_BEAM, vx::drawing::BoxNull_V_Beam, "-7", 33, 40},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -1122,7 +1127,7 @@ TEST_F(DrawingWindow, ABeamWithoutADistanceAsksForItAndChangesNothing)
         const QString asking = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), c.asking);
         ASSERT_FALSE(asking.isEmpty());
         // The box's caption, then what is wrong and what to do.
-        const QString reason = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), 39);
+        const QString reason = vx::common::LangText(program->state(), QStringLiteral("Add_Obj_Form"), c.reason);
         ASSERT_FALSE(reason.isEmpty());
         ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
         EXPECT_TRUE(lines.first().contains(asking + QStringLiteral(" - ") + reason)) << lines.first().toStdString();
