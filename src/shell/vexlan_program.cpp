@@ -675,15 +675,14 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         });
     };
     d->commands->setBusy = [this](bool busy) { setBusy(busy); };
-    // What is typed in the offer and module price windows belongs to the open
-    // module and offer: the question about them covers it.
+    // What is typed in the offer, module price and property windows belongs
+    // to the open module and offer: the question about them covers it.
     const auto typedWindows = [this] {
         QList<vx::ui::WindowEdits*> out;
-        if (auto* price = qobject_cast<vx::pricing::Modul_price_form*>(childWindow(QStringLiteral("Modul_price_form"))))
-            out << price;
-        if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(QStringLiteral("Propertis_Offerta_Form"))))
-            out << offer;
-        out.removeIf([](const vx::ui::WindowEdits* w) { return !w->hasUnsavedEdits(); });
+        for (const char* name : {"Modul_price_form", "Propertis_Offerta_Form", "Propertis_Frame_form",
+                                 "Propertis_Beam_form", "Propertis_Cell_form"})
+            if (auto* w = dynamic_cast<vx::ui::WindowEdits*>(childWindow(QLatin1String(name))); w && w->hasUnsavedEdits())
+                out << w;
         return out;
     };
     d->commands->windowEditsPending = [typedWindows] { return !typedWindows().isEmpty(); };

@@ -1272,7 +1272,13 @@ TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
     clickNode(beam, "A1");
     type(beam->TxtCorValSm, QStringLiteral("700"));
 
+    // The typed position is work of the module being left: asked about with
+    // it, and Yes stores it with that module, not in the new one.
+    const qsizetype asked = dialogs.calls.size();
+    dialogs.queueMsgBox(vx::ui::vbYes);
     frameWithMullion("1273", "1437", "400");
+    ASSERT_GT(dialogs.calls.size(), asked);
+    EXPECT_EQ(dialogs.calls[asked].prompt, vx::common::LangText(program->state(), QStringLiteral("Main_form"), 75));
     ASSERT_NE(program->state().CurModulId, first);
     for (const char* name : windows)
         EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
@@ -1287,7 +1293,7 @@ TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
     EXPECT_EQ(program->state().CurModulId, first);
     for (const char* name : windows)
         EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
-    EXPECT_DOUBLE_EQ(session().construction().at(4).X_up, 611.5);
+    EXPECT_DOUBLE_EQ(session().construction().at(4).X_up, 700);
 }
 
 // While OK stores, the program's action text names it ("PropertiesFrameOK - "

@@ -12,10 +12,12 @@
 #include "model/stored_module_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
+#include "properties/Propertis_Cell_form.h"
 #include "shell/main_commands.h"
 #include "shell/module_storage_shell.h"
 
 #include <QAction>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -528,7 +530,8 @@ TEST_F(UnsavedWorkQuestion, TypingInTheOfferWindowIsAskedAboutBeforeOpenReplaces
         const qsizetype before = messages().size();
         dialogs.queueMsgBox(c.answer);
         desktopDoubleClick(tree->viewport(), tree->visualItemRect(node).center());
-        EXPECT_EQ(messages().mid(before), QStringList{question()});
+        // The offer window asks about its own typing, once, before the module goes.
+        EXPECT_EQ(messages().mid(before), QStringList{common::LangText(program->state(), QStringLiteral("Window_keys"), 1)});
         EXPECT_EQ(dialogs.pendingAnswers(), 0);
         EXPECT_EQ(program->state().CurOfferId, c.openOffer);
         EXPECT_EQ(client(), c.stored);
@@ -543,6 +546,68 @@ TEST_F(UnsavedWorkQuestion, TypingInTheOfferWindowIsAskedAboutBeforeOpenReplaces
             w->parentWidget()->close();
         }
         settle();
+        ASSERT_EQ(dialogs.pendingAnswers(), 0);
+    }
+}
+
+// A glazing distance typed in the cell window and not yet applied is work
+// of the open module: Module > New and Exit ask the one question about it,
+// Yes stores it with the module, Cancel keeps the window and its typing.
+TEST_F(UnsavedWorkQuestion, WhatIsTypedInACellWindowIsAskedAboutWithTheModule)
+{
+    auto storedDistance = [this](int32_t cell) {
+        return common::VarGet(QStringLiteral("Dist_h_gl"), model::loadStoredModule(*program->state().OffersDb, 71, 1)
+                                                              .construction.at(cell).Variables);
+    };
+    const struct {
+        const char* name;
+        const char* command;
+        int answer;
+        bool stored;
+        bool kept;  // the cell window still open afterwards
+    } cases[] = {
+        {"New, Cancel", "mnu_New_Modul", ui::vbCancel, false, true},
+        {"New, Yes", "mnu_New_Modul", ui::vbYes, true, true},
+        {"Exit, Cancel", "mnu_exit", ui::vbCancel, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+        settle();
+        ASSERT_FALSE(program->moduleStorage().unsaved());
+        int32_t cell = 0;
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.isCell() && !e.Fill.isEmpty())
+                cell = id;
+        ASSERT_GT(cell, 0);
+        const QString before = storedDistance(cell);
+        const model::Element& e = session().construction().at(cell);
+        clickAt((e.Real_x_up + e.Real_x_down) / 2, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        auto* w = child<properties::Propertis_Cell_form>("Propertis_Cell_form");
+        ASSERT_NE(w, nullptr);
+        clickNode(w, "CorE00D1");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        type(w->TxtCorValSm, QStringLiteral("6,5"));
+        const qsizetype asked = messages().size();
+        dialogs.queueMsgBox(c.answer);
+        menu(c.command);
+        EXPECT_EQ(messages().mid(asked), QStringList{question()});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        if (QWidget* nm = program->childWindow(QStringLiteral("New_Modul_Form")))
+            nm->parentWidget() ? nm->parentWidget()->close() : nm->close();
+        settle();
+        EXPECT_EQ(storedDistance(cell) != before, c.stored) << storedDistance(cell).toStdString();
+        if (c.stored)
+            EXPECT_EQ(storedDistance(cell), QStringLiteral("13"));
+        // The new module's dialog was closed without a module: the window stays.
+        auto* still = child<properties::Propertis_Cell_form>("Propertis_Cell_form");
+        EXPECT_EQ(still != nullptr, c.kept);
+        if (c.kept && still) {
+            if (c.answer == ui::vbCancel)
+                EXPECT_EQ(still->TxtCorValSm->text(), QStringLiteral("6,5"));
+            still->parentWidget()->close();
+            settle();
+        }
         ASSERT_EQ(dialogs.pendingAnswers(), 0);
     }
 }
