@@ -9,6 +9,7 @@
 #include "reports/run/report_selection.h"
 
 #include <exception>
+#include <optional>
 
 namespace vx::reports {
 
@@ -264,6 +265,19 @@ void GenerateReportsModel::runReports(GenerateRunResult& result)
     m_state.CurAction = common::makeCurAction(QStringLiteral("GenReport"));
 
     try {
+        // The workbook is read before the recalculation: a damaged one must
+        // refuse the run before the user's module is stored or the report
+        // tables are emptied.
+        std::optional<common::SheetBook> book;
+        if (anySheetBox() && m_run.office) {
+            book.emplace();
+            common::SheetOpenTemplate(*m_run.office, *book, -1);
+            if (!book->isOpen()) {
+                // SheetOpenTemplate has shown why.
+                result.status = GenerateRunResult::Status::Failed;
+                return;
+            }
+        }
         if (!recalculateTables(result))
             return;
 
@@ -285,14 +299,8 @@ void GenerateReportsModel::runReports(GenerateRunResult& result)
                     m_optimisation->printPlan(bars);
                 }
             }
-            if (m_run.office) {
-                common::SheetOpenTemplate(*m_run.office, m_run.office->ReportBook, -1);
-                if (!m_run.office->ReportBook.isOpen()) {
-                    // SheetOpenTemplate has shown why.
-                    result.status = GenerateRunResult::Status::Failed;
-                    return;
-                }
-            }
+            if (book)
+                m_run.office->ReportBook = std::move(*book);
             try {
                 runWriters(result);
             } catch (...) {
