@@ -23,6 +23,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
@@ -297,6 +299,43 @@ TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+}
+
+// The Generate window stays open while the user opens and prices another
+// module: back in it, it tells the module now open and what the report
+// tables now hold, not what they held when it was opened.
+TEST_F(ReportRunShellTest, BackInTheGenerateWindowItTellsWhatTheTablesHoldNow)
+{
+    auto& st = program->state();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    auto* label7 = w->findChild<QLabel*>(QStringLiteral("Label7"));
+    auto* label9 = w->findChild<QLabel*>(QStringLiteral("Label9"));
+    ASSERT_NE(label7, nullptr);
+    ASSERT_NE(label9, nullptr);
+    ASSERT_NE(st.ReportTitle, QStringLiteral("41(2)"));
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+    settle();
+    auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(dialog, nullptr);
+    type(dialog->Text2(), QStringLiteral("41"));
+    type(dialog->Text3(), QStringLiteral("2"));
+    click(dialog->OK_Command());
+    ASSERT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+
+    // The user clicks the Generate window to bring it back.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->mdiArea()->activeSubWindow(), sub);
+    desktopClick(label9);
+    ASSERT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+    EXPECT_EQ(label9->text(), QStringLiteral("41(2)"));
+    EXPECT_EQ(label7->text(), QStringLiteral("41(2)"));
 }
 
 TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)

@@ -110,13 +110,18 @@ QString GenerateReportsModel::text(int number) const
 void GenerateReportsModel::Form_Load()
 {
     m_run.loadCaptions();
-    m_label7 = QString::number(m_state.CurOfferId) + QLatin1Char('(') + QString::number(m_state.CurModulId) + QLatin1Char(')');
-    m_label9 = m_state.ReportTitle;
+    showOpenModuleAndTitle();
     m_label1 = m_state.ReportTitle;
     const int index = int(common::ValNum(m_settings.GetStatusSetting(QStringLiteral("Change ID Combo"), 0)));
     // An index the combo does not hold shows its first item.
     m_changeId = index >= 0 && index < changeIdItems().size() ? index : 0;
     m_state.ChangeIdChoice = int16_t(m_changeId);
+}
+
+void GenerateReportsModel::showOpenModuleAndTitle()
+{
+    m_label7 = QString::number(m_state.CurOfferId) + QLatin1Char('(') + QString::number(m_state.CurModulId) + QLatin1Char(')');
+    m_label9 = m_state.ReportTitle;
 }
 
 QStringList GenerateReportsModel::changeIdItems()
