@@ -1034,6 +1034,33 @@ TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
     }
 }
 
+// An item's texts longer than their boxes open at their start, where the
+// user reads them, whether the item comes with the window or by a click.
+TEST_F(StoreDocumentWindows, StockItemsWindowShowsLongTextsFromTheirStart)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    const QString longName = QStringLiteral("Aluminium frame profile 70 mm, RAL 9016 white, 6,5 m");
+    const QString longNumber = QStringLiteral("ALU-FRAME-70-RAL9016-WHITE-6500-2026-BATCH-0611-5");
+    store().execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, f_razb, col_all, cod_m) VALUES (?, ?, 0, 3, 'm'), "
+                                   "('Z9', 'Zinc screw', 0, 7, 'pcs')"),
+                    {longNumber, longName.left(50)});
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    QAbstractItemModel* m = w->grid()->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        click(w->grid()->viewport(), w->grid()->visualRect(m->index(row, 0)).center());
+        if (row != 0)
+            continue;
+        for (QLineEdit* box : {w->name(), w->number()}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+            EXPECT_EQ(box->cursorPosition(), 0);
+        }
+    }
+}
+
 // A long list is read a page at a time; a find beyond the rows read reads on
 // to it.
 TEST_F(StoreDocumentWindows, StockListReadsALongListInPages)
