@@ -269,6 +269,36 @@ TEST_F(DemoStoreWindows, F1InTheGridOpensTheItemListNotTheManual)
     }
 }
 
+// The picker lists as many items as its design's grid holds (nine rows
+// under the headers), whole inside the main window, and its remnant
+// drop-down is tall enough for its own text.
+TEST_F(DemoStoreWindows, ThePickerShowsNineWholeRowsAndAWholeDropDown)
+{
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('VF7001', 0.6115, 3)"));
+    StoreDocWindow* w = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(w);
+    QTableWidget* grid = w->grid();
+    click(grid->viewport(), cellCentre(grid, 1, 0), Qt::RightButton);
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_TRUE(picker);
+    QTableView* list = picker->list();
+    ASSERT_GE(list->model()->rowCount(), 12);
+    int whole = 0;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QRect at = list->visualRect(list->model()->index(r, 0));
+        if (at.top() >= 0 && at.bottom() < list->viewport()->height())
+            ++whole;
+    }
+    EXPECT_GE(whole, 9);
+    auto* sub = qobject_cast<QMdiSubWindow*>(picker->parentWidget());
+    ASSERT_TRUE(sub && sub->mdiArea());
+    EXPECT_TRUE(sub->mdiArea()->viewport()->rect().contains(sub->geometry()));
+
+    type(picker->search(), QStringLiteral("VF7001"));
+    ASSERT_TRUE(picker->dropDown()->isVisible());
+    EXPECT_GE(picker->dropDown()->height(), picker->dropDown()->minimumSizeHint().height());
+}
+
 TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
 {
     const QString frame = QStringLiteral("VF7001");
