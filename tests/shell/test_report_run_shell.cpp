@@ -99,6 +99,19 @@ protected:
                      {offer, modul})
             .toString();
     }
+    // Module > Open, the offer and module typed, OK.
+    bool openThroughTheDialog(const char* offer, const char* modul)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+        settle();
+        auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        if (!dialog)
+            return false;
+        type(dialog->Text2(), QLatin1String(offer));
+        type(dialog->Text3(), QLatin1String(modul));
+        click(dialog->OK_Command());
+        return true;
+    }
     vx::reports::GenReportResult genReport(const QString& selection, int16_t kind, int16_t restore,
                                            const QString& start = {}, const QString& period = {})
     {
@@ -285,13 +298,7 @@ TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
     // Saved first: the open asks nothing about it.
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
-    settle();
-    auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
-    ASSERT_NE(dialog, nullptr);
-    type(dialog->Text2(), QStringLiteral("41"));
-    type(dialog->Text3(), QStringLiteral("2"));
-    click(dialog->OK_Command());
+    ASSERT_TRUE(openThroughTheDialog("41", "2"));
     ASSERT_EQ(st.CurModulId, 2);
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
 
@@ -319,13 +326,7 @@ TEST_F(ReportRunShellTest, BackInTheGenerateWindowItTellsWhatTheTablesHoldNow)
     ASSERT_NE(label9, nullptr);
     ASSERT_NE(st.ReportTitle, QStringLiteral("41(2)"));
 
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
-    settle();
-    auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
-    ASSERT_NE(dialog, nullptr);
-    type(dialog->Text2(), QStringLiteral("41"));
-    type(dialog->Text3(), QStringLiteral("2"));
-    click(dialog->OK_Command());
+    ASSERT_TRUE(openThroughTheDialog("41", "2"));
     ASSERT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
 
     // The user clicks the Generate window to bring it back.
