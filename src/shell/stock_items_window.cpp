@@ -510,6 +510,9 @@ void StockItemsWindow::showForm(const StockItemForm& f)
     m_group->setEditText(f.Group);
     m_raw->setText(f.t1);
     m_comment->setText(f.comment);
+    // A text longer than its box is read from its start.
+    for (QLineEdit* e : {m_number, m_name, m_quantity, m_catalog, m_krit, m_min, m_max, m_raw, m_comment})
+        e->setCursorPosition(0);
 }
 
 void StockItemsWindow::showCutting(bool allowed)

@@ -580,7 +580,13 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     QPalette lp = m_list->palette();
     lp.setColor(QPalette::Base, kListColour);
     m_list->setPalette(lp);
-    m_list->setMinimumSize(480, 160);
+    // Rows of one text line, and room for nine of them under the headers,
+    // as many as the grid of the design holds.
+    m_list->setWordWrap(false);
+    const int rowHeight = m_list->fontMetrics().height() + 6;
+    m_list->verticalHeader()->setMinimumSectionSize(rowHeight);
+    m_list->verticalHeader()->setDefaultSectionSize(rowHeight);
+    m_list->setMinimumSize(480, m_list->horizontalHeader()->sizeHint().height() + 9 * rowHeight + 2 * m_list->frameWidth() + 2);
     m_drop = new QComboBox(m_list->viewport());
     m_drop->setObjectName(QStringLiteral("DBCombo1"));
     m_drop->hide();
@@ -699,7 +705,7 @@ void StockSelectWindow::refresh()
                                  }) - fields.begin());
         const QRect at = m_list->visualRect(m_items->index(std::max(row, 0), quantity));
         const QRect room = m_list->viewport()->rect();
-        const int w = std::min(90, room.width()), h = at.height() + 4;
+        const int w = std::min(90, room.width()), h = std::max(at.height() + 4, m_drop->minimumSizeHint().height());
         int y = at.bottom() + 1;
         if (y + h > room.bottom() + 1)
             y = at.top() - h;

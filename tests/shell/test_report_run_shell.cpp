@@ -19,9 +19,12 @@
 #include "shell/report_run_shell.h"
 #include "support/independent_reader.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
@@ -95,6 +98,19 @@ protected:
             ->scalar(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
                      {offer, modul})
             .toString();
+    }
+    // Module > Open, the offer and module typed, OK.
+    bool openThroughTheDialog(const char* offer, const char* modul)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+        settle();
+        auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        if (!dialog)
+            return false;
+        type(dialog->Text2(), QLatin1String(offer));
+        type(dialog->Text3(), QLatin1String(modul));
+        click(dialog->OK_Command());
+        return true;
     }
     vx::reports::GenReportResult genReport(const QString& selection, int16_t kind, int16_t restore,
                                            const QString& start = {}, const QString& period = {})
@@ -282,13 +298,7 @@ TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
     // Saved first: the open asks nothing about it.
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
-    settle();
-    auto* dialog = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
-    ASSERT_NE(dialog, nullptr);
-    type(dialog->Text2(), QStringLiteral("41"));
-    type(dialog->Text3(), QStringLiteral("2"));
-    click(dialog->OK_Command());
+    ASSERT_TRUE(openThroughTheDialog("41", "2"));
     ASSERT_EQ(st.CurModulId, 2);
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
 
@@ -296,6 +306,37 @@ TEST_F(ReportRunShellTest, OpeningAndPricingAModuleTitleTheReportTables)
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+}
+
+// The Generate window stays open while the user opens and prices another
+// module: back in it, it tells the module now open and what the report
+// tables now hold, not what they held when it was opened.
+TEST_F(ReportRunShellTest, BackInTheGenerateWindowItTellsWhatTheTablesHoldNow)
+{
+    auto& st = program->state();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    auto* label7 = w->findChild<QLabel*>(QStringLiteral("Label7"));
+    auto* label9 = w->findChild<QLabel*>(QStringLiteral("Label9"));
+    ASSERT_NE(label7, nullptr);
+    ASSERT_NE(label9, nullptr);
+    ASSERT_NE(st.ReportTitle, QStringLiteral("41(2)"));
+
+    ASSERT_TRUE(openThroughTheDialog("41", "2"));
+    ASSERT_EQ(st.ReportTitle, QStringLiteral("41(2)"));
+
+    // The user clicks the Generate window to bring it back.
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    ASSERT_NE(sub->mdiArea()->activeSubWindow(), sub);
+    desktopClick(label9);
+    ASSERT_EQ(sub->mdiArea()->activeSubWindow(), sub);
+    EXPECT_EQ(label9->text(), QStringLiteral("41(2)"));
+    EXPECT_EQ(label7->text(), QStringLiteral("41(2)"));
 }
 
 TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
@@ -372,6 +413,83 @@ TEST_F(ReportRunShellTest, AFailedRecalculationLeavesTheTitleOfWhatTheTablesHold
     EXPECT_EQ(questions(), asked);
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41"));
     EXPECT_TRUE(reportedModules().contains(QStringLiteral("41/3")));
+}
+
+// A reports workbook of the Config folder that cannot be read refuses the
+// Generate run before it changes anything: the user's drawn module is not
+// stored, the report tables and their title stay as they were, and no
+// workbook is written.
+TEST_F(ReportRunShellTest, ADamagedReportsTemplateRefusesTheRunBeforeTheUsersModuleIsStored)
+{
+    auto& st = program->state();
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    w->model().setSelection(QStringLiteral("41"));
+    ASSERT_EQ(w->model().Label1(), QStringLiteral("41"));
+    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(6)"), 1));
+
+    const QDir config(QDir(st.ProgramFolder).filePath(QStringLiteral("Config")));
+    const QDir written(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    const auto bytesOf = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const auto workbooks = [&written] {
+        return written.entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.ods")}, QDir::Files);
+    };
+    const QStringList templates = {config.filePath(QStringLiteral("Reports.xlsx")),
+                                   config.filePath(QStringLiteral("Reports.ods"))};
+    QList<QByteArray> good;
+    for (const QString& t : templates) {
+        good << bytesOf(t);
+        ASSERT_FALSE(good.last().isEmpty()) << t.toStdString();
+    }
+    const QByteArray document = bytesOf(config.filePath(QStringLiteral("Scheme.docx")));
+    ASSERT_FALSE(document.isEmpty());
+    const struct {
+        const char* kind;
+        QByteArray bytes;
+    } damages[] = {{"text", "Reports\r\nMat;CutSch\r\n"},
+                   {"empty", ""},
+                   {"one line", "Reports"},
+                   {"cut short", good[0].left(good[0].size() / 2)},
+                   {"document", document}};
+    for (const auto& d : damages) {
+        SCOPED_TRACE(d.kind);
+        for (const QString& t : templates) {
+            QFile f(t);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(d.bytes), d.bytes.size());
+        }
+        const QString title = st.ReportTitle;
+        const QStringList tables = rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid"));
+        const QStringList before = workbooks();
+        const qsizetype told = messages().size();
+        ASSERT_TRUE(program->moduleStorage().unsaved());
+        click(w->Gen_Comm());
+        settle();
+        EXPECT_TRUE(program->moduleStorage().unsaved());
+        EXPECT_EQ(st.ReportTitle, title);
+        EXPECT_EQ(w->model().Label9(), title);
+        EXPECT_TRUE(rows(*st.WorkDb, QStringLiteral("SELECT * FROM Report1 ORDER BY rowid")) == tables);
+        EXPECT_EQ(workbooks(), before);
+        const QStringList shown = messages().mid(told);
+        EXPECT_EQ(shown.filter(QStringLiteral("1004 - ")).size(), 1) << shown.join(u'\n').toStdString();
+        EXPECT_TRUE(st.CurAction.isEmpty());
+        EXPECT_TRUE(program->window().isEnabled());
+    }
+    for (int i = 0; i < templates.size(); ++i) {
+        QFile f(templates[i]);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(good[i]), good[i].size());
+    }
+    // With the workbook whole again the same press writes it.
+    click(w->Gen_Comm());
+    settle();
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("41"));
+    EXPECT_EQ(workbooks().size(), 1);
 }
 
 TEST_F(ReportRunShellTest, GenerateWritesTheMaterialAndCuttingSheetsOfTheOffer)

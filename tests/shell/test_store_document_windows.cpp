@@ -269,6 +269,36 @@ TEST_F(DemoStoreWindows, F1InTheGridOpensTheItemListNotTheManual)
     }
 }
 
+// The picker lists as many items as its design's grid holds (nine rows
+// under the headers), whole inside the main window, and its remnant
+// drop-down is tall enough for its own text.
+TEST_F(DemoStoreWindows, ThePickerShowsNineWholeRowsAndAWholeDropDown)
+{
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('VF7001', 0.6115, 3)"));
+    StoreDocWindow* w = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(w);
+    QTableWidget* grid = w->grid();
+    click(grid->viewport(), cellCentre(grid, 1, 0), Qt::RightButton);
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_TRUE(picker);
+    QTableView* list = picker->list();
+    ASSERT_GE(list->model()->rowCount(), 12);
+    int whole = 0;
+    for (int r = 0; r < list->model()->rowCount(); ++r) {
+        const QRect at = list->visualRect(list->model()->index(r, 0));
+        if (at.top() >= 0 && at.bottom() < list->viewport()->height())
+            ++whole;
+    }
+    EXPECT_GE(whole, 9);
+    auto* sub = qobject_cast<QMdiSubWindow*>(picker->parentWidget());
+    ASSERT_TRUE(sub && sub->mdiArea());
+    EXPECT_TRUE(sub->mdiArea()->viewport()->rect().contains(sub->geometry()));
+
+    type(picker->search(), QStringLiteral("VF7001"));
+    ASSERT_TRUE(picker->dropDown()->isVisible());
+    EXPECT_GE(picker->dropDown()->height(), picker->dropDown()->minimumSizeHint().height());
+}
+
 TEST_F(DemoStoreWindows, GoodsInAndOutOnTheDemoStore)
 {
     const QString frame = QStringLiteral("VF7001");
@@ -1031,6 +1061,33 @@ TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
         click(w->saveButton());
         EXPECT_TRUE(messages().isEmpty()) << messages().value(0).toStdString();
         EXPECT_EQ(stored(), before);
+    }
+}
+
+// An item's texts longer than their boxes open at their start, where the
+// user reads them, whether the item comes with the window or by a click.
+TEST_F(StoreDocumentWindows, StockItemsWindowShowsLongTextsFromTheirStart)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    const QString longName = QStringLiteral("Aluminium frame profile 70 mm, RAL 9016 white, 6,5 m");
+    const QString longNumber = QStringLiteral("ALU-FRAME-70-RAL9016-WHITE-6500-2026-BATCH-0611-5");
+    store().execute(QStringLiteral("INSERT INTO nomen (nom_N, Name, f_razb, col_all, cod_m) VALUES (?, ?, 0, 3, 'm'), "
+                                   "('Z9', 'Zinc screw', 0, 7, 'pcs')"),
+                    {longNumber, longName.left(50)});
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    QAbstractItemModel* m = w->grid()->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    for (int row : {0, 1, 0}) {
+        SCOPED_TRACE(row);
+        click(w->grid()->viewport(), w->grid()->visualRect(m->index(row, 0)).center());
+        if (row != 0)
+            continue;
+        for (QLineEdit* box : {w->name(), w->number()}) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+            EXPECT_EQ(box->cursorPosition(), 0);
+        }
     }
 }
 

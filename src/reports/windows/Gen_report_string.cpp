@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -124,6 +125,21 @@ void Gen_report_string::Form_Load()
     m_label9->setText(m_model.Label9());
     m_label1->setText(m_model.Label1());
     showBoxes();
+}
+
+void Gen_report_string::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_activationWatched || !sub)
+        return;
+    m_activationWatched = true;
+    // Coming back to the window shows the module and the tables as they are now.
+    connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] {
+        m_model.showOpenModuleAndTitle();
+        m_label7->setText(m_model.Label7());
+        m_label9->setText(m_model.Label9());
+    });
 }
 
 void Gen_report_string::fillTree()

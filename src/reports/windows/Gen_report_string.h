@@ -48,6 +48,9 @@ public:
     QPushButton* Gen_Comm() const { return m_run; }
     QTreeWidget* TreeView1() const { return m_tree; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void Form_Load();
     void fillTree();
@@ -73,6 +76,7 @@ private:
     QHash<QString, QCheckBox*> m_boxes;
     QList<QTreeWidgetItem*> m_items;  // by node index
     bool m_filling = false;
+    bool m_activationWatched = false;
 };
 
 }  // namespace vx::reports

@@ -9,6 +9,7 @@
 #include "reports/run/report_selection.h"
 
 #include <exception>
+#include <optional>
 
 namespace vx::reports {
 
@@ -109,13 +110,18 @@ QString GenerateReportsModel::text(int number) const
 void GenerateReportsModel::Form_Load()
 {
     m_run.loadCaptions();
-    m_label7 = QString::number(m_state.CurOfferId) + QLatin1Char('(') + QString::number(m_state.CurModulId) + QLatin1Char(')');
-    m_label9 = m_state.ReportTitle;
+    showOpenModuleAndTitle();
     m_label1 = m_state.ReportTitle;
     const int index = int(common::ValNum(m_settings.GetStatusSetting(QStringLiteral("Change ID Combo"), 0)));
     // An index the combo does not hold shows its first item.
     m_changeId = index >= 0 && index < changeIdItems().size() ? index : 0;
     m_state.ChangeIdChoice = int16_t(m_changeId);
+}
+
+void GenerateReportsModel::showOpenModuleAndTitle()
+{
+    m_label7 = QString::number(m_state.CurOfferId) + QLatin1Char('(') + QString::number(m_state.CurModulId) + QLatin1Char(')');
+    m_label9 = m_state.ReportTitle;
 }
 
 QStringList GenerateReportsModel::changeIdItems()
@@ -264,6 +270,19 @@ void GenerateReportsModel::runReports(GenerateRunResult& result)
     m_state.CurAction = common::makeCurAction(QStringLiteral("GenReport"));
 
     try {
+        // The workbook is read before the recalculation: a damaged one must
+        // refuse the run before the user's module is stored or the report
+        // tables are emptied.
+        std::optional<common::SheetBook> book;
+        if (anySheetBox() && m_run.office) {
+            book.emplace();
+            common::SheetOpenTemplate(*m_run.office, *book, -1);
+            if (!book->isOpen()) {
+                // SheetOpenTemplate has shown why.
+                result.status = GenerateRunResult::Status::Failed;
+                return;
+            }
+        }
         if (!recalculateTables(result))
             return;
 
@@ -285,14 +304,8 @@ void GenerateReportsModel::runReports(GenerateRunResult& result)
                     m_optimisation->printPlan(bars);
                 }
             }
-            if (m_run.office) {
-                common::SheetOpenTemplate(*m_run.office, m_run.office->ReportBook, -1);
-                if (!m_run.office->ReportBook.isOpen()) {
-                    // SheetOpenTemplate has shown why.
-                    result.status = GenerateRunResult::Status::Failed;
-                    return;
-                }
-            }
+            if (book)
+                m_run.office->ReportBook = std::move(*book);
             try {
                 runWriters(result);
             } catch (...) {

@@ -120,6 +120,9 @@ public:
     // Label7, Label9, Label1 and the combo from the state and the setting;
     // the captions of the boxes.
     void Form_Load();
+    // Label7 and Label9 again: other windows open modules and refill the
+    // report tables while this one stays loaded.
+    void showOpenModuleAndTitle();
 
     QString text(int number) const;
     QString Label7() const { return m_label7; }
