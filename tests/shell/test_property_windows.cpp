@@ -63,8 +63,8 @@ protected:
         vx::model::loadWorkingTable(*program->state().WorkDb, c);
         return c;
     }
-    // A 1200 x 1500 frame with a mullion at 600 (id 4), drawn with the palette.
-    void frameWithMullion(const char* width = "1200", const char* height = "1500", const char* at = "600")
+    // A new module whose elements take the demo profiles chosen by hand.
+    void newModuleWithProfiles(const char* width, const char* height)
     {
         newModule(width, height);
         OptionsPanel* panel = program->window().model().peers().optionsPanel;
@@ -75,6 +75,11 @@ protected:
         e.DBCombo_Frame = QStringLiteral("VF7001");
         e.DBCombo_Wing = QStringLiteral("VW7101");
         e.DBCombo_Beam = QStringLiteral("VM7201");
+    }
+    // A 1200 x 1500 frame with a mullion at 600 (id 4), drawn with the palette.
+    void frameWithMullion(const char* width = "1200", const char* height = "1500", const char* at = "600")
+    {
+        ASSERT_NO_FATAL_FAILURE(newModuleWithProfiles(width, height));
         click(palette()->button(vx::drawing::FRAME));
         clickAt(600, 750);
         click(palette()->box(vx::drawing::BoxV_Beam));
@@ -424,14 +429,8 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
 // comma the same figures as under a point, each with a comma.
 TEST_F(PropertyWindows, TheCellWindowsOutlineTextsUseTheSystemsSeparator)
 {
-    newModule("1273", "1437");
-    OptionsPanel* panel = program->window().model().peers().optionsPanel;
-    ASSERT_NE(panel, nullptr);
-    panel->setModeTab(vx::model::ModeManual);
-    panel->ModeTab_Click(0);
-    vx::model::EditContext& e = session().edit();
-    e.DBCombo_Frame = QStringLiteral("VF7001");
-    e.DBCombo_Glazing = QStringLiteral("4-16-4LE");
+    ASSERT_NO_FATAL_FAILURE(newModuleWithProfiles("1273", "1437"));
+    session().edit().DBCombo_Glazing = QStringLiteral("4-16-4LE");
     use(vx::drawing::FRAME, 636, 718);
     type(palette()->box(vx::drawing::BoxArc_L), QStringLiteral("400,5"));
     type(palette()->box(vx::drawing::BoxArc_H), QStringLiteral("300"));
