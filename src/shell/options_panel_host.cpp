@@ -593,8 +593,6 @@ void OptionsPanelHost::restoreOptionsPanel()
             return w;
         }, false);
     }
-    // The sill button as the restored sill box leaves it.
-    d->sillChanged(m.ComboSill);
     if (standards::Eval_obj_Form* w = d->window()) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
             sub->move(m.left / 15, m.top / 15);
