@@ -465,8 +465,12 @@ bool EditorController::Command_Save_Click()
     if (!m_d.grid)
         focus = QStringLiteral("DBList1");
     showChangeId(boxes.at(0), box(QStringLiteral("Color")));
-    if (saved)
+    if (saved) {
         saved(*this, isNew);
+        // What the hook shows after a save (a price group's emptied Id) is
+        // no edit of the user's: closing then asks nothing.
+        m_shownBoxes = boxes;
+    }
     return true;
 }
 

@@ -104,6 +104,8 @@ TEST_F(CatalogueMenu, EachEditorOpensFromItsItemAndSavesMarksAndPurges)
         EXPECT_TRUE(editor->Check1()->isChecked());
         editor->Command_Save()->click();
         settle();
+        // Stored, the window holds nothing to ask about when it closes.
+        EXPECT_FALSE(editor->hasUnsavedEdits());
         EXPECT_TRUE(editor->grab().save(screenshotPath(QString::fromLatin1(k.window))));
 
         {
