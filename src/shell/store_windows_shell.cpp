@@ -308,8 +308,10 @@ bool StoreDocWindow::stale()
 {
     if (!storeValid || storeValid())
         return false;
+    // The store it showed is gone: nothing typed can be stored, so the
+    // close asks nothing.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        QMetaObject::invokeMethod(sub, &QMdiSubWindow::close, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(sub, [sub] { vx::ui::closeWithoutQuestion(sub); }, Qt::QueuedConnection);
     return true;
 }
 

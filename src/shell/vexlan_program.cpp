@@ -584,7 +584,7 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     services.childWindow = [this](const QString& name) { return childWindow(name); };
     services.closeChild = [this](const QString& name) {
         if (QMdiSubWindow* sub = d->children.value(name))
-            sub->close();
+            vx::ui::closeWithoutQuestion(sub);
     };
     services.setMainMenuEnable = [this] {
         d->window->SetMainMenuEnable();
@@ -991,14 +991,6 @@ void VexlanProgram::showOfferWindow()
         f->Form_Load();
         return f;
     }, vx::offers::Propertis_Offerta_Form::kWindowFlags);
-    askBeforeClosing(name);
-}
-
-// The close box of the module price and offer windows asks as their Esc does.
-void VexlanProgram::askBeforeClosing(const QString& name)
-{
-    if (QMdiSubWindow* sub = d->children.value(name))
-        vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
 }
 
 bool VexlanProgram::priceWindowsMayGo(bool offerWindowToo)
@@ -1597,6 +1589,10 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         // Every window follows the same keys: Esc closes it, asking first
         // when it holds unsaved edits.
         vx::ui::followWindowKeys(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
+        // Its close box and Ctrl+W ask as its Esc does: they are the user's
+        // closes too. The program's own closes go without the question.
+        if (dynamic_cast<vx::ui::WindowEdits*>(widget))
+            vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
         // A QDialog ended by Esc or its buttons hides only itself: its frame goes too.
         if (auto* dialog = qobject_cast<QDialog*>(widget))
             QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);
@@ -2448,7 +2444,6 @@ void VexlanProgram::wireCommands()
                 p.today = [state] { return state->now().date(); };
                 return new vx::pricing::Modul_price_form(std::move(p), [](int picture) { return dimensionStyleIcon(picture); });
             }, vx::pricing::Modul_price_form::kWindowFlags);
-            askBeforeClosing(name);
         };
         w.setMenuCommand(QStringLiteral("mnu_Modul_Propertis"), [this] {
             // The window open with typing in it comes up as it is: a reload would drop it.

@@ -163,7 +163,6 @@ private:
     // the same module), unless its own OK started the save; otherwise (another
     // module opened or saved under other numbers) each is loaded afresh.
     void refreshPriceWindows(bool keepTyped);
-    void askBeforeClosing(const QString& name);
     // The question of the module price window (and of the offer window) over
     // what is typed in it, before another module replaces the one it shows.
     bool priceWindowsMayGo(bool offerWindowToo);

@@ -12,6 +12,7 @@
 #include "shell/Main_form.h"
 #include "shell/shell_context.h"
 #include "shell/vexlan_program.h"
+#include "support/settle.h"
 #include "support/program/program_folder_copy.h"
 #include "support/temp_program_folder.h"
 
@@ -20,7 +21,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QApplication>
 #include <QMap>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -53,6 +59,34 @@ struct FakeSystem : SystemServices {
     }
     QString adminProgramPath() const override { return QStringLiteral("/opt/vexlan/ostrel2017"); }
 };
+
+// Clicks the close box of a sub-window's title bar, where its style draws
+// it, as the mouse does: moved over it, pressed, released. False when the
+// title bar shows none.
+inline bool clickCloseBox(QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = frame->windowFlags();
+    opt.titleBarState = frame->windowState();
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
+    opt.rect = QRect(border, border, frame->width() - 2 * border, height);
+    const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, frame);
+    if (button.isEmpty() || !frame->rect().contains(button.center()))
+        return false;
+    const QPointF at = button.center();
+    const QPointF global = frame->mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(frame, &release);
+    vx::test::settle();
+    return true;
+}
 
 inline QString adminStart(const char* args)
 {

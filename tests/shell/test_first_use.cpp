@@ -394,32 +394,6 @@ TEST_F(FirstUse, TheMessageWindowOpenedDuringTheStartGetsItsSizeOnceTheWindowSho
     EXPECT_EQ(frame->geometry().bottom(), area.height() - 1);
 }
 
-// Clicks the Close button of a sub-window's title bar, where its style draws it.
-bool clickClose(QMdiSubWindow* frame)
-{
-    QStyleOptionTitleBar opt;
-    opt.initFrom(frame);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = frame->windowFlags();
-    opt.titleBarState = frame->windowState();
-    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
-    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
-    opt.rect = QRect(border, border, frame->width() - 2 * border, height);
-    const QRect button = frame->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, frame);
-    if (button.isEmpty() || !frame->rect().contains(button.center()))
-        return false;
-    const QPointF at = button.center();
-    const QPointF global = frame->mapToGlobal(at);
-    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &move);
-    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(frame, &release);
-    settle();
-    return true;
-}
-
 TEST_F(FirstUse, EveryChildWindowCanBeClosedWithItsCloseButton)
 {
     Main_form& w = shown();
@@ -428,7 +402,7 @@ TEST_F(FirstUse, EveryChildWindowCanBeClosedWithItsCloseButton)
         settle();
         QPointer<QMdiSubWindow> frame = frameOf(c.child);
         ASSERT_FALSE(frame.isNull()) << c.child;
-        ASSERT_TRUE(clickClose(frame)) << c.child << ": no Close button on its title bar";
+        ASSERT_TRUE(clickCloseBox(frame)) << c.child << ": no Close button on its title bar";
         EXPECT_TRUE(frame.isNull() || !frame->isVisible()) << c.child;
     }
 }

@@ -29,6 +29,7 @@
 #include <functional>
 #include <iostream>
 
+#include <QPointer>
 #include <QMdiArea>
 #include <QRegularExpression>
 #include <QMdiSubWindow>
@@ -158,37 +159,47 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     clickNode(w, "B0");
     type(w->TxtCorValSm, QStringLiteral("VM9999"));
     const vx::model::Construction::Rows saved = session().construction().rows;
+    // The close asks about the typed value; No drops it.
+    const QPointer<QWidget> open = w;
+    dialogs.queueMsgBox(vx::ui::vbNo);
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
+    EXPECT_TRUE(open.isNull()) << "No closes";
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
 }
 
-// A value typed into the tree is stored by OK only: Esc asks before it
-// drops it, and Yes stores it.
-TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
+// A value typed into the tree is stored by OK only: Esc, and the close box,
+// ask before they drop it, and Yes stores it.
+TEST_F(PropertyWindows, EscAndTheCloseBoxAskBeforeDroppingATypedValue)
 {
     frameWithMullion();
     click(palette()->button(vx::drawing::SELECT));
     const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
+    for (const bool byCloseBox : {false, true})
     for (const int answer : {int(vx::ui::vbNo), int(vx::ui::vbYes)}) {
-        SCOPED_TRACE(answer);
-        clickAt(600, 750, Qt::RightButton);
+        SCOPED_TRACE(testing::Message() << answer << (byCloseBox ? " by the close box" : " by Esc"));
+        const int before = int(session().construction().at(4).X_up);
+        const int typed = byCloseBox ? 567 : 550;
+        clickAt(before, 750, Qt::RightButton);
         auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
         ASSERT_NE(w, nullptr);
         auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
         ASSERT_NE(sub, nullptr);
         clickNode(w, "A1");
         ASSERT_TRUE(w->TxtCorValSm->isVisible());
-        type(w->TxtCorValSm, QStringLiteral("550"));
+        type(w->TxtCorValSm, QString::number(typed));
         const qsizetype calls = dialogs.calls.size();
         dialogs.queueMsgBox(answer);
-        key(w->TxtCorValSm, Qt::Key_Escape);
+        if (byCloseBox)
+            ASSERT_TRUE(clickCloseBox(sub));
+        else
+            key(w->TxtCorValSm, Qt::Key_Escape);
         settle();
         ASSERT_EQ(dialogs.calls.size(), calls + 1);
         EXPECT_EQ(dialogs.calls.last().prompt, question);
         EXPECT_EQ(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr);
-        EXPECT_EQ(session().construction().at(4).X_up, answer == vx::ui::vbYes ? 550 : 600);
+        EXPECT_EQ(session().construction().at(4).X_up, answer == vx::ui::vbYes ? typed : before);
     }
 }
 
@@ -341,8 +352,12 @@ TEST_F(PropertyWindows, FrameWindowFromTheDrawingWindow)
     ASSERT_EQ(w->model().memory.LastSelectedNodKey, QStringLiteral("B0"));
     type(w->TxtCorValSm, QStringLiteral("VF9999"));
     const vx::model::Construction::Rows saved = session().construction().rows;
+    // The close asks about the typed value; No drops it.
+    const QPointer<QWidget> open = w;
+    dialogs.queueMsgBox(vx::ui::vbNo);
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
+    EXPECT_TRUE(open.isNull()) << "No closes";
     EXPECT_TRUE(session().construction().rows == saved);
     EXPECT_EQ(session().construction().at(id).Up_prof, QStringLiteral("VF7001"));
 }

@@ -7,6 +7,7 @@
 
 #include "child_windows.h"
 
+#include "catalogue/catalogue_editor_window.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "drawing/Modul_dimensions_form.h"
@@ -67,6 +68,14 @@ protected:
         program->window().mdiArea()->setActiveSubWindow(s);
         QWidget* target = s->widget()->focusWidget() ? s->widget()->focusWidget() : s->widget();
         QTest::keyClick(target, Qt::Key_Escape);
+        settle();
+    }
+    // Ctrl+W where the keyboard is in the window.
+    void ctrlW(QMdiSubWindow* s)
+    {
+        program->window().mdiArea()->setActiveSubWindow(s);
+        QWidget* target = s->widget()->focusWidget() ? s->widget()->focusWidget() : s->widget();
+        QTest::keyClick(target, Qt::Key_W, Qt::ControlModifier);
         settle();
     }
     QString question() const
@@ -212,7 +221,7 @@ struct EditedWindow {
     const char* stored;  // SQL over offer and module number; null: not checked
 };
 
-TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
+TEST_F(WindowKeys, EscTheCloseBoxAndCtrlWAskBeforeDroppingEditsAndYesStoresThem)
 {
     savedModule();
     ASSERT_GT(program->state().CurModulId, 0);
@@ -234,35 +243,52 @@ TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
              comment->setPlainText(typed);
          },
          nullptr},
+        {"Table_Frame_Form", "mnu_Frame",
+         [](QWidget* w, const QString& typed) {
+             auto* weight = qobject_cast<QLineEdit*>(
+                 static_cast<vx::catalogue::CatalogueEditorWindow*>(w)->boxWidget(QStringLiteral("Relation")));
+             ASSERT_NE(weight, nullptr);
+             type(weight, typed);
+         },
+         nullptr},
     };
+    // Every way the user closes a window asks alike.
+    const std::pair<const char*, std::function<void(QMdiSubWindow*)>> gestures[] = {
+        {"Esc", [this](QMdiSubWindow* s) { escape(s); }},
+        {"the close box", [](QMdiSubWindow* s) { ASSERT_TRUE(clickCloseBox(s)); }},
+        {"Ctrl+W", [this](QMdiSubWindow* s) { ctrlW(s); }}};
+    int typed = 5;
+    for (const auto& [how, gesture] : gestures)
     for (const EditedWindow& c : windows) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + " by " + how);
         run(c.command);
         QMdiSubWindow* s = sub(c.name);
         ASSERT_NE(s, nullptr);
         const QVariant before = c.stored ? offerValue(c.stored) : QVariant();
 
         // Cancel keeps the window and what was typed.
-        c.edit(s->widget(), QStringLiteral("7"));
+        c.edit(s->widget(), QStringLiteral("3"));
         int asked = questionsAsked();
         dialogs.queueMsgBox(vx::ui::vbCancel);
-        escape(s);
+        gesture(s);
         EXPECT_EQ(questionsAsked(), asked + 1);
         ASSERT_EQ(sub(c.name), s) << "Cancel keeps the window";
+        ASSERT_TRUE(s->isVisible()) << "Cancel keeps the window";
 
         // No closes it and stores nothing.
         dialogs.queueMsgBox(vx::ui::vbNo);
-        escape(s);
+        gesture(s);
+        EXPECT_EQ(questionsAsked(), asked + 2) << "asked once again";
         EXPECT_EQ(sub(c.name), nullptr) << "No closes";
         if (c.stored)
             EXPECT_EQ(offerValue(c.stored), before) << "No stores nothing";
 
-        // Opened again, nothing typed: Esc closes without a question.
+        // Opened again, nothing typed: it closes without a question.
         run(c.command);
         s = sub(c.name);
         ASSERT_NE(s, nullptr);
         asked = questionsAsked();
-        escape(s);
+        gesture(s);
         EXPECT_EQ(sub(c.name), nullptr);
         EXPECT_EQ(questionsAsked(), asked);
 
@@ -272,11 +298,14 @@ TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
         run(c.command);
         s = sub(c.name);
         ASSERT_NE(s, nullptr);
-        c.edit(s->widget(), QStringLiteral("5"));
+        const QString value = QString::number(++typed);
+        c.edit(s->widget(), value);
+        asked = questionsAsked();
         dialogs.queueMsgBox(vx::ui::vbYes);
-        escape(s);
+        gesture(s);
+        EXPECT_EQ(questionsAsked(), asked + 1);
         EXPECT_EQ(sub(c.name), nullptr) << "Yes closes";
-        EXPECT_EQ(offerValue(c.stored).toString(), QStringLiteral("5"));
+        EXPECT_EQ(offerValue(c.stored).toString(), value);
     }
 }
 
