@@ -218,9 +218,9 @@ print(json.dumps({"media": [hashlib.sha256(z.read("word/" + target[i])).hexdiges
         EXPECT_EQ(hashes.size(), 5) << error.toStdString();
         return hashes;
     };
-    const QStringList small = pictures("6", "6");
-    const QStringList largeOffer = pictures("20", "6");
-    const QStringList largeBoth = pictures("20", "20");
+    const QStringList small = pictures("10", "10");
+    const QStringList largeOffer = pictures("24", "10");
+    const QStringList largeBoth = pictures("24", "24");
     ASSERT_EQ(small.size(), 5);
     ASSERT_EQ(largeOffer.size(), 5);
     ASSERT_EQ(largeBoth.size(), 5);
