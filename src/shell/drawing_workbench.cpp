@@ -141,6 +141,10 @@ drawing::DrawingSession* DrawingWorkbench::session()
     geo.readThermalHand = d->services.thermalHand;
     d->session = std::make_unique<drawing::DrawingSession>(*st.WorkDb, d->drawing, std::move(geo),
                                                            d->catalogue.get(), d->makeFill);
+    // The pictures' text sizes come from the user's options, the default stored when missing.
+    d->session->renderer().hooks.GetStatusSetting = [settings](const QString& key, const QString& def) {
+        return settings->GetStatusSetting(key, def).toString();
+    };
     drawing::DrawFormModel& form = d->session->form();
     form.moduleOpen = [state] { return state->CurOfferId > 0 && state->CurModulId > 0; };
     common::MessageLog* log = &d->ctx.log;

@@ -186,6 +186,66 @@ TEST_F(OfferDocumentsCommands, EachExportToWordDocumentOnTheDemoOffer)
     }
 }
 
+// The text size of the dimensions in the offer pictures and in the add-on
+// pictures is the one chosen for each in the options; a missing choice is
+// the default, 8, and is written down as such.
+TEST_F(OfferDocumentsCommands, PictureDimensionsTakeTheTextSizesOfTheOptions)
+{
+    ASSERT_NO_FATAL_FAILURE(addOnsOnModuleOne());
+    program->state().CurOfficeKind = 1;
+    // The written pictures in document order.
+    const char* media = R"PY(
+import sys, json, zipfile, hashlib, re
+z = zipfile.ZipFile(sys.argv[1])
+rels = z.read("word/_rels/document.xml.rels").decode()
+target = dict(re.findall(r'Id="([^"]+)"[^>]*Target="([^"]+)"', rels))
+target.update({k: v for v, k in re.findall(r'Target="([^"]+)"[^>]*Id="([^"]+)"', rels)})
+ids = re.findall(r'r:embed="([^"]+)"', z.read("word/document.xml").decode())
+print(json.dumps({"media": [hashlib.sha256(z.read("word/" + target[i])).hexdigest() for i in ids]}))
+)PY";
+    auto pictures = [&](const char* offerSize, const char* schemeSize) {
+        if (offerSize)
+            setSetting(QStringLiteral("DimSizeOffer"), QLatin1String(offerSize));
+        if (schemeSize)
+            setSetting(QStringLiteral("DimSizeSchem"), QLatin1String(schemeSize));
+        const QStringList before = documents();
+        run("mnu_Offer_export3");
+        const QString path = added(before);
+        EXPECT_FALSE(path.isEmpty()) << logged().join(u'\n').toStdString();
+        QString error;
+        const QStringList hashes =
+            vx::test::independentDump(media, path, &error).value(QStringLiteral("media")).toVariant().toStringList();
+        EXPECT_EQ(hashes.size(), 5) << error.toStdString();
+        return hashes;
+    };
+    const QStringList small = pictures("10", "10");
+    const QStringList largeOffer = pictures("24", "10");
+    const QStringList largeBoth = pictures("24", "24");
+    ASSERT_EQ(small.size(), 5);
+    ASSERT_EQ(largeOffer.size(), 5);
+    ASSERT_EQ(largeBoth.size(), 5);
+    for (int i = 0; i < 5; ++i) {
+        // Module 1's row holds its picture, the next row its net and blind.
+        const bool addOn = i == 1 || i == 2;
+        SCOPED_TRACE(i);
+        EXPECT_EQ(small[i] != largeOffer[i], !addOn);
+        EXPECT_EQ(largeOffer[i] != largeBoth[i], addOn);
+    }
+
+    // Without a choice: the size of 8, stored.
+    {
+        auto s = store();
+        s.deleteSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                        QStringLiteral("DimSizeOffer"));
+        s.deleteSetting(QString::fromLatin1(vx::settings::kAppName), QStringLiteral("Status"),
+                        QStringLiteral("DimSizeSchem"));
+    }
+    const QStringList unset = pictures(nullptr, nullptr);
+    EXPECT_EQ(setting(QStringLiteral("DimSizeOffer")), QStringLiteral("8"));
+    EXPECT_EQ(setting(QStringLiteral("DimSizeSchem")), QStringLiteral("8"));
+    EXPECT_EQ(unset.join(u' ').toStdString(), pictures("8", "8").join(u' ').toStdString());
+}
+
 // A sill on the frame, a net on the sash and a blind on its glass, on the
 // demo catalogue and its price scheme: the module is priced without a mark,
 // and every document that lists the add-ons with their prices prints each
