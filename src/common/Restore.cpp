@@ -153,10 +153,12 @@ bool RestoreLogic::readBackup(const QString& path, QList<vx::settings::SettingEn
             if (all4)
                 entries.append({QStringLiteral("Config"), key, value});
         }
-        // Every backup holds the part of the configurations, empty or not:
-        // a file without it is another kind of file, or one cut short, and
-        // its lines are no settings.
-        if (!inConfig) {
+        // Every backup holds the part of the configurations, empty or not,
+        // and ends with a line end: a file without it is another kind of
+        // file, or one cut short, and its lines are no settings (a cut in
+        // the last part would also have taken the marker of the escapes).
+        const bool endsInLine = all.endsWith(u'\n') || all.endsWith(u'\r');
+        if (!inConfig || !endsInLine) {
             entries.clear();
             m_dialogs.msgBox(LangText(m_state, kWindow, 8).arg(QDir::toNativeSeparators(path)),
                              vx::ui::vbOKOnly + vx::ui::vbExclamation);

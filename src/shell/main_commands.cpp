@@ -313,12 +313,14 @@ void MainCommands::mnu_DR_Click()
         {"wing", "Accessories", "wing", 71}, {"Accessories", "Beam", "Beam", 72},
     };
     vx::common::MessageLog& log = m_ctx.log;
+    // The heading is no error; each shared id is one. What the pairs before
+    // a failure found is told before the failure.
+    QStringList found;
+    QString failure;
     try {
         Database* db = m_ctx.state.CatalogDb.get();
         if (!db)
             throw std::runtime_error("the catalogue is not open");
-        // The heading is no error; each shared id is one.
-        QStringList found;
         for (const Pair& p : pairs) {
             // Fixed table names only; no value enters the statement.
             const QString sql = QStringLiteral("SELECT %3.id FROM %1 INNER JOIN %2 ON %1.id = %2.id")
@@ -328,18 +330,20 @@ void MainCommands::mnu_DR_Click()
             for (; !rs->eof(); rs->moveNext())
                 found << QLatin1Char('\t') + rs->value(0).toString() + QLatin1Char('\t') + what;
         }
-        if (found.isEmpty()) {
-            log.LogMessage(mainText(m_ctx, 66) + QStringLiteral(" none."), QString(), 5000, false);
-            return;
-        }
-        log.LogMessage(mainText(m_ctx, 66), QString(), 5000, false);
-        for (const QString& line : std::as_const(found))
-            log.LogMessage(line, QString(), 0, true);
     } catch (const vx::db::DbError& e) {
-        log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + e.message(), QString(), 0, true);
+        failure = e.message();
     } catch (const std::exception& e) {
-        log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + QString::fromLocal8Bit(e.what()), QString(), 0, true);
+        failure = QString::fromLocal8Bit(e.what());
     }
+    if (found.isEmpty() && failure.isEmpty()) {
+        log.LogMessage(mainText(m_ctx, 66) + QStringLiteral(" none."), QString(), 5000, false);
+        return;
+    }
+    log.LogMessage(mainText(m_ctx, 66), QString(), 5000, false);
+    for (const QString& line : std::as_const(found))
+        log.LogMessage(line, QString(), 0, true);
+    if (!failure.isEmpty())
+        log.LogMessage(QStringLiteral("Error mnu_DR_Click ") + failure, QString(), 0, true);
 }
 
 bool MainCommands::Check_Right_DB(int code)

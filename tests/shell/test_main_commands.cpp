@@ -469,6 +469,29 @@ TEST_F(Commands, DuplicateRecordsListsIdsSharedByTwoCatalogueTables)
     EXPECT_TRUE(lines.last().startsWith(QLatin1String("Notice: ") + mainText(program->context(), 66)));
 }
 
+// A pair that cannot be looked at (a catalogue that lost its accessories)
+// ends the search, but what the pairs before it found stays in the message
+// window under the heading, above which the failure stands.
+TEST_F(Commands, DuplicateRecordsKeepsWhatItFoundBeforeAFailure)
+{
+    auto& cat = *program->state().CatalogDb;
+    const QString beam = cat.scalar(QStringLiteral("SELECT Id FROM Beam")).toString();
+    ASSERT_FALSE(beam.isEmpty());
+    cat.execute(QStringLiteral("INSERT INTO Frame (Id) VALUES (?)"), {beam});
+    cat.execute(QStringLiteral("ALTER TABLE Accessories RENAME TO Accessories_old"));
+    QAction* command = program->window().menuAction(QStringLiteral("mnu_DR"));
+    ASSERT_NE(command, nullptr);
+    command->trigger();
+    const QStringList lines = logged();  // newest first
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QLatin1String("Error: Error mnu_DR_Click "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QLatin1Char('\t') + beam + QLatin1Char('\t') + mainText(program->context(), 67)))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QLatin1String("Notice: ") + mainText(program->context(), 66)))
+        << lines[2].toStdString();
+    EXPECT_FALSE(lines[2].contains(QLatin1String(" none")));
+}
+
 TEST_F(Commands, DatabaseKindAndFileChoice)
 {
     // Only the bare kind word counts; the current marker carries a version.

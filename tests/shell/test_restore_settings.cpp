@@ -131,7 +131,8 @@ TEST_F(RestoreSettings, WithNothingChosenOkSaysToChooseOne)
 }
 
 // A file in the backups' place that is no whole backup (empty, one line,
-// another kind of file, a backup cut short before its configurations) is
+// another kind of file, a backup cut short before its configurations or in
+// the middle of one of their lines) is
 // refused by name once the user confirms: no setting changes, the open
 // module's question is not asked, and the program goes on.
 TEST_F(RestoreSettings, AFileThatIsNoWholeBackupIsRefusedAndChangesNothing)
@@ -145,6 +146,8 @@ TEST_F(RestoreSettings, AFileThatIsNoWholeBackupIsRefusedAndChangesNothing)
         {"one line", QByteArray("Lang=1\r\n")},
         {"another kind", QByteArray(picture, sizeof(picture) - 1)},
         {"cut short", QByteArray("Lang=1\r\nShow tooltips=0\r\nFont=Arial\r\nCurrency=EU")},
+        {"cut short in its configurations",
+         QByteArray("Lang=1\r\nShow tooltips=0\r\nMulti=a\\r\\nb\r\n\r\n\r\n[Config]\r\nOffice=/srv/vx/Vexlan.mdb;/srv/v")},
     };
     newModule("1273", "1437");
     ASSERT_FALSE(HasFatalFailure());
