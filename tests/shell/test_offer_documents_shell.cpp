@@ -10,6 +10,7 @@
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
 #include "model/module_marks.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "offers/windows/ExportOfferDialog.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -422,6 +423,64 @@ TEST_F(OfferDocumentsCommands, UsersModuleIsBackAfterEveryAnswerAndAFailure)
         } else {
             EXPECT_EQ(added(docsBefore).isEmpty(), !c.document);
         }
+    }
+}
+
+// A client typed in the offer window and not yet applied is work of the open
+// offer: Export to Word, chosen from the menu, asks the save question about
+// it before any module is opened. Yes applies and stores the typing, so the
+// document's heading names the client; No writes the document as stored and
+// Cancel writes none, and both leave the typing in its box.
+TEST_F(OfferDocumentsCommands, TypingNotYetAppliedIsAskedAboutBeforeTheDocument)
+{
+    auto& st = program->state();
+    const QString client = QStringLiteral("Mueller GmbH");
+    auto storedClient = [&st] {
+        return st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41"))
+            .toString();
+    };
+    const struct {
+        const char* name;
+        int answer;
+        bool document, stored;
+    } cases[] = {
+        {"Cancel", vx::ui::vbCancel, false, false},
+        {"No", vx::ui::vbNo, true, false},
+        {"Yes", vx::ui::vbYes, true, true},
+    };
+    ASSERT_FALSE(program->moduleStorage().unsaved());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+        auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(offer, nullptr);
+        type(offer->clientBox(), client);
+        const qsizetype asked = messages().size();
+        const QStringList before = documents();
+        dialogs.queueMsgBox(c.answer);
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"),
+                QStringLiteral("mnu_offer_exportOffer"), QStringLiteral("mnu_Offer_export2")});
+        EXPECT_EQ(messages().mid(asked), QStringList{common::LangText(st, QStringLiteral("Print_Rep"), 173)});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        const QString path = added(before);
+        ASSERT_EQ(!path.isEmpty(), c.document);
+        EXPECT_EQ(storedClient() == client, c.stored) << storedClient().toStdString();
+        if (c.document) {
+            const QStringList paragraphs = vx::test::independentDump(vx::test::kDocxDump, path)
+                                               .value(QStringLiteral("paragraphs"))
+                                               .toVariant()
+                                               .toStringList();
+            const QString heading = common::LangText(st, QStringLiteral("Print_Rep"), 174) + QStringLiteral("41");
+            EXPECT_TRUE(paragraphs.contains(c.stored ? heading + QStringLiteral(" - ") + client : heading))
+                << paragraphs.join(u'|').toStdString();
+        }
+        if (!c.stored) {
+            offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->clientBox()->text(), client);
+        }
+        EXPECT_EQ(st.CurOfferId, 41);
+        EXPECT_EQ(st.CurModulId, 1);
     }
 }
 
