@@ -194,9 +194,14 @@ protected:
             ASSERT_TRUE(a && a->isEnabled()) << path[i].toStdString();
             const QPoint at = menu->actionGeometry(a).center();
             if (a->menu()) {
-                // From beside the item: a pointer already there sends no move.
-                QTest::mouseMove(menu, at - QPoint(3, 0));
-                QTest::mouseMove(menu, at);
+                // Along the item from its left end: a menu takes no notice of
+                // a pointer that has not yet moved away from where it opened.
+                const QRect item = menu->actionGeometry(a);
+                for (int x = item.left() + 2; x <= at.x() && !a->menu()->isVisible(); x += 8) {
+                    QTest::mouseMove(menu, QPoint(x, at.y()));
+                    for (int wait = 0; wait < 10 && !a->menu()->isVisible(); ++wait)
+                        QTest::qWait(20);
+                }
                 for (int wait = 0; wait < 50 && !a->menu()->isVisible(); ++wait)
                     QTest::qWait(20);
                 menu = a->menu();
