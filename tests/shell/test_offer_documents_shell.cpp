@@ -28,6 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
 
 namespace vx::shell::test {
 namespace {
@@ -121,6 +124,17 @@ protected:
         ASSERT_TRUE(addOnsOnOpenModule());
         run("mnu_Modul_Save");
         ASSERT_FALSE(program->moduleStorage().changed());
+    }
+
+    // A tick in a tree's check box, clicked where the style draws it.
+    void tick(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        QStyleOptionViewItem opt;
+        opt.initFrom(tree->viewport());
+        opt.rect = tree->visualItemRect(item);
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opt.text = item->text(0);
+        desktopClick(tree->viewport(), tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center());
     }
 
     QString reports;
@@ -482,6 +496,57 @@ TEST_F(OfferDocumentsCommands, TypingNotYetAppliedIsAskedAboutBeforeTheDocument)
         EXPECT_EQ(st.CurOfferId, 41);
         EXPECT_EQ(st.CurModulId, 1);
     }
+}
+
+// The same for Compare offers: its run opens the base offer's modules, so
+// the press of its button asks first about the client typed in the offer
+// window. Cancel writes nothing and keeps the typing; Yes stores it and the
+// comparison's client line names the client.
+TEST_F(OfferDocumentsCommands, CompareOffersAsksAboutTypingNotYetApplied)
+{
+    auto& st = program->state();
+    const QString client = QStringLiteral("Mueller GmbH");
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+    auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    type(offer->clientBox(), client);
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"), QStringLiteral("mnu_offer_copmare")});
+    auto* window = child<vx::reports::Gen_report_string4>("Gen_report_string4");
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* tree = window->TreeView1();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tick(tree, tree->topLevelItem(i));
+    ASSERT_EQ(window->Label1()->text(), QStringLiteral("41;42"));
+    for (int answer : {vx::ui::vbCancel, vx::ui::vbYes}) {
+        SCOPED_TRACE(answer);
+        const qsizetype asked = messages().size();
+        const QStringList before = documents();
+        dialogs.queueMsgBox(answer);
+        desktopClick(window->Gen_Comm());
+        EXPECT_EQ(messages().mid(asked), QStringList{common::LangText(st, QStringLiteral("Print_Rep"), 173)});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        const QString path = added(before);
+        const QString stored =
+            st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41")).toString();
+        if (answer == vx::ui::vbCancel) {
+            EXPECT_TRUE(path.isEmpty());
+            EXPECT_NE(stored, client);
+            offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->clientBox()->text(), client);
+            continue;
+        }
+        EXPECT_EQ(stored, client);
+        ASSERT_FALSE(path.isEmpty());
+        const QStringList paragraphs = vx::test::independentDump(vx::test::kDocxDump, path)
+                                           .value(QStringLiteral("paragraphs"))
+                                           .toVariant()
+                                           .toStringList();
+        EXPECT_FALSE(paragraphs.filter(client).isEmpty()) << paragraphs.join(u'|').toStdString();
+    }
+    EXPECT_EQ(st.CurOfferId, 41);
+    EXPECT_EQ(st.CurModulId, 1);
 }
 
 TEST_F(OfferDocumentsCommands, CompareOffersWithTwoDemoOffers)
