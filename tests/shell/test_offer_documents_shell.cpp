@@ -306,6 +306,41 @@ TEST_F(OfferDocumentsCommands, MarkedModulesRefuseAllButThePriceDetails)
     EXPECT_FALSE(added(before).isEmpty());
 }
 
+// The price-scheme dialog as the menu opens it, driven by the keys: it opens
+// with the keyboard in its list of schemes, Enter there is its OK and writes
+// the document, Esc closes it and writes none.
+TEST_F(OfferDocumentsCommands, SchemeChoiceByTheKeys)
+{
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    const struct {
+        const char* command;
+        Qt::Key key;
+        bool document;
+    } cases[] = {
+        {"mnu_Offer_export2", Qt::Key_Escape, false},
+        {"mnu_Offer_export2", Qt::Key_Return, true},
+        {"mnu_offer_printOferPrice", Qt::Key_Enter, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(int(c.key)));
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"),
+                QStringLiteral("mnu_offer_exportOffer"), QLatin1String(c.command)});
+        auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+        ASSERT_NE(dialog, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("DBGrid1"));
+        const QStringList before = documents();
+        QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(child<vx::offers::ExportOfferDialog>("ExportOfferDialog"), nullptr);
+        EXPECT_EQ(!added(before).isEmpty(), c.document);
+        if (QWidget* left = program->childWindow(QStringLiteral("ExportOfferDialog")))
+            left->parentWidget()->close();
+        settle();
+    }
+}
+
 // With the setting at 1 the price-scheme dialog comes first; nothing is written yet.
 TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
 {
