@@ -133,10 +133,17 @@ int32_t OfferDocumentsShell::CurOfferId() const { return m_ctx.state.CurOfferId;
 int32_t OfferDocumentsShell::CurModulId() const { return m_ctx.state.CurModulId; }
 QString OfferDocumentsShell::Client_name() const { return m_ctx.state.OfferRec.Client_name; }
 
+bool OfferDocumentsShell::windowsTyped() const
+{
+    return m_commands.windowEditsPending && m_commands.windowEditsPending();
+}
+
 reports::SaveAnswer OfferDocumentsShell::askSave(const QString& question)
 {
-    // As the module menu asks: only a module with unsaved changes.
-    if (!m_storage.unsaved())
+    // As the module menu asks: only when there is unsaved work, a value
+    // typed in the offer, price or property windows and not yet applied
+    // included.
+    if (!m_storage.unsaved() && !windowsTyped())
         return reports::SaveAnswer::No;
     switch (m_ctx.dialogs.msgBox(question, ui::vbYesNoCancel + ui::vbQuestion)) {
     case ui::vbYes: return reports::SaveAnswer::Yes;
@@ -145,7 +152,15 @@ reports::SaveAnswer OfferDocumentsShell::askSave(const QString& question)
     }
 }
 
-void OfferDocumentsShell::mnu_Modul_Save_Click() { m_commands.mnu_Modul_Save_Click(); }
+void OfferDocumentsShell::mnu_Modul_Save_Click()
+{
+    // The windows' OK stores what they hold; the save then stores the
+    // module's own changes.
+    if (windowsTyped() && m_commands.applyWindowEdits)
+        m_commands.applyWindowEdits();
+    if (m_storage.unsaved())
+        m_commands.mnu_Modul_Save_Click();
+}
 
 void OfferDocumentsShell::keepUserModule() { d->kept = m_storage.keepModule(); }
 

@@ -84,6 +84,7 @@ public:
 private:
     struct Impl;
     reports::OfferDocumentContext documentContext();
+    bool windowsTyped() const;
 
     ShellContext m_ctx;
     common::OfficeContext& m_office;

@@ -23,33 +23,6 @@ namespace {
 
 class MainWindowGestures : public WorkstationFixture {
 protected:
-    // A menu path chosen with the mouse: the menu bar's title clicked, each
-    // submenu opened by pointing at it, the item clicked.
-    void choose(const QStringList& path)
-    {
-        Main_form& w = program->window();
-        QMenuBar* bar = w.menuBar();
-        QAction* top = w.menuAction(path.first());
-        ASSERT_NE(top, nullptr) << path.first().toStdString();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
-        settle();
-        QMenu* menu = top->menu();
-        for (qsizetype i = 1; i < path.size(); ++i) {
-            ASSERT_TRUE(menu && menu->isVisible()) << path[i].toStdString();
-            QAction* a = w.menuAction(path[i]);
-            ASSERT_TRUE(a && a->isEnabled()) << path[i].toStdString();
-            const QPoint at = menu->actionGeometry(a).center();
-            if (a->menu()) {
-                QTest::mouseMove(menu, at);
-                for (int wait = 0; wait < 50 && !a->menu()->isVisible(); ++wait)
-                    QTest::qWait(20);
-                menu = a->menu();
-            } else {
-                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
-            }
-        }
-        settle();
-    }
     QMdiSubWindow* frameOf(const char* name) const
     {
         QWidget* w = program->childWindow(QLatin1String(name));

@@ -10,6 +10,7 @@
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
 #include "model/module_marks.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "offers/windows/ExportOfferDialog.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -27,6 +28,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QLabel>
+#include <QStyleOptionViewItem>
+#include <QTreeWidget>
 
 namespace vx::shell::test {
 namespace {
@@ -120,6 +124,17 @@ protected:
         ASSERT_TRUE(addOnsOnOpenModule());
         run("mnu_Modul_Save");
         ASSERT_FALSE(program->moduleStorage().changed());
+    }
+
+    // A tick in a tree's check box, clicked where the style draws it.
+    void tick(QTreeWidget* tree, QTreeWidgetItem* item)
+    {
+        QStyleOptionViewItem opt;
+        opt.initFrom(tree->viewport());
+        opt.rect = tree->visualItemRect(item);
+        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+        opt.text = item->text(0);
+        desktopClick(tree->viewport(), tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center());
     }
 
     QString reports;
@@ -351,6 +366,41 @@ TEST_F(OfferDocumentsCommands, MarkedModulesRefuseAllButThePriceDetails)
     EXPECT_FALSE(added(before).isEmpty());
 }
 
+// The price-scheme dialog as the menu opens it, driven by the keys: it opens
+// with the keyboard in its list of schemes, Enter there is its OK and writes
+// the document, Esc closes it and writes none.
+TEST_F(OfferDocumentsCommands, SchemeChoiceByTheKeys)
+{
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    const struct {
+        const char* command;
+        Qt::Key key;
+        bool document;
+    } cases[] = {
+        {"mnu_Offer_export2", Qt::Key_Escape, false},
+        {"mnu_Offer_export2", Qt::Key_Return, true},
+        {"mnu_offer_printOferPrice", Qt::Key_Enter, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(int(c.key)));
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"),
+                QStringLiteral("mnu_offer_exportOffer"), QLatin1String(c.command)});
+        auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+        ASSERT_NE(dialog, nullptr);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ(focus->objectName(), QStringLiteral("DBGrid1"));
+        const QStringList before = documents();
+        QTest::keyClick(focus, c.key, c.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        settle();
+        EXPECT_EQ(child<vx::offers::ExportOfferDialog>("ExportOfferDialog"), nullptr);
+        EXPECT_EQ(!added(before).isEmpty(), c.document);
+        if (QWidget* left = program->childWindow(QStringLiteral("ExportOfferDialog")))
+            left->parentWidget()->close();
+        settle();
+    }
+}
+
 // With the setting at 1 the price-scheme dialog comes first; nothing is written yet.
 TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
 {
@@ -483,6 +533,115 @@ TEST_F(OfferDocumentsCommands, UsersModuleIsBackAfterEveryAnswerAndAFailure)
             EXPECT_EQ(added(docsBefore).isEmpty(), !c.document);
         }
     }
+}
+
+// A client typed in the offer window and not yet applied is work of the open
+// offer: Export to Word, chosen from the menu, asks the save question about
+// it before any module is opened. Yes applies and stores the typing, so the
+// document's heading names the client; No writes the document as stored and
+// Cancel writes none, and both leave the typing in its box.
+TEST_F(OfferDocumentsCommands, TypingNotYetAppliedIsAskedAboutBeforeTheDocument)
+{
+    auto& st = program->state();
+    const QString client = QStringLiteral("Mueller GmbH");
+    auto storedClient = [&st] {
+        return st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41"))
+            .toString();
+    };
+    const struct {
+        const char* name;
+        int answer;
+        bool document, stored;
+    } cases[] = {
+        {"Cancel", vx::ui::vbCancel, false, false},
+        {"No", vx::ui::vbNo, true, false},
+        {"Yes", vx::ui::vbYes, true, true},
+    };
+    ASSERT_FALSE(program->moduleStorage().unsaved());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+        auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+        ASSERT_NE(offer, nullptr);
+        type(offer->clientBox(), client);
+        const qsizetype asked = messages().size();
+        const QStringList before = documents();
+        dialogs.queueMsgBox(c.answer);
+        choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"),
+                QStringLiteral("mnu_offer_exportOffer"), QStringLiteral("mnu_Offer_export2")});
+        EXPECT_EQ(messages().mid(asked), QStringList{common::LangText(st, QStringLiteral("Print_Rep"), 173)});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        const QString path = added(before);
+        ASSERT_EQ(!path.isEmpty(), c.document);
+        EXPECT_EQ(storedClient() == client, c.stored) << storedClient().toStdString();
+        if (c.document) {
+            const QStringList paragraphs = vx::test::independentDump(vx::test::kDocxDump, path)
+                                               .value(QStringLiteral("paragraphs"))
+                                               .toVariant()
+                                               .toStringList();
+            const QString heading = common::LangText(st, QStringLiteral("Print_Rep"), 174) + QStringLiteral("41");
+            EXPECT_TRUE(paragraphs.contains(c.stored ? heading + QStringLiteral(" - ") + client : heading))
+                << paragraphs.join(u'|').toStdString();
+        }
+        if (!c.stored) {
+            offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->clientBox()->text(), client);
+        }
+        EXPECT_EQ(st.CurOfferId, 41);
+        EXPECT_EQ(st.CurModulId, 1);
+    }
+}
+
+// The same for Compare offers: its run opens the base offer's modules, so
+// the press of its button asks first about the client typed in the offer
+// window. Cancel writes nothing and keeps the typing; Yes stores it and the
+// comparison's client line names the client.
+TEST_F(OfferDocumentsCommands, CompareOffersAsksAboutTypingNotYetApplied)
+{
+    auto& st = program->state();
+    const QString client = QStringLiteral("Mueller GmbH");
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Offerta_Propertis")});
+    auto* offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    type(offer->clientBox(), client);
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"), QStringLiteral("mnu_offer_copmare")});
+    auto* window = child<vx::reports::Gen_report_string4>("Gen_report_string4");
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* tree = window->TreeView1();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        tick(tree, tree->topLevelItem(i));
+    ASSERT_EQ(window->Label1()->text(), QStringLiteral("41;42"));
+    for (int answer : {vx::ui::vbCancel, vx::ui::vbYes}) {
+        SCOPED_TRACE(answer);
+        const qsizetype asked = messages().size();
+        const QStringList before = documents();
+        dialogs.queueMsgBox(answer);
+        desktopClick(window->Gen_Comm());
+        EXPECT_EQ(messages().mid(asked), QStringList{common::LangText(st, QStringLiteral("Print_Rep"), 173)});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        const QString path = added(before);
+        const QString stored =
+            st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41")).toString();
+        if (answer == vx::ui::vbCancel) {
+            EXPECT_TRUE(path.isEmpty());
+            EXPECT_NE(stored, client);
+            offer = child<offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+            ASSERT_NE(offer, nullptr);
+            EXPECT_EQ(offer->clientBox()->text(), client);
+            continue;
+        }
+        EXPECT_EQ(stored, client);
+        ASSERT_FALSE(path.isEmpty());
+        const QStringList paragraphs = vx::test::independentDump(vx::test::kDocxDump, path)
+                                           .value(QStringLiteral("paragraphs"))
+                                           .toVariant()
+                                           .toStringList();
+        EXPECT_FALSE(paragraphs.filter(client).isEmpty()) << paragraphs.join(u'|').toStdString();
+    }
+    EXPECT_EQ(st.CurOfferId, 41);
+    EXPECT_EQ(st.CurModulId, 1);
 }
 
 TEST_F(OfferDocumentsCommands, CompareOffersWithTwoDemoOffers)

@@ -25,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -176,6 +177,40 @@ protected:
     drawing::DrawingSession& session() { return *program->drawingWorkbench().session(); }
     drawing::Add_Obj_Form* palette() { return child<drawing::Add_Obj_Form>("Add_Obj_Form"); }
     drawing::Draw_Form* form() { return child<drawing::Draw_Form>("Draw_Form"); }
+    // A menu path chosen with the mouse: the menu bar's title clicked, each
+    // submenu opened by pointing at it, the item clicked.
+    void choose(const QStringList& path)
+    {
+        Main_form& w = program->window();
+        QMenuBar* bar = w.menuBar();
+        QAction* top = w.menuAction(path.first());
+        ASSERT_NE(top, nullptr) << path.first().toStdString();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(top).center());
+        settle();
+        QMenu* menu = top->menu();
+        for (qsizetype i = 1; i < path.size(); ++i) {
+            ASSERT_TRUE(menu && menu->isVisible()) << path[i].toStdString();
+            QAction* a = w.menuAction(path[i]);
+            ASSERT_TRUE(a && a->isEnabled()) << path[i].toStdString();
+            const QPoint at = menu->actionGeometry(a).center();
+            if (a->menu()) {
+                // Along the item from its left end: a menu takes no notice of
+                // a pointer that has not yet moved away from where it opened.
+                const QRect item = menu->actionGeometry(a);
+                for (int x = item.left() + 2; x <= at.x() && !a->menu()->isVisible(); x += 8) {
+                    QTest::mouseMove(menu, QPoint(x, at.y()));
+                    for (int wait = 0; wait < 10 && !a->menu()->isVisible(); ++wait)
+                        QTest::qWait(20);
+                }
+                for (int wait = 0; wait < 50 && !a->menu()->isVisible(); ++wait)
+                    QTest::qWait(20);
+                menu = a->menu();
+            } else {
+                QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, at);
+            }
+        }
+        settle();
+    }
     // Module > New, the boxes typed, New clicked: the drawing window opens.
     void newModule(const char* width, const char* height)
     {
