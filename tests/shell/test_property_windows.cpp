@@ -1390,3 +1390,61 @@ TEST_F(PropertyWindows, PropertyWindowsStayWhenTheirModuleIsStoredUnderOtherNumb
     EXPECT_EQ(session().construction().at(4).X_up, 623);
     EXPECT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr) << "closed by its own OK";
 }
+
+// A catalogue table that cannot be read while the kit, the sill or the net
+// node is clicked: the failure is told as an error of the procedure that
+// looked it up, not passed over or taken for an item that is missing.
+TEST_F(PropertyWindows, FrameWindowTellsACatalogueItCannotRead)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(43)));
+    ASSERT_TRUE(addOnsOnOpenModule(false));
+    click(palette()->button(vx::drawing::SELECT));
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    const vx::model::Element e = session().construction().at(wing);
+    struct Case {
+        const char* table;
+        bool onWing;
+        const char* node;  // its key, or the start of it (the first node so keyed)
+        const char* told;
+    };
+    const Case cases[] = {
+        {"Kits", true, "VarEobkov", "Error LoadObkov = "},
+        {"Kit_types", true, "VarEobkov", "Error LoadObkov = "},
+        {"Sill", false, "G1Sill", "Error FillSill = "},
+        {"Mosquito", true, "G2Mosquito00", "Error FillMosquito = "},
+    };
+    vx::db::Database& catalog = *program->state().CatalogDb;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (c.onWing)
+            clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        else
+            clickAt(20, 500, Qt::RightButton);
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        w->TreeView2->expandAll();
+        settle();
+        QString key;
+        for (const auto& n : w->model().tree.nodes())
+            if (key.isEmpty() && n.key.startsWith(QLatin1String(c.node)))
+                key = n.key;
+        ASSERT_FALSE(key.isEmpty()) << c.node;
+        const QString table = QString::fromLatin1(c.table);
+        catalog.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+        const qsizetype before = logged().size();
+        clickNode(w, key.toLatin1().constData());
+        catalog.execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+        const QStringList told = logged().mid(0, logged().size() - before);  // newest first
+        // (The window's first activation looks the kit up once more.)
+        ASSERT_FALSE(told.isEmpty());
+        for (const QString& line : told)
+            EXPECT_TRUE(line.contains(QLatin1String(c.told))) << line.toStdString();
+        EXPECT_TRUE(w->LabelSillName->text().isEmpty());
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        settle();
+    }
+}
