@@ -1448,3 +1448,71 @@ TEST_F(PropertyWindows, FrameWindowTellsACatalogueItCannotRead)
         settle();
     }
 }
+
+// The settings menus of the frame and wing windows show every correction of
+// their section: those the section holds already, and on a later wing of a
+// group those only its first wing carries, are there greyed out.
+TEST_F(PropertyWindows, SettingsMenusGreyTheCorrectionsThatCannotBeAdded)
+{
+    ASSERT_TRUE(importCommands(QByteArrayLiteral(
+        "[OFFER]\r\nOFFER=44\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
+    click(palette()->button(vx::drawing::SELECT));
+    QMap<int, int32_t> byPlace;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            byPlace[row.Braders_n] = rowId;
+    ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
+    const QStringList frameItems = {"PMmSettingsFrameLenghtKor", "PMmSettingsFrameCleaning",
+                                    "PMmSettingsFrameNodesOverlap", "PMmSettingsFrameReinfCorr",
+                                    "Mnu_Frame_Bottom_Additional_corr"};
+    const QStringList firstWingOnly = {"PMmSettingsWingsLenghtCor", "PMmSettingsWingsNodesOverlap",
+                                       "PMmSettingsWingsHardwareSize", "PMmSettingsWingsCleaning"};
+    struct Case {
+        const char* element;
+        std::function<void()> open;
+        const char* section;
+        const char* added;        // the item chosen in the first menu
+        QStringList greyedAlways;  // whatever the section holds
+    };
+    auto openWing = [this, &byPlace](int place) {
+        const vx::model::Element e = session().construction().at(byPlace[place]);
+        clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+    };
+    const Case cases[] = {
+        {"frame", [this] { clickAt(20, 718, Qt::RightButton); }, "D1B0", "Mnu_Frame_Bottom_Additional_corr", {}},
+        {"second wing", [&] { openWing(2); }, "D1B1", "Mnu_Wing_Bottom_Additional_corr",
+         firstWingOnly + QStringList{"Mnu_L_corr"}},
+        {"first wing", [&] { openWing(1); }, "D1B1", "Mnu_Wing_Bottom_Additional_corr", {"Mnu_L_corr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        c.open();
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->popup) << "the window pops the service's own menus";
+        const Popped first = popAndChoose([&] { clickNode(w, c.section, Qt::RightButton); }, QLatin1String(c.added));
+        ASSERT_NE(first.menu, nullptr);
+        for (const QString& item : c.greyedAlways) {
+            EXPECT_TRUE(first.names.contains(item)) << item.toStdString();
+            EXPECT_TRUE(first.disabled.contains(item)) << item.toStdString();
+        }
+        ASSERT_TRUE(first.names.contains(QLatin1String(c.added)));
+        EXPECT_FALSE(first.disabled.contains(QLatin1String(c.added)));
+        if (QLatin1String(c.section) == QLatin1String("D1B0"))
+            EXPECT_EQ(first.names.join(u' ').toStdString(), frameItems.join(u' ').toStdString());
+        // The correction just added is still offered, greyed.
+        const Popped again = popAndChoose([&] { clickNode(w, c.section, Qt::RightButton); }, QString());
+        EXPECT_EQ(again.names.join(u' ').toStdString(), first.names.join(u' ').toStdString());
+        EXPECT_TRUE(again.disabled.contains(QLatin1String(c.added))) << again.disabled.join(u' ').toStdString();
+        for (const QString& item : first.disabled)
+            EXPECT_TRUE(again.disabled.contains(item)) << item.toStdString();
+        click(w->OK_Command);  // stored: the window closes without a question
+        w->parentWidget()->close();
+        settle();
+        if (child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form")) {
+            ADD_FAILURE() << "the window did not close";
+            return;
+        }
+    }
+}
