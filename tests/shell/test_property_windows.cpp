@@ -88,6 +88,23 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // A 1273 x 1437 module of that offer with a two-wing window whose kit is
+    // made of one-wing kits; its wings by their place in the group.
+    QMap<int, int32_t> twoWingWindow(int offer)
+    {
+        EXPECT_TRUE(importCommands(
+            QStringLiteral("[OFFER]\r\nOFFER=%1\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\n"
+                           "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\n"
+                           "DOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")
+                .arg(offer)
+                .toUtf8()));
+        click(palette()->button(vx::drawing::SELECT));
+        QMap<int, int32_t> byPlace;
+        for (const auto& [rowId, row] : session().construction().rows)
+            if (row.isWing())
+                byPlace[row.Braders_n] = rowId;
+        return byPlace;
+    }
 };
 
 TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
@@ -975,14 +992,7 @@ TEST_F(PropertyWindows, WingWindowRightClickActsOnTheNodeUnderThePointer)
 // leaves the keyboard in the tree (its kit is chosen on the first wing).
 TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
 {
-    ASSERT_TRUE(importCommands(QByteArrayLiteral(
-        "[OFFER]\r\nOFFER=43\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
-        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
-    click(palette()->button(vx::drawing::SELECT));
-    QMap<int, int32_t> byPlace;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            byPlace[row.Braders_n] = rowId;
+    const QMap<int, int32_t> byPlace = twoWingWindow(43);
     ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
     for (int place : {2, 1}) {
         const vx::model::Element& e = session().construction().at(byPlace[place]);
@@ -1454,14 +1464,7 @@ TEST_F(PropertyWindows, FrameWindowTellsACatalogueItCannotRead)
 // group those only its first wing carries, are there greyed out.
 TEST_F(PropertyWindows, SettingsMenusGreyTheCorrectionsThatCannotBeAdded)
 {
-    ASSERT_TRUE(importCommands(QByteArrayLiteral(
-        "[OFFER]\r\nOFFER=44\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
-        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
-    click(palette()->button(vx::drawing::SELECT));
-    QMap<int, int32_t> byPlace;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            byPlace[row.Braders_n] = rowId;
+    const QMap<int, int32_t> byPlace = twoWingWindow(44);
     ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
     const QStringList frameItems = {"PMmSettingsFrameLenghtKor", "PMmSettingsFrameCleaning",
                                     "PMmSettingsFrameNodesOverlap", "PMmSettingsFrameReinfCorr",
