@@ -246,19 +246,25 @@ void Propertis_Frame_form::rightButton()
     if (menu == FrameProperties::Menu::None)
         return;
     QList<QPair<QString, QString>> offered;
+    // A correction the section holds already, or that only the group's
+    // first wing carries, stays in the menu greyed out.
+    QStringList greyed;
     if (menu == FrameProperties::Menu::Delete) {
         place();
         offered.append({QStringLiteral("PMDelete"), deleteCaption});
     } else {
         for (const auto& i : items)
-            if (i.visible && i.enabled)
+            if (i.visible) {
                 offered.append({i.name, i.caption});
+                if (!i.enabled)
+                    greyed.append(i.name);
+            }
     }
     QString submenu = QStringLiteral("PMtoDelete");
     if (menu == FrameProperties::Menu::Settings)
         submenu = m_model.tree.selectedKey() == QLatin1String("D1B1") ? QStringLiteral("PMmSettingsWings")
                                                                        : QStringLiteral("PMmSettingsFrame");
-    const QString chosen = choose(m_model.context().menus, submenu, offered);
+    const QString chosen = choose(m_model.context().menus, submenu, offered, greyed);
     if (chosen.isEmpty())
         return;
     if (chosen == QStringLiteral("PMDelete"))

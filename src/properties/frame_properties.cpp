@@ -444,6 +444,16 @@ const Placement& FrameProperties::TreeView2_NodeClick(int index)
 
 void FrameProperties::LoadObkov(const QString& kitText)
 {
+    try {
+        loadKit(kitText);
+    } catch (const std::exception& e) {
+        if (m_ctx.warn)
+            m_ctx.warn(0, QStringLiteral("Error LoadObkov = ") + QString::fromUtf8(e.what()), QString());
+    }
+}
+
+void FrameProperties::loadKit(const QString& kitText)
+{
     const QString colour = common::Extract_Color(kitText);
     const QString name = common::Extract_ID(kitText);
     auto warn = [&](int code, const QString& text) {
@@ -503,30 +513,33 @@ void FrameProperties::LoadObkov(const QString& kitText)
     panels.F_Access = panels.accessShown ? cell.accessories : QString();
 }
 
-void FrameProperties::FillSill(const QString& sillText)
-{
-    panels.TextAddAcc.clear();
-    panels.LabelSillName.clear();
-    if (sillText.isEmpty() || !m_ctx.sillInfo)
-        return;
-    const auto sill = m_ctx.sillInfo(common::Extract_ID(sillText));
-    if (!sill.found)
-        return;
-    panels.TextAddAcc = sill.accessories;
-    panels.LabelSillName = sill.Name;
-}
+void FrameProperties::FillSill(const QString& sillText) { fillAddOn(sillText, m_ctx.sillInfo, "FillSill"); }
 
 void FrameProperties::FillMosquito(const QString& netText)
 {
+    fillAddOn(netText, m_ctx.mosquitoInfo, "FillMosquito");
+}
+
+void FrameProperties::fillAddOn(const QString& text,
+                                const std::function<PropertyContext::BlindInfo(const QString&)>& info,
+                                const char* procedure)
+{
     panels.TextAddAcc.clear();
     panels.LabelSillName.clear();
-    if (netText.isEmpty() || !m_ctx.mosquitoInfo)
+    if (text.isEmpty() || !info)
         return;
-    const auto net = m_ctx.mosquitoInfo(common::Extract_ID(netText));
-    if (!net.found)
-        return;
-    panels.TextAddAcc = net.accessories;
-    panels.LabelSillName = net.Name;
+    try {
+        const auto item = info(common::Extract_ID(text));
+        if (!item.found)
+            return;
+        panels.TextAddAcc = item.accessories;
+        panels.LabelSillName = item.Name;
+    } catch (const std::exception& e) {
+        if (m_ctx.warn)
+            m_ctx.warn(0, QStringLiteral("Error ") + QLatin1String(procedure) + QStringLiteral(" = ") +
+                              QString::fromUtf8(e.what()),
+                       QString());
+    }
 }
 
 void FrameProperties::loadHandle(const QString& variables)

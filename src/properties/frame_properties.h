@@ -140,6 +140,11 @@ public:
 private:
     enum class Write { Ok, AllShown, AllOther };
     QString lang(int id, const QString& suffix = QStringLiteral("=")) const;
+    void loadKit(const QString& kitText);
+    // A sill or net of the catalogue into the add-on panel; a catalogue that
+    // cannot be read is told as an error of the procedure named.
+    void fillAddOn(const QString& text, const std::function<PropertyContext::BlindInfo(const QString&)>& info,
+                   const char* procedure);
     int build(const model::Element& row);  // the node to select again, 0 for none
     // Why the save may not run; all: the values All passes on, edited or not.
     QString refusal(bool all = false) const;

@@ -57,7 +57,7 @@ struct PropertyContext {
     };
     std::function<GlassPack(const QString&)> glassPack;
     // A blind, sill or mosquito net of the catalogue: found, its Name and
-    // accessories.
+    // accessories (the sill and net: a catalogue that cannot be read throws).
     struct BlindInfo {
         bool found = false;
         QString Name, accessories;
@@ -68,7 +68,7 @@ struct PropertyContext {
 
     // The frame window's kit panel: a kit of the catalogue by Kit_Name, and
     // the first size cell of a kit that takes a wing of L x H (whole mm,
-    // bounds included).
+    // bounds included); a catalogue that cannot be read throws.
     struct KitInfo {
         bool found = false;
         QString Variables;

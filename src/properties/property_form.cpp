@@ -195,11 +195,16 @@ void PropertyForm::changeEvent(QEvent* event)
 }
 
 QString PropertyForm::choose(standards::menus::Menu_form* menus, const QString& submenu,
-                             const QList<QPair<QString, QString>>& offered)
+                             const QList<QPair<QString, QString>>& offered, const QStringList& greyed)
 {
-    if (popup)
-        return popup(offered);
-    return menus ? menus->choose(submenu, offered, QCursor::pos()) : QString();
+    if (popup) {
+        QList<QPair<QString, QString>> enabled;
+        for (const auto& item : offered)
+            if (!greyed.contains(item.first))
+                enabled.append(item);
+        return popup(enabled);
+    }
+    return menus ? menus->choose(submenu, offered, QCursor::pos(), greyed) : QString();
 }
 
 bool PropertyForm::eventFilter(QObject* watched, QEvent* event)

@@ -88,10 +88,11 @@ protected:
     // mouse through to them.
     static QLabel* pictureBox(QWidget* parent, const QRect& twips);
     static void showPicture(QLabel* box, const QString& key);
-    // The items (name, caption) of the service's submenu popped; the name
-    // chosen or "".
+    // The items (name, caption) of the service's submenu popped, those named
+    // in greyed greyed out; the name chosen or "". popup is given the items
+    // that can be chosen.
     QString choose(standards::menus::Menu_form* menus, const QString& submenu,
-                   const QList<QPair<QString, QString>>& offered);
+                   const QList<QPair<QString, QString>>& offered, const QStringList& greyed = {});
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;

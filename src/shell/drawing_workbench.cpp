@@ -563,24 +563,20 @@ public:
     std::optional<QString> blindVariables(const QString&) override { return std::nullopt; }
 };
 
-// id, Name and accessories of a Sill or Mosquito row; not found when the
-// catalogue cannot be read (warned where the window warns, kept as typed).
+// id, Name and accessories of a Sill or Mosquito row; a catalogue that
+// cannot be read throws, for the window to tell.
 properties::PropertyContext::BlindInfo addOnItem(db::Database* catalog, const QString& table, const QString& id)
 {
     properties::PropertyContext::BlindInfo b;
-    try {
-        if (catalog) {
-            auto rs = catalog->openRecordset(QStringLiteral("SELECT name, Accessories FROM ") + table +
-                                                 QStringLiteral(" WHERE id = ?"),
-                                             db::RecordsetType::Snapshot, {id});
-            if (!rs->eof()) {
-                b.found = true;
-                b.Name = rs->value(0).toString();
-                b.accessories = rs->value(1).toString();
-            }
+    if (catalog) {
+        auto rs = catalog->openRecordset(QStringLiteral("SELECT name, Accessories FROM ") + table +
+                                             QStringLiteral(" WHERE id = ?"),
+                                         db::RecordsetType::Snapshot, {id});
+        if (!rs->eof()) {
+            b.found = true;
+            b.Name = rs->value(0).toString();
+            b.accessories = rs->value(1).toString();
         }
-    } catch (const std::exception&) {
-        b.found = false;
     }
     return b;
 }
@@ -602,43 +598,36 @@ void DrawingWorkbench::wireFrameWindow(properties::FrameProperties& frame, drawi
     };
     pc.AutoChangeHardwareFlag = state->AutoChangeHardwareFlag;
     pc.addOnCommands = addOnCommands;
+    // A catalogue that cannot be read throws: the kit panel tells it as
+    // its own error, not as a kit or cell that is missing.
     pc.kitInfo = [state](const QString& name) {
         properties::PropertyContext::KitInfo k;
-        try {
-            if (state->CatalogDb) {
-                auto rs = state->CatalogDb->openRecordset(
-                    QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), db::RecordsetType::Snapshot,
-                    {name});
-                if (!rs->eof()) {
-                    k.found = true;
-                    k.Variables = rs->value(0).toString();
-                }
+        if (state->CatalogDb) {
+            auto rs = state->CatalogDb->openRecordset(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"),
+                                                      db::RecordsetType::Snapshot, {name});
+            if (!rs->eof()) {
+                k.found = true;
+                k.Variables = rs->value(0).toString();
             }
-        } catch (const std::exception&) {
-            k.found = false;
         }
         return k;
     };
     pc.kitCell = [state](const QString& name, double L, double H) {
         properties::PropertyContext::KitCell k;
-        try {
-            if (state->CatalogDb) {
-                auto rs = state->CatalogDb->openRecordset(
-                    QStringLiteral("SELECT Lmin, Lmax, Hmin, Hmax, Color, accessories FROM Kit_types "
-                                   "WHERE Kit_name = ? AND Lmin <= ? AND Lmax >= ? AND Hmin <= ? AND Hmax >= ?"),
-                    db::RecordsetType::Snapshot, {name, L, L, H, H});
-                if (!rs->eof()) {
-                    k.found = true;
-                    k.Lmin = rs->value(0).toDouble();
-                    k.Lmax = rs->value(1).toDouble();
-                    k.Hmin = rs->value(2).toDouble();
-                    k.Hmax = rs->value(3).toDouble();
-                    k.Color = rs->value(4).toString();
-                    k.accessories = rs->value(5).toString();
-                }
+        if (state->CatalogDb) {
+            auto rs = state->CatalogDb->openRecordset(
+                QStringLiteral("SELECT Lmin, Lmax, Hmin, Hmax, Color, accessories FROM Kit_types "
+                               "WHERE Kit_name = ? AND Lmin <= ? AND Lmax >= ? AND Hmin <= ? AND Hmax >= ?"),
+                db::RecordsetType::Snapshot, {name, L, L, H, H});
+            if (!rs->eof()) {
+                k.found = true;
+                k.Lmin = rs->value(0).toDouble();
+                k.Lmax = rs->value(1).toDouble();
+                k.Hmin = rs->value(2).toDouble();
+                k.Hmax = rs->value(3).toDouble();
+                k.Color = rs->value(4).toString();
+                k.accessories = rs->value(5).toString();
             }
-        } catch (const std::exception&) {
-            k.found = false;
         }
         return k;
     };

@@ -18,6 +18,7 @@
 #include "catalogue/import/ImportStandard.h"
 #include "catalogue/import/supplier_list.h"
 #include "catalogue/archives/archives.h"
+#include "standards/InfoForm.h"
 #include "standards/options_panel.h"
 
 #include <algorithm>
@@ -616,7 +617,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
         // The panel stays for the whole run: no close, minimise or maximise box.
         const Qt::WindowFlags flags = name == QLatin1String("Eval_obj_Form")
                                           ? Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                          : Qt::WindowFlags();
+                                      : name == QLatin1String("InfoForm") ? vx::standards::InfoForm::kWindowFlags
+                                                                          : Qt::WindowFlags();
         showChild(name, make, flags, focus);
     };
     panelServices.childWindow = [this](const QString& name) { return childWindow(name); };

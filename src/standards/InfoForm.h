@@ -25,6 +25,10 @@ class InfoForm : public QWidget {
 public:
     explicit InfoForm(QWidget* parent = nullptr);
 
+    // A sizable tool window: a close box, no minimise or maximise box.
+    static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
     // The module information text; unset or an empty module: the box stays empty.
     std::function<QString()> moduleInfo;
     std::function<bool()> moduleOpen;

@@ -1277,3 +1277,45 @@ TEST_F(OptionsPanelWindow, UndoAndRedoKeepTheAddOnListWithTheDrawing)
 }
 
 }  // namespace
+
+namespace {
+
+// The module information window is a sizable tool window: a close box, no
+// minimise or maximise box, however it was opened.
+TEST_F(OptionsPanelWindow, TheInformationWindowHasNoMinimiseOrMaximiseBox)
+{
+    auto reopen = [this](const std::function<void()>& open) {
+        if (auto* info = child<vx::standards::InfoForm>("InfoForm")) {
+            sub(info)->close();
+            settle();
+        }
+        open();
+        settle();
+    };
+    struct Case {
+        const char* opened;
+        std::function<void()> open;
+    };
+    const Case cases[] = {
+        {"at the start", [] {}},
+        {"by the menu", [&] { reopen([this] { program->window().model().runMenuCommand(QStringLiteral("mnuWindowInfo")); }); }},
+        {"by the status bar", [&] {
+             reopen([this] {
+                 click(program->window().findChild<QAbstractButton*>(QStringLiteral("StatusBarTopPanel16")));
+             });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opened);
+        c.open();
+        auto* info = child<vx::standards::InfoForm>("InfoForm");
+        ASSERT_NE(info, nullptr);
+        const Qt::WindowFlags f = sub(info)->windowFlags();
+        EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+        EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+        EXPECT_TRUE(f & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(f & Qt::MSWindowsFixedSizeDialogHint) << "the window can be sized";
+    }
+}
+
+}  // namespace

@@ -89,6 +89,23 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // A 1273 x 1437 module of that offer with a two-wing window whose kit is
+    // made of one-wing kits; its wings by their place in the group.
+    QMap<int, int32_t> twoWingWindow(int offer)
+    {
+        EXPECT_TRUE(importCommands(
+            QStringLiteral("[OFFER]\r\nOFFER=%1\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\n"
+                           "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\n"
+                           "DOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")
+                .arg(offer)
+                .toUtf8()));
+        click(palette()->button(vx::drawing::SELECT));
+        QMap<int, int32_t> byPlace;
+        for (const auto& [rowId, row] : session().construction().rows)
+            if (row.isWing())
+                byPlace[row.Braders_n] = rowId;
+        return byPlace;
+    }
 };
 
 TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
@@ -990,14 +1007,7 @@ TEST_F(PropertyWindows, WingWindowRightClickActsOnTheNodeUnderThePointer)
 // leaves the keyboard in the tree (its kit is chosen on the first wing).
 TEST_F(PropertyWindows, WingWindowKitBoxTakesTheKeysOnTheFirstWingOnly)
 {
-    ASSERT_TRUE(importCommands(QByteArrayLiteral(
-        "[OFFER]\r\nOFFER=43\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
-        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nDOWBLE_WINDOW(636;718;TT-2W-C)\r\nSAVE\r\n")));
-    click(palette()->button(vx::drawing::SELECT));
-    QMap<int, int32_t> byPlace;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            byPlace[row.Braders_n] = rowId;
+    const QMap<int, int32_t> byPlace = twoWingWindow(43);
     ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
     for (int place : {2, 1}) {
         const vx::model::Element& e = session().construction().at(byPlace[place]);
@@ -1404,4 +1414,123 @@ TEST_F(PropertyWindows, PropertyWindowsStayWhenTheirModuleIsStoredUnderOtherNumb
     click(w->OK_Command);
     EXPECT_EQ(session().construction().at(4).X_up, 623);
     EXPECT_NE(child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form"), nullptr) << "closed by its own OK";
+}
+
+// A catalogue table that cannot be read while the kit, the sill or the net
+// node is clicked: the failure is told as an error of the procedure that
+// looked it up, not passed over or taken for an item that is missing.
+TEST_F(PropertyWindows, FrameWindowTellsACatalogueItCannotRead)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(43)));
+    ASSERT_TRUE(addOnsOnOpenModule(false));
+    click(palette()->button(vx::drawing::SELECT));
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    const vx::model::Element e = session().construction().at(wing);
+    struct Case {
+        const char* table;
+        bool onWing;
+        const char* node;  // its key, or the start of it (the first node so keyed)
+        const char* told;
+    };
+    const Case cases[] = {
+        {"Kits", true, "VarEobkov", "Error LoadObkov = "},
+        {"Kit_types", true, "VarEobkov", "Error LoadObkov = "},
+        {"Sill", false, "G1Sill", "Error FillSill = "},
+        {"Mosquito", true, "G2Mosquito00", "Error FillMosquito = "},
+    };
+    vx::db::Database& catalog = *program->state().CatalogDb;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        if (c.onWing)
+            clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        else
+            clickAt(20, 500, Qt::RightButton);
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        w->TreeView2->expandAll();
+        settle();
+        QString key;
+        for (const auto& n : w->model().tree.nodes())
+            if (key.isEmpty() && n.key.startsWith(QLatin1String(c.node)))
+                key = n.key;
+        ASSERT_FALSE(key.isEmpty()) << c.node;
+        const QString table = QString::fromLatin1(c.table);
+        catalog.execute(QStringLiteral("ALTER TABLE %1 RENAME TO %1_away").arg(table));
+        const qsizetype before = logged().size();
+        clickNode(w, key.toLatin1().constData());
+        catalog.execute(QStringLiteral("ALTER TABLE %1_away RENAME TO %1").arg(table));
+        const QStringList told = logged().mid(0, logged().size() - before);  // newest first
+        // (The window's first activation looks the kit up once more.)
+        ASSERT_FALSE(told.isEmpty());
+        for (const QString& line : told)
+            EXPECT_TRUE(line.contains(QLatin1String(c.told))) << line.toStdString();
+        EXPECT_TRUE(w->LabelSillName->text().isEmpty());
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        settle();
+    }
+}
+
+// The settings menus of the frame and wing windows show every correction of
+// their section: those the section holds already, and on a later wing of a
+// group those only its first wing carries, are there greyed out.
+TEST_F(PropertyWindows, SettingsMenusGreyTheCorrectionsThatCannotBeAdded)
+{
+    const QMap<int, int32_t> byPlace = twoWingWindow(44);
+    ASSERT_EQ(byPlace.keys(), (QList<int>{1, 2}));
+    const QStringList frameItems = {"PMmSettingsFrameLenghtKor", "PMmSettingsFrameCleaning",
+                                    "PMmSettingsFrameNodesOverlap", "PMmSettingsFrameReinfCorr",
+                                    "Mnu_Frame_Bottom_Additional_corr"};
+    const QStringList firstWingOnly = {"PMmSettingsWingsLenghtCor", "PMmSettingsWingsNodesOverlap",
+                                       "PMmSettingsWingsHardwareSize", "PMmSettingsWingsCleaning"};
+    struct Case {
+        const char* element;
+        std::function<void()> open;
+        const char* section;
+        const char* added;        // the item chosen in the first menu
+        QStringList greyedAlways;  // whatever the section holds
+    };
+    auto openWing = [this, &byPlace](int place) {
+        const vx::model::Element e = session().construction().at(byPlace[place]);
+        clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+    };
+    const Case cases[] = {
+        {"frame", [this] { clickAt(20, 718, Qt::RightButton); }, "D1B0", "Mnu_Frame_Bottom_Additional_corr", {}},
+        {"second wing", [&] { openWing(2); }, "D1B1", "Mnu_Wing_Bottom_Additional_corr",
+         firstWingOnly + QStringList{"Mnu_L_corr"}},
+        {"first wing", [&] { openWing(1); }, "D1B1", "Mnu_Wing_Bottom_Additional_corr", {"Mnu_L_corr"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        c.open();
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        ASSERT_FALSE(w->popup) << "the window pops the service's own menus";
+        const Popped first = popAndChoose([&] { clickNode(w, c.section, Qt::RightButton); }, QLatin1String(c.added));
+        ASSERT_NE(first.menu, nullptr);
+        for (const QString& item : c.greyedAlways) {
+            EXPECT_TRUE(first.names.contains(item)) << item.toStdString();
+            EXPECT_TRUE(first.disabled.contains(item)) << item.toStdString();
+        }
+        ASSERT_TRUE(first.names.contains(QLatin1String(c.added)));
+        EXPECT_FALSE(first.disabled.contains(QLatin1String(c.added)));
+        if (QLatin1String(c.section) == QLatin1String("D1B0"))
+            EXPECT_EQ(first.names.join(u' ').toStdString(), frameItems.join(u' ').toStdString());
+        // The correction just added is still offered, greyed.
+        const Popped again = popAndChoose([&] { clickNode(w, c.section, Qt::RightButton); }, QString());
+        EXPECT_EQ(again.names.join(u' ').toStdString(), first.names.join(u' ').toStdString());
+        EXPECT_TRUE(again.disabled.contains(QLatin1String(c.added))) << again.disabled.join(u' ').toStdString();
+        for (const QString& item : first.disabled)
+            EXPECT_TRUE(again.disabled.contains(item)) << item.toStdString();
+        click(w->OK_Command);  // stored: the window closes without a question
+        w->parentWidget()->close();
+        settle();
+        if (child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form")) {
+            ADD_FAILURE() << "the window did not close";
+            return;
+        }
+    }
 }

@@ -111,6 +111,7 @@ inline void type(QLineEdit* e, const QString& text)
 struct Popped {
     QMenu* menu = nullptr;
     QStringList names, texts;
+    QStringList disabled;  // the items shown greyed
 };
 
 // Runs pop (a right click) and, once a menu shows, notes it and chooses the
@@ -130,10 +131,14 @@ inline Popped popAndChoose(const std::function<void()>& pop, const QString& choo
                 continue;
             p.names << a->objectName();
             p.texts << a->text();
+            if (!a->isEnabled())
+                p.disabled << a->objectName();
             if (a->objectName() == choose)
                 m->setActiveAction(a);
         }
-        QKeyEvent k(QEvent::KeyPress, choose.isEmpty() ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+        // An item that is not offered closes the menu as Escape does.
+        const bool offered = !choose.isEmpty() && p.names.contains(choose) && !p.disabled.contains(choose);
+        QKeyEvent k(QEvent::KeyPress, offered ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
         QApplication::sendEvent(m, &k);
     });
     poll.start(10);

@@ -307,7 +307,7 @@ void Menu_form::resetMenu(QMenu& m, const SubmenuDef& def)
 }
 
 QString Menu_form::choose(const QString& submenu, const QList<QPair<QString, QString>>& offered,
-                          const QPoint& globalPos)
+                          const QPoint& globalPos, const QStringList& greyed)
 {
     const SubmenuDef* def = submenuDef(submenu);
     if (!def) {
@@ -324,6 +324,7 @@ QString Menu_form::choose(const QString& submenu, const QList<QPair<QString, QSt
             if (name == a->objectName()) {
                 a->setText(caption);
                 a->setVisible(true);
+                a->setEnabled(!greyed.contains(name));
                 any = true;
             }
     }

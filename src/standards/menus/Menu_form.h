@@ -95,9 +95,11 @@ public:
     // The property windows' items, with this form's texts.
     const TreeMenus& treeMenus() const { return m_treeMenus; }
     // Pops the submenu showing only the offered items (name, caption), in
-    // the table's order, and returns the name chosen without running it: a
-    // property window runs its own items. Nothing of the pop is kept.
-    QString choose(const QString& submenu, const QList<QPair<QString, QString>>& offered, const QPoint& globalPos);
+    // the table's order, those named in greyed greyed out, and returns the
+    // name chosen without running it: a property window runs its own items.
+    // Nothing of the pop is kept.
+    QString choose(const QString& submenu, const QList<QPair<QString, QString>>& offered, const QPoint& globalPos,
+                   const QStringList& greyed = {});
     // Why the last refused item did nothing (empty after an item that ran).
     QString lastRefusal() const { return m_refusal; }
 
