@@ -2,19 +2,23 @@
 // shows it beside the kit window (once; later double clicks bring it
 // forward), and both windows' Import buttons open the catalogue import on kits.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 #include "support/settle.h"
 
 #include "catalogue/import/ImportStandard.h"
 #include "catalogue/import/import_controller.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
+#include "platform/db/database.h"
 #include "shell/main_menu.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -68,6 +72,65 @@ TEST_F(KitImportWindowInShell, TheKitWindowsDoubleClickShowsItBesideTheKitWindow
         program->childWindow(QStringLiteral("ImportStandard"))->parentWidget()->close();
         settle();
     }
+}
+
+// The import window opened as a user opens it: Catalog > Assembly, then a
+// double click on the kit window's surface.
+class KitImportWindowGestures : public WorkstationFixture {
+protected:
+    vx::catalogue::kits::Table_KitsImp* openImportWindow()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+        settle();
+        auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+        if (!kits)
+            return nullptr;
+        desktopDoubleClick(kits, QPoint(kits->width() / 2, kits->height() - 4));
+        return child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    }
+    // What the generators may write: kits, cells and accessories.
+    QStringList catalogueCounts() const
+    {
+        QStringList out;
+        for (const char* table : {"Kits", "Kit_types", "Accessories"})
+            out << program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toString();
+        return out;
+    }
+};
+
+// A text file saved as .csv reads as a sheet of one column; one that names
+// no size range with an article is no size sheet and must not become an
+// empty kit in the catalogue, whichever generator is pressed.
+TEST_F(KitImportWindowGestures, AGeneratorRefusesAFileThatIsNoSizeSheet)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray text;
+    } files[] = {
+        {"letter.csv", "Dear customer,\r\nthe hinges for 1273 x 1437 come on Monday.\r\n"},
+        {"one line.csv", "2;A100;hinge\r\n"},
+        {"headings only.csv", "\xd0\xa8\xd0\x9a\xd0\xa4: 401 - 600\r\n\xd0\x92\xd0\x9a\xd0\xa4: 501 - 800\r\n"},
+    };
+    for (const char* button : {"CommandFillDiap", "CommandFillDiap2", "CommandFillDiap3"})
+        for (const auto& f : files) {
+            const QString path = dir.filePath(QLatin1String(f.name));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.text) == f.text.size());
+            file.close();
+            const QStringList before = catalogueCounts();
+            const qsizetype lines = logged().size();
+            type(imp->findChild<QLineEdit*>(QStringLiteral("TextPath")), path);
+            type(imp->findChild<QLineEdit*>(QStringLiteral("TextNewName")), QStringLiteral("GEN-611"));
+            click(imp->findChild<QPushButton*>(QLatin1String(button)));
+            EXPECT_EQ(catalogueCounts().join(u' ').toStdString(), before.join(u' ').toStdString()) << button << " " << f.name;
+            const QStringList told = loggedSince(lines);
+            EXPECT_EQ(told.filter(QStringLiteral("GEN-611")).size(), 0) << button << " " << f.name;
+            EXPECT_EQ(told.filter(QStringLiteral("no size range")).size(), 1)
+                << button << " " << f.name << ": " << told.join(u'|').toStdString();
+        }
 }
 
 }  // namespace
