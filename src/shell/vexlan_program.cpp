@@ -2244,9 +2244,13 @@ void VexlanProgram::wireCommands()
                 s.ask = [dialogs](const QString& q) {
                     return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
                 };
+                // The options panel and the import window beside list what
+                // the catalogue holds now, each keeping its kit.
                 s.kitsChanged = [this] {
                     if (OptionsPanelHost* panel = d->panel.get())
                         panel->refillList(QStringLiteral("Kits"));
+                    if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp"))))
+                        imp->catalogueKitsChanged();
                 };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.

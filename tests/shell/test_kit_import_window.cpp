@@ -13,8 +13,12 @@
 #include "shell/main_menu.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -88,6 +92,32 @@ protected:
         desktopDoubleClick(kits, QPoint(kits->width() / 2, kits->height() - 4));
         return child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
     }
+    // A press on the kit's line in a kit list.
+    static void pressKit(QWidget* window, const QString& name)
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->scrollToItem(found.first());
+        click(list->viewport(), QRectF(list->visualItemRect(found.first())).center());
+    }
+    static bool lists(QWidget* window, const QString& name)
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        return list && list->findItems(name, Qt::MatchExactly).size() == 1;
+    }
+    // Keys typed go wherever the keyboard is, as on a desktop.
+    static void typeAtFocus(const QString& text)
+    {
+        for (QChar c : text) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            key(focused, c.unicode(), QString(c));
+            settle();
+        }
+    }
+    QVariant stored(const char* sql) const { return program->state().CatalogDb->scalar(QLatin1String(sql)); }
     // What the generators may write: kits, cells and accessories.
     QStringList catalogueCounts() const
     {
@@ -131,6 +161,55 @@ TEST_F(KitImportWindowGestures, AGeneratorRefusesAFileThatIsNoSizeSheet)
             EXPECT_EQ(told.filter(QStringLiteral("no size range")).size(), 1)
                 << button << " " << f.name << ": " << told.join(u'|').toStdString();
         }
+}
+
+// New puts the keyboard into the Id box: the Id typed next names the kit,
+// and the first press in its size grid stores it in the catalogue.
+TEST_F(KitImportWindowGestures, NewTakesTheIdTypedNext)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_new")));
+    typeAtFocus(QStringLiteral("TT-1273"));
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text().toStdString(), "TT-1273");
+    QTableWidget* grid = imp->gridWidget();
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1273'").isValid());
+}
+
+// A kit the kit window saves under a new Id, or drops when it closes, is
+// listed as the catalogue holds it in the import window beside it, which
+// keeps its own kit and what was typed into it.
+TEST_F(KitImportWindowGestures, TheKitWindowsSaveAndCloseReachTheImportWindowsList)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    pressKit(imp, QStringLiteral("TT-2W"));
+    auto* comment = imp->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+    settle();
+    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral(", 611,5"));
+    const QString typed = comment->toPlainText();
+
+    pressKit(kits, QStringLiteral("TT-1W"));
+    type(kits->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-1W-611"));
+    click(kits->findChild<QCheckBox*>(QStringLiteral("Check1")));
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    ASSERT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-611'").isValid());
+    EXPECT_TRUE(lists(imp, QStringLiteral("TT-1W-611")));
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("TT-2W"));
+    EXPECT_EQ(imp->findChild<QListWidget*>(QStringLiteral("DBList1"))->currentItem()->text(), QStringLiteral("TT-2W"));
+    EXPECT_EQ(comment->toPlainText(), typed);
+
+    // Marked for deletion, the kit goes when the kit window closes.
+    kits->parentWidget()->close();
+    settle();
+    ASSERT_FALSE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-611'").isValid());
+    EXPECT_FALSE(lists(imp, QStringLiteral("TT-1W-611")));
+    EXPECT_EQ(comment->toPlainText(), typed);
 }
 
 }  // namespace

@@ -475,6 +475,15 @@ void Table_KitsImp::newKit()
     takeBoxes();
     m_c->Command_new_Click();
     showModel();
+    // A new kit starts with its Id.
+    m_id->setFocus();
+}
+
+void Table_KitsImp::catalogueKitsChanged()
+{
+    takeBoxes();
+    m_c->catalogueKitsChanged();
+    showModel();
 }
 
 void Table_KitsImp::mousePressEvent(QMouseEvent* e)

@@ -46,6 +46,8 @@ public:
     void chooseKit(const QString& name);
     void save();
     void newKit();
+    // The kit window changed the catalogue's kits.
+    void catalogueKitsChanged();
 
     QTableWidget* gridWidget() const { return m_grid; }
 
