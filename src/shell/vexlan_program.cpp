@@ -896,10 +896,9 @@ void VexlanProgram::showKitImportWindow()
             vx::catalogue::ImportCaller caller;
             caller.isOpen = [this] { return childWindow(QStringLiteral("Table_KitsImp")) != nullptr; };
             caller.load = [this] {
-                if (auto* w = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp")))) {
-                    w->controller().Form_Load();
-                    w->showModel();
-                }
+                // The imported kits are listed; the kit shown and its typing stay.
+                if (auto* w = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp"))))
+                    w->catalogueKitsChanged();
             };
             catalogueImport().openMode(6, std::move(caller));
         };
@@ -2268,11 +2267,10 @@ void VexlanProgram::wireCommands()
                     vx::catalogue::ImportCaller caller;
                     caller.isOpen = [this] { return childWindow(QStringLiteral("Table_Kits")) != nullptr; };
                     caller.load = [this] {
+                        // The imported kits are listed; the kit shown and its typing stay.
                         if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(
-                                childWindow(QStringLiteral("Table_Kits")))) {
-                            kits->controller().Form_Load();
-                            kits->showModel();
-                        }
+                                childWindow(QStringLiteral("Table_Kits"))))
+                            kits->catalogueKitsChanged();
                     };
                     catalogueImport().openMode(6, std::move(caller));
                 };

@@ -51,6 +51,9 @@ public:
 
     // Shows the editor's state; run after every action.
     void refresh();
+    // The load run again on the open window (after an import it started),
+    // with what is typed taken first so that the load keeps it.
+    void loadAgain() { run([this] { controller().Form_Load(); }); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
