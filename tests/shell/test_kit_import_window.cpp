@@ -212,4 +212,29 @@ TEST_F(KitImportWindowGestures, TheKitWindowsSaveAndCloseReachTheImportWindowsLi
     EXPECT_EQ(comment->toPlainText(), typed);
 }
 
+// Esc in the box over a break drops what was typed there: the break keeps
+// its value and the window stays open with the kit.
+TEST_F(KitImportWindowGestures, EscInTheBreakBoxDropsTheTypingAndKeepsTheWindow)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-2W"));
+    const QString breaks = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString();
+    QTableWidget* grid = imp->gridWidget();
+    const QString before = grid->item(0, 1)->text();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+    auto* editor = imp->findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    typeAtFocus(QStringLiteral("611"));
+    ASSERT_EQ(grid->item(0, 1)->text().toStdString(), "611");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp"), imp);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), before.toStdString());
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString().toStdString(), breaks.toStdString());
+}
+
 }  // namespace
