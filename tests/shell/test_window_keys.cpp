@@ -235,7 +235,22 @@ TEST_F(WindowKeys, EscAsksBeforeDroppingEditsAndYesStoresThem)
          },
          nullptr},
     };
-    for (const EditedWindow& c : windows) {
+    // The add-on editors: a comment typed and not saved.
+    auto comment = [](QWidget* w, const QString& typed) {
+        auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text(1)"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->setPlainText(typed);
+    };
+    const EditedWindow addOns[] = {
+        {"Table_Sill_form", "mnuCatalogueSill", comment, nullptr},
+        {"Table_Blind_form", "mnu_Catalogue_Blinds", comment, nullptr},
+        {"Table_Mosquito_form", "mnu_Catalogue_Mosquito", comment, nullptr},
+        {"Table_Gl_packed_form", "mnu_Gl_packed", comment, nullptr},
+    };
+    std::vector<EditedWindow> all(std::begin(windows), std::end(windows));
+    all.insert(all.end(), std::begin(addOns), std::end(addOns));
+    for (const EditedWindow& c : all) {
         SCOPED_TRACE(c.name);
         run(c.command);
         QMdiSubWindow* s = sub(c.name);

@@ -424,6 +424,20 @@ void AddonEditorWindow::collect()
     }
 }
 
+bool AddonEditorWindow::hasUnsavedEdits() const
+{
+    // The boxes reach the editor only with an action: take them first.
+    const_cast<AddonEditorWindow*>(this)->collect();
+    return m_e->controller().hasUnsavedEdits();
+}
+
+bool AddonEditorWindow::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = controller().Command_Save_Click(); });
+    return stored;
+}
+
 void AddonEditorWindow::run(const std::function<void()>& action)
 {
     collect();
