@@ -8,10 +8,13 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "platform/db/database.h"
+#include "standards/Eval_obj_Form.h"
 
 #include <QComboBox>
 #include <QListView>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolButton>
@@ -211,6 +214,45 @@ TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindow
         EXPECT_EQ(comment->toPlainText().toStdString(), typed.toStdString());
         w->parentWidget()->close();
         settle();
+    }
+}
+
+// Kits imported from either kit window are listed wherever kits are listed:
+// both kit windows and the options panel's kit list.
+TEST_F(CatalogueImportWindowKeeps, ImportedKitsAreListedInBothKitWindowsAndTheOptionsPanel)
+{
+    QWidget* imp = kitImportWindow();
+    ASSERT_NE(imp, nullptr);
+    QWidget* kits = child<QWidget>("Table_Kits");
+    for (QWidget* from : {imp, kits}) {
+        const QString kit = from == imp ? QStringLiteral("TT-611") : QStringLiteral("TT-1W-611");
+        if (from == kits) {
+            auto db = vx::db::Database::open(source());
+            db->execute(QStringLiteral("UPDATE Kits SET Kit_Name = 'TT-1W-611' WHERE Kit_Name = 'TT-1W'"));
+        }
+        SCOPED_TRACE(kit.toStdString());
+        // The window brought forward, as a click on its title does.
+        program->window().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(from->parentWidget()));
+        settle();
+        auto* import = from->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2"));
+        ASSERT_NE(import, nullptr);
+        desktopClick(import);
+        auto* w = child<vx::catalogue::ImportStandard>("ImportStandard");
+        ASSERT_NE(w, nullptr);
+        dialogs.queueText(source());
+        desktopClick(w->Open_List2);
+        const QList<QListWidgetItem*> found = w->ListExStand->findItems(kit, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        desktopClick(w->ListExStand->viewport(), w->ListExStand->visualItemRect(found.first()).center());
+        desktopClick(w->CommImport);
+        w->parentWidget()->close();
+        settle();
+        EXPECT_TRUE(lists(imp, kit));
+        EXPECT_TRUE(lists(kits, kit));
+        auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+        ASSERT_NE(panel, nullptr);
+        QAbstractItemModel* m = panel->DBGrid1->model();
+        EXPECT_FALSE(m->match(m->index(0, 0), Qt::DisplayRole, kit, 1, Qt::MatchExactly).isEmpty());
     }
 }
 
