@@ -55,6 +55,9 @@ public:
     // Another window changed the stored rows (an import): the list and the
     // shown row are read again, unless the user has typed something unsaved.
     void reloadStored();
+    // The load run again on the open window (after an import it started),
+    // with what is typed taken first so that the load keeps it.
+    void loadAgain() { run([this] { m_c->Form_Load(); }); }
     // SetFormLanguage: the caption, the labels, page titles and frames from
     // the language texts, the tool tips while they are on (all of them
     // emptied otherwise), and the program's font.

@@ -37,8 +37,7 @@ bool findCaller(QMdiArea* area, vx::catalogue::EditorController& caller, ImportC
             out.load = [window, frame, area] {
                 if (!window)
                     return;
-                window->controller().Form_Load();
-                window->refresh();
+                window->loadAgain();
                 if (frame)
                     area->setActiveSubWindow(frame);
             };

@@ -878,6 +878,18 @@ void VexlanProgram::uniformKitColours()
         panel->refillList(QStringLiteral("Kits"));
 }
 
+void VexlanProgram::refreshKitLists(const QWidget* except)
+{
+    if (OptionsPanelHost* panel = d->panel.get())
+        panel->refillList(QStringLiteral("Kits"));
+    auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits")));
+    if (kits && kits != except)
+        kits->catalogueKitsChanged();
+    auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp")));
+    if (imp && imp != except)
+        imp->catalogueKitsChanged();
+}
+
 void VexlanProgram::showKitImportWindow()
 {
     vx::common::ProgramState& st = d->state;
@@ -897,22 +909,13 @@ void VexlanProgram::showKitImportWindow()
         s.openCatalogueImport = [this] {
             vx::catalogue::ImportCaller caller;
             caller.isOpen = [this] { return childWindow(QStringLiteral("Table_KitsImp")) != nullptr; };
-            caller.load = [this] {
-                if (auto* w = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp")))) {
-                    w->controller().Form_Load();
-                    w->showModel();
-                }
-            };
+            // The imported kits are listed; the kit shown and its typing stay.
+            caller.load = [this] { refreshKitLists(); };
             catalogueImport().openMode(6, std::move(caller));
         };
         // The options panel and the kit window list what the catalogue holds
         // now, each keeping its kit.
-        s.kitsChanged = [this] {
-            if (OptionsPanelHost* panel = d->panel.get())
-                panel->refillList(QStringLiteral("Kits"));
-            if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
-                kits->catalogueKitsChanged();
-        };
+        s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_KitsImp"))); };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
         const QString reports = d->office.reportsFolder;
@@ -2242,10 +2245,9 @@ void VexlanProgram::wireCommands()
                 s.ask = [dialogs](const QString& q) {
                     return dialogs && dialogs->msgBox(q, vx::ui::vbYesNo) == vx::ui::vbYes;
                 };
-                s.kitsChanged = [this] {
-                    if (OptionsPanelHost* panel = d->panel.get())
-                        panel->refillList(QStringLiteral("Kits"));
-                };
+                // The options panel and the import window beside list what
+                // the catalogue holds now, each keeping its kit.
+                s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_Kits"))); };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.
                 s.uniformColours = [this] { uniformKitColours(); };
@@ -2261,13 +2263,8 @@ void VexlanProgram::wireCommands()
                 s.openCatalogueImport = [this] {
                     vx::catalogue::ImportCaller caller;
                     caller.isOpen = [this] { return childWindow(QStringLiteral("Table_Kits")) != nullptr; };
-                    caller.load = [this] {
-                        if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(
-                                childWindow(QStringLiteral("Table_Kits")))) {
-                            kits->controller().Form_Load();
-                            kits->showModel();
-                        }
-                    };
+                    // The imported kits are listed; the kit shown and its typing stay.
+                    caller.load = [this] { refreshKitLists(); };
                     catalogueImport().openMode(6, std::move(caller));
                 };
                 s.openKitImportWindow = [this] { showKitImportWindow(); };

@@ -167,6 +167,9 @@ private:
     // what is typed in it, before another module replaces the one it shows.
     bool priceWindowsMayGo(bool offerWindowToo);
     void uniformKitColours();
+    // The catalogue's kits changed: the options panel and the kit windows
+    // (but except, which follows on its own) list them, each keeping its kit.
+    void refreshKitLists(const QWidget* except = nullptr);
     void wireCommands();
     // Offer > Export to AutoCad.
     void mnuDXF_Export_Click();

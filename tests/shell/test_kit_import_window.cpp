@@ -2,19 +2,27 @@
 // shows it beside the kit window (once; later double clicks bring it
 // forward), and both windows' Import buttons open the catalogue import on kits.
 
-#include "program_fixture.h"
+#include "workstation_fixture.h"
 #include "support/settle.h"
 
 #include "catalogue/import/ImportStandard.h"
 #include "catalogue/import/import_controller.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
+#include "platform/db/database.h"
 #include "shell/main_menu.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -68,6 +76,165 @@ TEST_F(KitImportWindowInShell, TheKitWindowsDoubleClickShowsItBesideTheKitWindow
         program->childWindow(QStringLiteral("ImportStandard"))->parentWidget()->close();
         settle();
     }
+}
+
+// The import window opened as a user opens it: Catalog > Assembly, then a
+// double click on the kit window's surface.
+class KitImportWindowGestures : public WorkstationFixture {
+protected:
+    vx::catalogue::kits::Table_KitsImp* openImportWindow()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+        settle();
+        auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+        if (!kits)
+            return nullptr;
+        desktopDoubleClick(kits, QPoint(kits->width() / 2, kits->height() - 4));
+        return child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp");
+    }
+    // A press on the kit's line in a kit list.
+    static void pressKit(QWidget* window, const QString& name)
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> found = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << name.toStdString();
+        list->scrollToItem(found.first());
+        click(list->viewport(), QRectF(list->visualItemRect(found.first())).center());
+    }
+    static bool lists(QWidget* window, const QString& name)
+    {
+        auto* list = window->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        return list && list->findItems(name, Qt::MatchExactly).size() == 1;
+    }
+    // Keys typed go wherever the keyboard is, as on a desktop.
+    static void typeAtFocus(const QString& text)
+    {
+        for (QChar c : text) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            key(focused, c.unicode(), QString(c));
+            settle();
+        }
+    }
+    QVariant stored(const char* sql) const { return program->state().CatalogDb->scalar(QLatin1String(sql)); }
+    // What the generators may write: kits, cells and accessories.
+    QStringList catalogueCounts() const
+    {
+        QStringList out;
+        for (const char* table : {"Kits", "Kit_types", "Accessories"})
+            out << program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toString();
+        return out;
+    }
+};
+
+// A text file saved as .csv reads as a sheet of one column; one that names
+// no size range with an article is no size sheet and must not become an
+// empty kit in the catalogue, whichever generator is pressed.
+TEST_F(KitImportWindowGestures, AGeneratorRefusesAFileThatIsNoSizeSheet)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        QByteArray text;
+    } files[] = {
+        {"letter.csv", "Dear customer,\r\nthe hinges for 1273 x 1437 come on Monday.\r\n"},
+        {"one line.csv", "2;A100;hinge\r\n"},
+        {"headings only.csv", "\xd0\xa8\xd0\x9a\xd0\xa4: 401 - 600\r\n\xd0\x92\xd0\x9a\xd0\xa4: 501 - 800\r\n"},
+    };
+    for (const char* button : {"CommandFillDiap", "CommandFillDiap2", "CommandFillDiap3"})
+        for (const auto& f : files) {
+            const QString path = dir.filePath(QLatin1String(f.name));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(f.text) == f.text.size());
+            file.close();
+            const QStringList before = catalogueCounts();
+            const qsizetype lines = logged().size();
+            type(imp->findChild<QLineEdit*>(QStringLiteral("TextPath")), path);
+            type(imp->findChild<QLineEdit*>(QStringLiteral("TextNewName")), QStringLiteral("GEN-611"));
+            click(imp->findChild<QPushButton*>(QLatin1String(button)));
+            EXPECT_EQ(catalogueCounts().join(u' ').toStdString(), before.join(u' ').toStdString()) << button << " " << f.name;
+            const QStringList told = loggedSince(lines);
+            EXPECT_EQ(told.filter(QStringLiteral("GEN-611")).size(), 0) << button << " " << f.name;
+            EXPECT_EQ(told.filter(QStringLiteral("no size range")).size(), 1)
+                << button << " " << f.name << ": " << told.join(u'|').toStdString();
+        }
+}
+
+// New puts the keyboard into the Id box: the Id typed next names the kit,
+// and the first press in its size grid stores it in the catalogue.
+TEST_F(KitImportWindowGestures, NewTakesTheIdTypedNext)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_new")));
+    typeAtFocus(QStringLiteral("TT-1273"));
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text().toStdString(), "TT-1273");
+    QTableWidget* grid = imp->gridWidget();
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1273'").isValid());
+}
+
+// A kit the kit window saves under a new Id, or drops when it closes, is
+// listed as the catalogue holds it in the import window beside it, which
+// keeps its own kit and what was typed into it.
+TEST_F(KitImportWindowGestures, TheKitWindowsSaveAndCloseReachTheImportWindowsList)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    pressKit(imp, QStringLiteral("TT-2W"));
+    auto* comment = imp->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+    settle();
+    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral(", 611,5"));
+    const QString typed = comment->toPlainText();
+
+    pressKit(kits, QStringLiteral("TT-1W"));
+    type(kits->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-1W-611"));
+    click(kits->findChild<QCheckBox*>(QStringLiteral("Check1")));
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    ASSERT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-611'").isValid());
+    EXPECT_TRUE(lists(imp, QStringLiteral("TT-1W-611")));
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text(), QStringLiteral("TT-2W"));
+    EXPECT_EQ(imp->findChild<QListWidget*>(QStringLiteral("DBList1"))->currentItem()->text(), QStringLiteral("TT-2W"));
+    EXPECT_EQ(comment->toPlainText(), typed);
+
+    // Marked for deletion, the kit goes when the kit window closes.
+    kits->parentWidget()->close();
+    settle();
+    ASSERT_FALSE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1W-611'").isValid());
+    EXPECT_FALSE(lists(imp, QStringLiteral("TT-1W-611")));
+    EXPECT_EQ(comment->toPlainText(), typed);
+}
+
+// Esc in the box over a break drops what was typed there: the break keeps
+// its value and the window stays open with the kit.
+TEST_F(KitImportWindowGestures, EscInTheBreakBoxDropsTheTypingAndKeepsTheWindow)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-2W"));
+    const QString breaks = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString();
+    QTableWidget* grid = imp->gridWidget();
+    const QString before = grid->item(0, 1)->text();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+    auto* editor = imp->findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    typeAtFocus(QStringLiteral("611"));
+    ASSERT_EQ(grid->item(0, 1)->text().toStdString(), "611");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    settle();
+    ASSERT_EQ(child<vx::catalogue::kits::Table_KitsImp>("Table_KitsImp"), imp);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), before.toStdString());
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString().toStdString(), breaks.toStdString());
 }
 
 }  // namespace

@@ -252,6 +252,21 @@ TEST_F(WindowKeys, EscTheCloseBoxAndCtrlWAskBeforeDroppingEditsAndYesStoresThem)
          },
          nullptr},
     };
+    // The add-on editors: a comment typed and not saved.
+    auto comment = [](QWidget* w, const QString& typed) {
+        auto* box = w->findChild<QPlainTextEdit*>(QStringLiteral("Text(1)"));
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->setPlainText(typed);
+    };
+    const EditedWindow addOns[] = {
+        {"Table_Sill_form", "mnuCatalogueSill", comment, nullptr},
+        {"Table_Blind_form", "mnu_Catalogue_Blinds", comment, nullptr},
+        {"Table_Mosquito_form", "mnu_Catalogue_Mosquito", comment, nullptr},
+        {"Table_Gl_packed_form", "mnu_Gl_packed", comment, nullptr},
+    };
+    std::vector<EditedWindow> all(std::begin(windows), std::end(windows));
+    all.insert(all.end(), std::begin(addOns), std::end(addOns));
     // Every way the user closes a window asks alike.
     const std::pair<const char*, std::function<void(QMdiSubWindow*)>> gestures[] = {
         {"Esc", [this](QMdiSubWindow* s) { escape(s); }},
@@ -259,7 +274,7 @@ TEST_F(WindowKeys, EscTheCloseBoxAndCtrlWAskBeforeDroppingEditsAndYesStoresThem)
         {"Ctrl+W", [this](QMdiSubWindow* s) { ctrlW(s); }}};
     int typed = 5;
     for (const auto& [how, gesture] : gestures)
-    for (const EditedWindow& c : windows) {
+    for (const EditedWindow& c : all) {
         SCOPED_TRACE(std::string(c.name) + " by " + how);
         run(c.command);
         QMdiSubWindow* s = sub(c.name);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMdiSubWindow>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -424,6 +425,20 @@ void AddonEditorWindow::collect()
     }
 }
 
+bool AddonEditorWindow::hasUnsavedEdits() const
+{
+    // The boxes reach the editor only with an action: take them first.
+    const_cast<AddonEditorWindow*>(this)->collect();
+    return m_e->controller().hasUnsavedEdits();
+}
+
+bool AddonEditorWindow::applyEdits()
+{
+    bool stored = false;
+    run([this, &stored] { stored = controller().Command_Save_Click(); });
+    return stored;
+}
+
 void AddonEditorWindow::run(const std::function<void()>& action)
 {
     collect();
@@ -499,8 +514,12 @@ void AddonEditorWindow::refresh()
         m_list->setCurrentIndex(c.list().index(row));
     m_refreshing = false;
     adjustSize();
-    // In the main window's area the frame carries the size: it grows with
-    // the formula panel, so that the buttons below stay in view.
+    // In the main window's area the frame carries the size: it follows the
+    // formula panel, so that the buttons below stay in view (the content
+    // sized alone would overflow a frame that is already large enough for
+    // its minimum).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->adjustSize();
     vx::ui::growToContents(this);
     // A command's focus request is carried out once: a later refresh (a row
     // picked with the arrow keys, a box ticked) leaves the focus where the user put it.

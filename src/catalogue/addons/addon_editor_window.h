@@ -5,6 +5,7 @@
 // A thin view: AddonEditor holds the state and does the work.
 
 #include "catalogue/addons/addon_editor.h"
+#include "platform/ui/window_keys.h"
 
 #include <QBrush>
 #include <QColor>
@@ -29,7 +30,7 @@ QPixmap fillPicture(int fillType);
 QColor colourOfValue(int64_t value);
 int64_t valueOfColour(const QColor& colour);
 
-class AddonEditorWindow : public QWidget {
+class AddonEditorWindow : public QWidget, public vx::ui::WindowEdits {
     Q_OBJECT
 public:
     explicit AddonEditorWindow(std::unique_ptr<AddonEditor> editor, QWidget* parent = nullptr);
@@ -51,6 +52,13 @@ public:
 
     // Shows the editor's state; run after every action.
     void refresh();
+    // A record typed or changed and not saved; Esc asks before it goes.
+    bool hasUnsavedEdits() const override;
+    // Save, as the Save button runs it: false when refused or failed.
+    bool applyEdits() override;
+    // The load run again on the open window (after an import it started),
+    // with what is typed taken first so that the load keeps it.
+    void loadAgain() { run([this] { controller().Form_Load(); }); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -228,6 +228,15 @@ void EditorController::Form_Load()
         return;
     }
     const QString keep = m_list->key(m_current);
+    // Run again on the open window (the import window's refresh), the shown
+    // row keeps what was typed into it and not saved.
+    QMap<int, QString> typed;
+    const QString typedKey = NewRecord ? QString() : m_shownKey;
+    for (int i = 0; !typedKey.isEmpty() && i < boxes.size(); ++i)
+        if (edited(i))
+            typed.insert(i, boxes.at(i));
+    const bool markTyped = !typedKey.isEmpty() && mark != m_shownMark;
+    const bool typedMark = mark;
     NewRecord = false;
     m_current = -1;
     m_shownKey.clear();
@@ -268,6 +277,13 @@ void EditorController::Form_Load()
     const int row = keep.isEmpty() ? 0 : std::max(0, m_list->rowOf(keep));
     if (m_list->rowCount() > 0)
         pick(row);
+    if (typedKey.isEmpty() || m_shownKey != typedKey)
+        return;
+    for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+        if (it.key() < boxes.size())
+            boxes[it.key()] = it.value();
+    if (markTyped)
+        mark = typedMark;
 }
 
 void EditorController::showRow(const QString& key)

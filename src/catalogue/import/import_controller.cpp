@@ -1,6 +1,7 @@
 #include "catalogue/import/import_controller.h"
 
 #include "catalogue/import/import_run.h"
+#include "catalogue/import/supplier_list.h"
 #include "common/program_state.h"
 #include "database/structure_source.h"
 #include "database/structure_upgrade.h"
@@ -210,6 +211,17 @@ bool ImportController::openSupplierList(const QString& listPath)
     const QFileInfo list(listPath);
     if (!list.isFile())
         return false;
+    // A list without a line is no list: it must not replace the source with
+    // an empty catalogue made beside it.
+    {
+        QFile f(listPath);
+        if (!f.open(QIODevice::ReadOnly) || decodeSupplierList(f.readAll()).trimmed().isEmpty()) {
+            logError(QStringLiteral("Open_List2_Click"), listPath + QStringLiteral(": the list holds no line"));
+            if (m_s.dialogs)
+                m_s.dialogs->msgBox(text(kTxtListFailed2) + listPath);
+            return false;
+        }
+    }
     const QString target = list.dir().filePath(list.completeBaseName() + QStringLiteral(".mdb"));
     if (m_s.state) {
         const vx::common::ProgramState& st = *m_s.state;

@@ -438,6 +438,16 @@ void KitGridEditor::priceTyped(const QString& text)
     setCell(LH_Cur_Row, LH_Cur_Col, vb::Str(common::ValNum(text), m_s.decimalSeparator));
 }
 
+void KitGridEditor::cancelBreakEdit()
+{
+    if (!editorVisible)
+        return;
+    setCell(LH_Cur_Row, LH_Cur_Col, LH_Edit_Text);
+    editorText = LH_Edit_Text;
+    New_Col_Break = New_Row_Break = false;
+    editorVisible = false;
+}
+
 void KitGridEditor::Kit_text_grid_Change(const QString& text)
 {
     editorText = text;

@@ -84,6 +84,9 @@ public:
     bool LH_Grid_MouseDown(int row, int col, int button);
     // Kit_text_grid_Change: the header editor's text changed to text.
     void Kit_text_grid_Change(const QString& text);
+    // Esc in the box over a break: the cell gets back the text it had when
+    // the box opened, no new break is pending, and the box closes.
+    void cancelBreakEdit();
     // The cell price box changed: under kit pricing the current cell shows
     // the typed price at once; it is stored when the cell is left.
     void priceTyped(const QString& text);

@@ -86,7 +86,6 @@ TEST_F(KitGeneratorTest, HeadingsRangesAndCells)
         const char* widths;
         QStringList texts;  // the cells' accessory texts in order
     } cases[] = {
-        {"no headings", {{"2", "A1", "x"}}, "", {}},
         {"a single blank before the range", {{"ШКФ 401 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}}, "400|600",
          {"\r\nA1=1"}},
         {"a range from 1 gives 0 and counts", {{"ШКФ: 1 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}}, "0|600",
@@ -126,15 +125,22 @@ TEST_F(KitGeneratorTest, HeadingsRangesAndCells)
 
 TEST_F(KitGeneratorTest, TwentyEmptyRowsEndTheSheet)
 {
-    QList<QStringList> rows = {{"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}};
+    // The first article keeps the kit a kit when the reading ends before the second.
+    QList<QStringList> rows = {{"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}, {"2", "A0", "x"}};
     for (int i = 0; i < 19; ++i)
         rows << QStringList{""};
     rows << QStringList{"1", "A1", "x"};
+    auto texts = [this](const QString& kit) {
+        QStringList out;
+        for (const KitCell& cell : readCells(*catalog, kit))
+            out << cell.accessories;
+        return out;
+    };
     ASSERT_TRUE(run(rows, QStringLiteral("N19")).done);
-    EXPECT_EQ(readCells(*catalog, QStringLiteral("N19")).size(), 1);
-    rows.insert(2, QStringList{""});
+    EXPECT_EQ(texts(QStringLiteral("N19")), QStringList{QStringLiteral("\r\nA0=2\r\nA1=1")});
+    rows.insert(3, QStringList{""});
     ASSERT_TRUE(run(rows, QStringLiteral("N20")).done);
-    EXPECT_TRUE(readCells(*catalog, QStringLiteral("N20")).isEmpty());
+    EXPECT_EQ(texts(QStringLiteral("N20")), QStringList{QStringLiteral("\r\nA0=2")});
 }
 
 TEST_F(KitGeneratorTest, RefusalsAndFailuresWriteNothing)
@@ -152,6 +158,10 @@ TEST_F(KitGeneratorTest, RefusalsAndFailuresWriteNothing)
         {"no Add right", QStringLiteral("NEW"), kWorkedExample, false, true},
         {"no Change right", QStringLiteral("NEW"), kWorkedExample, true, false},
         {"heading without a range", QStringLiteral("NEW"), {{"ШКФ: 401"}}, true, true},
+        // No size sheet: nothing names a cell, so no empty kit is written.
+        {"no headings", QStringLiteral("NEW"), {{"2", "A1", "x"}}, true, true},
+        {"headings without articles", QStringLiteral("NEW"), {{"ШКФ: 401 - 600"}, {"ВКФ: 501 - 800"}}, true, true},
+        {"an empty sheet", QStringLiteral("NEW"), {}, true, true},
         {"a cell twice", QStringLiteral("NEW"),
          {{"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}, {"ВКФ: 1 - 500"}, {"1", "A2", "x"}}, true, true},
     };

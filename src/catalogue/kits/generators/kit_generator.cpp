@@ -174,6 +174,12 @@ KitGeneratorResult runKitGenerator(const vx::office::Workbook& book, KitGenerato
         }
     }
     run.startCell(CellWrittenAt::End, strategy);
+    // A file that is no size sheet (a letter saved as .csv, a one-line list)
+    // names no size range with articles: it must not become an empty kit.
+    if (run.cells().isEmpty()) {
+        result.error = QStringLiteral("the sheet holds no size range with articles");
+        return result;
+    }
 
     QSet<QString> places;
     for (const auto& c : run.cells()) {

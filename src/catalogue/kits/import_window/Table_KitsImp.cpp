@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -244,6 +245,8 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // Esc there drops the break's typing; it must not close the window.
+    m_headerEditor->installEventFilter(this);
 
     auto* newButton = new QPushButton(QStringLiteral("New"), this);
     newButton->setObjectName(QStringLiteral("Command_new"));
@@ -475,6 +478,15 @@ void Table_KitsImp::newKit()
     takeBoxes();
     m_c->Command_new_Click();
     showModel();
+    // A new kit starts with its Id.
+    m_id->setFocus();
+}
+
+void Table_KitsImp::catalogueKitsChanged()
+{
+    takeBoxes();
+    m_c->catalogueKitsChanged();
+    showModel();
 }
 
 void Table_KitsImp::mousePressEvent(QMouseEvent* e)
@@ -483,6 +495,18 @@ void Table_KitsImp::mousePressEvent(QMouseEvent* e)
     m_c->hideChooser();
     m_chooser->hide();
     QWidget::mousePressEvent(e);
+}
+
+bool Table_KitsImp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_headerEditor && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape && m_c->grid().editorVisible) {
+        m_c->grid().cancelBreakEdit();
+        showGrid();
+        m_grid->setFocus();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
 }
 
 void Table_KitsImp::closeEvent(QCloseEvent* e)

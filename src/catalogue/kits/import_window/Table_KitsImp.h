@@ -46,11 +46,14 @@ public:
     void chooseKit(const QString& name);
     void save();
     void newKit();
+    // The kit window changed the catalogue's kits.
+    void catalogueKitsChanged();
 
     QTableWidget* gridWidget() const { return m_grid; }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
 
 private:

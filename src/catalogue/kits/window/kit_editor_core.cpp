@@ -94,6 +94,16 @@ bool KitEditorCore::granted(bool add) const
     return (add ? m_b.state->Rights.AddDBase : m_b.state->Rights.ChangeDBase) != 0;
 }
 
+void KitEditorCore::catalogueKitsChanged()
+{
+    try {
+        readLists();
+        fillChooser();
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error Form_Load ") + QString::fromUtf8(e.what()));
+    }
+}
+
 void KitEditorCore::readLists()
 {
     kitList.clear();

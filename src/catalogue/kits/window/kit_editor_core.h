@@ -61,6 +61,9 @@ public:
     void Save_New_Kit();
     QString Get_Hardware_Colors();
     void Frame2_MouseDown(int x, int y);
+    // Another window changed the catalogue's kits: the lists follow, the
+    // kit shown and what is typed stay.
+    void catalogueKitsChanged();
 
     // --- what the window shows ---
     QStringList kitList;     // DBList1, in the catalogue's order

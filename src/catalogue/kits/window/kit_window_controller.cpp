@@ -267,16 +267,6 @@ void KitWindowController::SSTab_Composite_Click(int tab)
     Fill_ImageCombo();
 }
 
-void KitWindowController::catalogueKitsChanged()
-{
-    try {
-        readLists();
-        Fill_ImageCombo();
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Error Form_Load ") + QString::fromUtf8(e.what()));
-    }
-}
-
 void KitWindowController::Handle_Flag_Click(int value)
 {
     Handle_Flag = value;

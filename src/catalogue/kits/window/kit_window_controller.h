@@ -78,9 +78,6 @@ public:
     int windowWidth() const { return compositeTabActive() ? 6310 : 11970; }
     // The handle picker (places in twips of its frame).
     void Handle_Flag_Click(int value);
-    // Another window changed the catalogue's kits: the lists follow, the
-    // kit shown and what is typed stay.
-    void catalogueKitsChanged();
 
     const KitWindowServices& services() const { return m_s; }
 

@@ -1,0 +1,61 @@
+// The sill, blind, insect-screen and glass-pack windows in the workstation,
+// opened from their menus and driven by the mouse.
+
+#include "workstation_fixture.h"
+
+#include "catalogue/addons/addon_editor_window.h"
+
+#include <QCheckBox>
+#include <QListView>
+#include <QToolButton>
+
+namespace vx::shell::test {
+namespace {
+
+class AddonWindows : public WorkstationFixture {};
+
+// The window's height follows the own-formula panel: whichever record is
+// picked or box ticked, its buttons stay wholly in view.
+TEST_F(AddonWindows, TheButtonsStayInViewAsTheFormulaPanelOpensAndRowsArePicked)
+{
+    const struct {
+        const char* menu;
+        const char* window;
+        const char* withFormula;  // a demo record priced by its own formula
+    } windows[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "SL-OWN"},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "RB-OWN"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        program->window().model().runMenuCommand(QLatin1String(c.menu));
+        settle();
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        auto inView = [w](const char* step) {
+            for (QWidget* b : {static_cast<QWidget*>(w->Command_new()), static_cast<QWidget*>(w->Command_Save()),
+                               static_cast<QWidget*>(w->Check1()), static_cast<QWidget*>(w->Comimpirt2())})
+                EXPECT_EQ(b->visibleRegion().boundingRect().size(), b->size()) << step << " " << b->objectName().toStdString();
+        };
+        inView("opened");
+        auto* own = qobject_cast<QCheckBox*>(w->control(QStringLiteral("CheckOwnFormula")));
+        ASSERT_NE(own, nullptr);
+        ASSERT_FALSE(own->isChecked());
+        desktopClick(own, QPoint(6, own->height() / 2));
+        ASSERT_TRUE(own->isChecked());
+        inView("formula ticked");
+        QListView* list = w->list();
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QLatin1String(c.withFormula), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+        ASSERT_EQ(qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(0)")))->text().toStdString(), c.withFormula);
+        inView("record with its own formula picked");
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+}  // namespace
+}  // namespace vx::shell::test

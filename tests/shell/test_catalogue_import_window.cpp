@@ -1,0 +1,260 @@
+// The catalogue import window in the workstation, opened by a catalogue
+// window's Import button, its source chosen in the file dialog.
+
+#include "workstation_fixture.h"
+
+#include "catalogue/addons/addon_editor_window.h"
+#include "catalogue/import/ImportStandard.h"
+#include "catalogue/kits/import_window/Table_KitsImp.h"
+#include "catalogue/kits/window/Table_Kits.h"
+#include "platform/db/database.h"
+#include "standards/Eval_obj_Form.h"
+
+#include <QComboBox>
+#include <QListView>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace vx::shell::test {
+namespace {
+
+class CatalogueImportWindow : public WorkstationFixture {
+protected:
+    // Catalog > Assembly, its Import button; the import window on supplier
+    // lists, which hold kits.
+    vx::catalogue::ImportStandard* openOnSupplierLists()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+        settle();
+        auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+        auto* import = kits ? kits->findChild<QPushButton*>(QStringLiteral("Comimpirt2")) : nullptr;
+        if (!import)
+            return nullptr;
+        desktopClick(import);
+        auto* w = child<vx::catalogue::ImportStandard>("ImportStandard");
+        if (!w)
+            return nullptr;
+        w->Combo_file_type->setCurrentIndex(1);
+        settle();
+        return w;
+    }
+    static QStringList listed(const vx::catalogue::ImportStandard* w)
+    {
+        QStringList out;
+        for (int i = 0; i < w->ListExStand->count(); ++i)
+            out << w->ListExStand->item(i)->text();
+        return out;
+    }
+};
+
+// A supplier list with no line is no list: it is refused with its path, no
+// catalogue is made beside it, and the source chosen before stays listed.
+TEST_F(CatalogueImportWindow, AnEmptySupplierListIsRefusedAndMakesNoCatalogue)
+{
+    auto* w = openOnSupplierLists();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir dir;
+    auto write = [&](const char* name, const QByteArray& bytes) {
+        QFile f(dir.filePath(QLatin1String(name)));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return QString();
+        return f.fileName();
+    };
+    const QString maker = write("Maker.txt", "TT-1273\t400\t611\t500\t1437\t2\tHW-611\tHinge\t3,5\r\n");
+    dialogs.queueText(maker);
+    desktopClick(w->Open_List2);
+    ASSERT_EQ(listed(w), QStringList{QStringLiteral("TT-1273")});
+
+    for (const char* name : {"empty.txt", "blank lines.txt"}) {
+        const QString list = write(name, QByteArray(name) == "empty.txt" ? QByteArray() : QByteArray("\r\n \r\n\t\r\n"));
+        ASSERT_FALSE(list.isEmpty());
+        const qsizetype asked = dialogs.calls.size();
+        dialogs.queueText(list);
+        desktopClick(w->Open_List2);
+        EXPECT_FALSE(QFileInfo::exists(QFileInfo(list).dir().filePath(QFileInfo(list).completeBaseName() + QStringLiteral(".mdb"))))
+            << name;
+        QStringList told;
+        for (qsizetype i = asked; i < dialogs.calls.size(); ++i)
+            if (dialogs.calls.at(i).kind == QLatin1String("msgBox"))
+                told << dialogs.calls.at(i).prompt;
+        EXPECT_EQ(told.join(u'|').toStdString(), QString(QStringLiteral("The supplier list could not be read: ") + list).toStdString()) << name;
+        EXPECT_EQ(listed(w).join(u' ').toStdString(), "TT-1273") << name;
+    }
+}
+
+class CatalogueImportWindowKeeps : public CatalogueImportWindow {
+public:
+    QWidget* addon(const char* menu, const char* window)
+    {
+        program->window().model().runMenuCommand(QLatin1String(menu));
+        settle();
+        return child<QWidget>(window);
+    }
+    QWidget* kitWindow()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+        settle();
+        return child<QWidget>("Table_Kits");
+    }
+    QWidget* kitImportWindow()
+    {
+        QWidget* kits = kitWindow();
+        if (!kits)
+            return nullptr;
+        desktopDoubleClick(kits, QPoint(kits->width() / 2, kits->height() - 4));
+        return child<QWidget>("Table_KitsImp");
+    }
+
+protected:
+    // The demo catalogue with one sill, blind, screen and kit under new keys.
+    QString source()
+    {
+        const QString path = dir.filePath(QStringLiteral("Branch.mdb"));
+        if (QFile::exists(path) || !QFile::copy(mdb("Vexlan.mdb"), path))
+            return path;
+        auto db = vx::db::Database::open(path);
+        db->execute(QStringLiteral("UPDATE Sill SET id = 'SL-611' WHERE id = 'SL-225'"));
+        db->execute(QStringLiteral("UPDATE Blinds SET id = 'RB-611' WHERE id = 'RB-MIN'"));
+        db->execute(QStringLiteral("UPDATE Mosquito SET id = 'MN-611' WHERE id = 'MN-ROLL'"));
+        db->execute(QStringLiteral("UPDATE Kits SET Kit_Name = 'TT-611' WHERE Kit_Name = 'TT-2W'"));
+        db->execute(QStringLiteral("UPDATE Kit_types SET Kit_Name = 'TT-611' WHERE Kit_Name = 'TT-2W'"));
+        return path;
+    }
+    // The record's line pressed in the window's list.
+    static void pickRecord(QWidget* w, const QString& key)
+    {
+        if (auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"))) {
+            const QList<QListWidgetItem*> found = list->findItems(key, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1) << key.toStdString();
+            desktopClick(list->viewport(), list->visualItemRect(found.first()).center());
+            return;
+        }
+        auto* view = w->findChild<QListView*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(view, nullptr);
+        const QModelIndexList found = view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << key.toStdString();
+        desktopClick(view->viewport(), view->visualRect(found.first()).center());
+    }
+    static bool lists(QWidget* w, const QString& key)
+    {
+        if (auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1")))
+            return list->findItems(key, Qt::MatchExactly).size() == 1;
+        auto* view = w->findChild<QListView*>(QStringLiteral("DBGrid1"));
+        return view && !view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly).isEmpty();
+    }
+    QTemporaryDir dir;
+};
+
+// Where an import is started, what the user sees there: the window, the
+// record it shows (the add-on windows' Id box, the kit windows' Id box),
+// its comment box and its Import button.
+struct ImportStart {
+    const char* name;
+    std::function<QWidget*(CatalogueImportWindowKeeps&)> open;
+    const char* idBox;
+    const char* commentBox;
+    const char* pick;      // the record shown when Import is pressed
+    const char* imported;  // what the source holds under a new key
+};
+
+// An import started from a catalogue window reads that window again: the
+// imported record is listed there, and the record it showed stays shown
+// with what was typed into it and not saved yet.
+TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindowThatStartedIt)
+{
+    const ImportStart starts[] = {
+        {"sills", [](CatalogueImportWindowKeeps& f) { return f.addon("mnuCatalogueSill", "Table_Sill_form"); }, "Text(0)",
+         "Text(1)", "SL-OWN", "SL-611"},
+        {"blinds", [](CatalogueImportWindowKeeps& f) { return f.addon("mnu_Catalogue_Blinds", "Table_Blind_form"); },
+         "Text(0)", "Text(1)", "RB-OWN", "RB-611"},
+        {"insect screens", [](CatalogueImportWindowKeeps& f) { return f.addon("mnu_Catalogue_Mosquito", "Table_Mosquito_form"); },
+         "Text(0)", "Text(1)", "MN-FIX", "MN-611"},
+        {"kits", [](CatalogueImportWindowKeeps& f) { return f.kitWindow(); }, "Text1_0", "Text1_3", "DOOR-1", "TT-611"},
+        {"kit import", [](CatalogueImportWindowKeeps& f) { return f.kitImportWindow(); }, "Text1_0", "Text1_3", "DOOR-1",
+         "TT-611"},
+    };
+    for (const ImportStart& s : starts) {
+        SCOPED_TRACE(s.name);
+        QWidget* w = s.open(*this);
+        ASSERT_NE(w, nullptr);
+        pickRecord(w, QLatin1String(s.pick));
+        auto* comment = w->findChild<QPlainTextEdit*>(QLatin1String(s.commentBox));
+        ASSERT_NE(comment, nullptr);
+        QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+        settle();
+        key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
+        for (QChar c : QStringLiteral(", 1273 x 1437"))
+            key(comment, c.unicode(), QString(c));
+        settle();
+        const QString typed = comment->toPlainText();
+        ASSERT_TRUE(typed.endsWith(QStringLiteral(", 1273 x 1437"))) << typed.toStdString();
+
+        auto* import = w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2"));
+        ASSERT_NE(import, nullptr);
+        desktopClick(import);
+        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
+        ASSERT_NE(imp, nullptr);
+        dialogs.queueText(source());
+        desktopClick(imp->Open_List2);
+        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(QLatin1String(s.imported), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
+        desktopClick(imp->CommImport);
+        imp->parentWidget()->close();
+        settle();
+
+        EXPECT_TRUE(lists(w, QLatin1String(s.imported)));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(s.idBox))->text().toStdString(), s.pick);
+        EXPECT_EQ(comment->toPlainText().toStdString(), typed.toStdString());
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+// Kits imported from either kit window are listed wherever kits are listed:
+// both kit windows and the options panel's kit list.
+TEST_F(CatalogueImportWindowKeeps, ImportedKitsAreListedInBothKitWindowsAndTheOptionsPanel)
+{
+    QWidget* imp = kitImportWindow();
+    ASSERT_NE(imp, nullptr);
+    QWidget* kits = child<QWidget>("Table_Kits");
+    for (QWidget* from : {imp, kits}) {
+        const QString kit = from == imp ? QStringLiteral("TT-611") : QStringLiteral("TT-1W-611");
+        if (from == kits) {
+            auto db = vx::db::Database::open(source());
+            db->execute(QStringLiteral("UPDATE Kits SET Kit_Name = 'TT-1W-611' WHERE Kit_Name = 'TT-1W'"));
+        }
+        SCOPED_TRACE(kit.toStdString());
+        // The window brought forward, as a click on its title does.
+        program->window().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(from->parentWidget()));
+        settle();
+        auto* import = from->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2"));
+        ASSERT_NE(import, nullptr);
+        desktopClick(import);
+        auto* w = child<vx::catalogue::ImportStandard>("ImportStandard");
+        ASSERT_NE(w, nullptr);
+        dialogs.queueText(source());
+        desktopClick(w->Open_List2);
+        const QList<QListWidgetItem*> found = w->ListExStand->findItems(kit, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        desktopClick(w->ListExStand->viewport(), w->ListExStand->visualItemRect(found.first()).center());
+        desktopClick(w->CommImport);
+        w->parentWidget()->close();
+        settle();
+        EXPECT_TRUE(lists(imp, kit));
+        EXPECT_TRUE(lists(kits, kit));
+        auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+        ASSERT_NE(panel, nullptr);
+        QAbstractItemModel* m = panel->DBGrid1->model();
+        EXPECT_FALSE(m->match(m->index(0, 0), Qt::DisplayRole, kit, 1, Qt::MatchExactly).isEmpty());
+    }
+}
+
+}  // namespace
+}  // namespace vx::shell::test
