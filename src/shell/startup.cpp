@@ -10,6 +10,7 @@
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
 #include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
@@ -218,7 +219,7 @@ vx::database::UpgradeServices MainStartup::upgradeServicesFor(const QString& fil
 
 namespace {
 
-enum class FileState { Missing, ReadOnly, DiskFull, Damaged };
+enum class FileState { Missing, ReadOnly, DiskFull, Damaged, Sound };
 
 FileState fileState(const QString& file, const QString& detail)
 {
@@ -231,6 +232,10 @@ FileState fileState(const QString& file, const QString& detail)
     if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
         || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
         return FileState::ReadOnly;
+    // A step can fail on a sound file (a table named in other letter case
+    // stops its creator): the file is no reason to stop.
+    if (vx::db::checkIntegrity(file))
+        return FileState::Sound;
     return FileState::Damaged;
 }
 
@@ -241,6 +246,11 @@ bool MainStartup::reportUnusableFile(const QString& file, const QString& detail)
     if (m_reportedFiles.contains(file))
         return false;
     m_reportedFiles << file;
+    if (fileState(file, detail) == FileState::Sound) {
+        // The step's own words; the start goes on with the file as it is.
+        m_ctx.dialogs.msgBox(detail, vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
+        return false;
+    }
     m_gathered.append({file, detail});
     if (!m_gatherFiles)
         reportGatheredFiles();
@@ -270,6 +280,7 @@ bool MainStartup::reportGatheredFiles()
                         .arg(native(QFileInfo(file).absolutePath()));
             break;
         case FileState::Damaged:
+        case FileState::Sound:
             text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
                                    "another program folder, then start the program again.");
             break;
