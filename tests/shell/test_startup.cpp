@@ -381,6 +381,34 @@ TEST_F(Startup, AnAdditionalCostTableInOtherLetterCaseIsToldAndTheStartGoesOn)
     }
 }
 
+// Another database in the place of Config.mdb would take the additional-cost
+// table and be read for the installation's currencies and price schemes: it
+// is refused by name, and left exactly as it is.
+TEST_F(Startup, AConfigurationDatabaseOfAnotherKindIsRefusedAndChangesNothing)
+{
+    const char* others[] = {"Mdb/Stock.mdb", "Mdb/Offers.mdb", "Zova2017.mdb"};
+    for (const char* other : others) {
+        SCOPED_TRACE(other);
+        program.reset();
+        const QString config = folder.filePath(QStringLiteral("Config.mdb"));
+        QFile::remove(config);
+        prepareFolder();
+        ASSERT_TRUE(QFile::remove(config));
+        ASSERT_TRUE(QFile::copy(folder.filePath(QLatin1String(other)), config));
+        const QStringList before = fileHashes(config);
+        dialogs.calls.clear();
+
+        EXPECT_EQ(start(), StartOutcome::FolderUnusable);
+        ASSERT_EQ(boxes().size(), 1) << boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes().first().contains(QDir::toNativeSeparators(config) + QStringLiteral(" is no configuration database")))
+            << boxes().first().toStdString();
+        EXPECT_FALSE(program->state().ConfigDb);
+        program.reset();
+        EXPECT_EQ(fileHashes(config), before);
+        QFile::remove(config);
+    }
+}
+
 TEST_F(Startup, ADamagedWorkDatabaseIsSetAsideAndReplacedAfterYes)
 {
     prepareFolder();
