@@ -10,6 +10,7 @@
 #include "database/program_folder.h"
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
+#include "platform/db/maintenance.h"
 #include "platform/db/recordset.h"
 #include "platform/files/atomic_file.h"
 #include "platform/settings/settings_store.h"
@@ -218,19 +219,42 @@ vx::database::UpgradeServices MainStartup::upgradeServicesFor(const QString& fil
 
 namespace {
 
-enum class FileState { Missing, ReadOnly, DiskFull, Damaged };
+const QString kNoConfiguration = QStringLiteral("is no configuration database");
+
+// A database of the program that is not the configuration database: a shared
+// one carries its kind, and none of the others holds the currencies or the
+// price schemes. A file that does not open is left to the steps that open it.
+bool isOtherThanConfiguration(const QString& path)
+{
+    if (!databaseMarkerKind(path).isEmpty())
+        return true;
+    try {
+        const auto db = Database::open(path);
+        return !db->tableExists(QStringLiteral("formuli")) && !db->tableExists(QStringLiteral("money_group"));
+    } catch (const DbError&) {
+        return false;
+    }
+}
+
+enum class FileState { Missing, ReadOnly, DiskFull, Damaged, Sound, OtherKind };
 
 FileState fileState(const QString& file, const QString& detail)
 {
     const QFileInfo fi(file);
     if (!fi.exists())
         return FileState::Missing;
+    if (detail.contains(kNoConfiguration))
+        return FileState::OtherKind;
     // A file that only could not grow is sound: the user frees space.
     if (detail.contains(QLatin1String("disk is full"), Qt::CaseInsensitive))
         return FileState::DiskFull;
     if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable()
         || detail.contains(QLatin1String("read-only"), Qt::CaseInsensitive))
         return FileState::ReadOnly;
+    // A step can fail on a sound file (a table named in other letter case
+    // stops its creator): the file is no reason to stop.
+    if (vx::db::checkIntegrity(file))
+        return FileState::Sound;
     return FileState::Damaged;
 }
 
@@ -241,6 +265,11 @@ bool MainStartup::reportUnusableFile(const QString& file, const QString& detail)
     if (m_reportedFiles.contains(file))
         return false;
     m_reportedFiles << file;
+    if (fileState(file, detail) == FileState::Sound) {
+        // The step's own words; the start goes on with the file as it is.
+        m_ctx.dialogs.msgBox(detail, vx::ui::vbOKOnly + vx::ui::vbExclamation, kTitle);
+        return false;
+    }
     m_gathered.append({file, detail});
     if (!m_gatherFiles)
         reportGatheredFiles();
@@ -269,7 +298,13 @@ bool MainStartup::reportGatheredFiles()
                                    "on that disk, then start the program again.")
                         .arg(native(QFileInfo(file).absolutePath()));
             break;
+        case FileState::OtherKind:
+            text += kNoConfiguration + QStringLiteral(": it holds another database of the program.\r\n\r\n"
+                                                      "Restore Config.mdb from your backup, or choose another program "
+                                                      "folder, then start the program again.");
+            break;
         case FileState::Damaged:
+        case FileState::Sound:
             text += QStringLiteral("is damaged or cannot be read.\r\n\r\nRestore it from your backup, or choose "
                                    "another program folder, then start the program again.");
             break;
@@ -286,6 +321,8 @@ bool MainStartup::reportGatheredFiles()
                 text += QStringLiteral("read-only");
             else if (state == FileState::DiskFull)
                 text += QStringLiteral("cannot be written, the disk is full");
+            else if (state == FileState::OtherKind)
+                text += kNoConfiguration;
             else
                 text += QStringLiteral("damaged or cannot be read");
             (state == FileState::ReadOnly ? writable : state == FileState::DiskFull ? space : restore) = true;
@@ -488,8 +525,17 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
     // is named in one box, and the start ends there, for nothing after this
     // works without them.
     m_gatherFiles = true;
-    step(QStringLiteral("UpdateCreateAddCosts"),
-         [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgradeServicesFor(st.ConfigDbPath)); });
+    bool otherThanConfiguration = false;
+    step(QStringLiteral("ConfigDb"), [&] { otherThanConfiguration = isOtherThanConfiguration(st.ConfigDbPath); });
+    if (otherThanConfiguration) {
+        const QString line = QLatin1Char('\'') + native(st.ConfigDbPath) + QStringLiteral("' ") + kNoConfiguration;
+        m_failures << line;
+        m_ctx.log.LogMessage(line, QString(), 0, false);
+        reportUnusableFile(st.ConfigDbPath, line);
+    } else {
+        step(QStringLiteral("UpdateCreateAddCosts"),
+             [&] { vx::database::UpdateCreateAddCosts(st.ConfigDbPath, upgradeServicesFor(st.ConfigDbPath)); });
+    }
     if (m_repairWork)
         step(QStringLiteral("Rep_Comp"), [&] { Rep_Comp(m_ctx, st.WorkDbPath); });
 
@@ -502,6 +548,10 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
                  {"WorkDb", st.WorkDbPath, st.WorkDb}};
     bool localOpen = true;
     for (const auto& l : local) {
+        if (otherThanConfiguration && &l.db == &st.ConfigDb) {
+            localOpen = false;
+            continue;
+        }
         if (step(QLatin1String(l.name), [&] { l.db = Database::open(l.path); }, l.path))
             continue;
         localOpen = false;

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <algorithm>
 
 using namespace vx::shell;
@@ -333,6 +334,78 @@ TEST_F(Startup, ADatabaseOfItsPlaceRefusedForItsVersionEndsWithoutTheAdministrat
         EXPECT_EQ(databases(), before);  // no upgrade, no backup copy
         EXPECT_NE(setting(QStringLiteral("Program started")), QLatin1String("1"));
         setVersion(c.file, QString::number(vx::database::kCurrentVersion));
+    }
+}
+
+// A sound database whose additional-cost table differs only in letter case:
+// the creator of the table fails on the name and says so in its own words,
+// and the start goes on with the table as it is. The file is not damaged.
+TEST_F(Startup, AnAdditionalCostTableInOtherLetterCaseIsToldAndTheStartGoesOn)
+{
+    const struct {
+        const char* file;  // relative to the program folder
+        const char* table;
+        const char* told;
+    } cases[] = {
+        {"Config.mdb", "AddCosts1", "Error   UpdateCreateAddCosts Table 'AddCosts1' already exists."},
+        {"Mdb/Offers.mdb", "AddCostsList", "Error   UpdateCreateAddCostsList Table 'AddCostsList' already exists."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        program.reset();
+        prepareFolder();
+        const QString path = folder.filePath(QLatin1String(c.file));
+        const QString table = QLatin1String(c.table);
+        const auto restore = qScopeGuard([&] {
+            QFile::remove(path);
+            prepareFolder();
+        });
+        {
+            auto db = vx::db::Database::open(path);
+            db->execute(QStringLiteral("ALTER TABLE %1 RENAME TO renamed_table").arg(table));
+            db->execute(QStringLiteral("ALTER TABLE renamed_table RENAME TO %1").arg(table.toLower()));
+            db->execute(QStringLiteral("INSERT INTO %1 (id, name) VALUES ('AC-7', 'Transport 2,5')").arg(table.toLower()));
+        }
+        dialogs.calls.clear();
+
+        ASSERT_EQ(start(), StartOutcome::Loaded);
+        EXPECT_EQ(boxes(), QStringList{QLatin1String(c.told)});
+        EXPECT_TRUE(program->state().ConfigDb && program->state().OffersDb);
+        program.reset();
+        // The table keeps its name and its row.
+        auto db = vx::db::Database::open(path);
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?"),
+                             {table.toLower()}).toString(), table.toLower());
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT name FROM %1 WHERE id = 'AC-7'").arg(table)).toString(),
+                  QStringLiteral("Transport 2,5"));
+    }
+}
+
+// Another database in the place of Config.mdb would take the additional-cost
+// table and be read for the installation's currencies and price schemes: it
+// is refused by name, and left exactly as it is.
+TEST_F(Startup, AConfigurationDatabaseOfAnotherKindIsRefusedAndChangesNothing)
+{
+    const char* others[] = {"Mdb/Stock.mdb", "Mdb/Offers.mdb", "Zova2017.mdb"};
+    for (const char* other : others) {
+        SCOPED_TRACE(other);
+        program.reset();
+        const QString config = folder.filePath(QStringLiteral("Config.mdb"));
+        QFile::remove(config);
+        prepareFolder();
+        ASSERT_TRUE(QFile::remove(config));
+        ASSERT_TRUE(QFile::copy(folder.filePath(QLatin1String(other)), config));
+        const QStringList before = fileHashes(config);
+        dialogs.calls.clear();
+
+        EXPECT_EQ(start(), StartOutcome::FolderUnusable);
+        ASSERT_EQ(boxes().size(), 1) << boxes().join(u'\n').toStdString();
+        EXPECT_TRUE(boxes().first().contains(QDir::toNativeSeparators(config) + QStringLiteral(" is no configuration database")))
+            << boxes().first().toStdString();
+        EXPECT_FALSE(program->state().ConfigDb);
+        program.reset();
+        EXPECT_EQ(fileHashes(config), before);
+        QFile::remove(config);
     }
 }
 
