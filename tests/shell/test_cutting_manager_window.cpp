@@ -264,6 +264,65 @@ TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
     EXPECT_EQ(all, "");
 }
 
+// A file that is no whole plan (another kind of text, or a plan cut short
+// in its last bar or before its machine line) is refused by name when it is
+// opened or printed from the chooser: the cutting manager keeps the plan it
+// showed, with its bar, and no document is made of what is left.
+TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
+{
+    writePlan(QStringLiteral("a.opt"), 5);
+    QFile good(QDir(plans()).filePath(QStringLiteral("a.opt")));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray plan = good.readAll();
+    good.close();
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"b cut in its last bar.opt", plan.left(plan.indexOf("900mm/90/") + 6)},
+        {"c cut before its machine.opt", plan.left(plan.indexOf("MachineType="))},
+        {"d other text.opt", "id;name\r\nVF7001;Frame;70\r\nstat\r\nrests\r\n0\r\n\r\n"},
+    };
+    for (const auto& f : files) {
+        QFile out(QDir(plans()).filePath(QLatin1String(f.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+    }
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 4);
+    loader->fileList()->setCurrentRow(0);
+    click(loader->openButton());
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    const QString shown = cm->windowTitle();
+    ASSERT_EQ(shown, QStringLiteral("Cutting manager (a.opt) > SCHUCO PDG - CUT"));
+    click(cm->profileList()->viewport(), cm->profileList()->visualItemRect(cm->profileList()->item(1)).center());
+    ASSERT_EQ(cm->barList()->count(), 1);
+    ASSERT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+    for (int row = 1; row < 4; ++row) {
+        const QString name = loader->fileList()->item(row)->text();
+        SCOPED_TRACE(name.toStdString());
+        loader->fileList()->setCurrentRow(row);
+        const qsizetype before = logged().size();
+        click(loader->openButton());
+        EXPECT_EQ(cm->windowTitle(), shown);
+        EXPECT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+        EXPECT_EQ(cm->barList()->count(), 1);
+        EXPECT_TRUE(cm->transmitButton()->isEnabled());
+        const qsizetype opened = opener.opened.size();
+        click(loader->findChild<QPushButton*>(QStringLiteral("Com_Print_Wo")));
+        EXPECT_EQ(opener.opened.size(), opened);
+        const QStringList lines = loggedSince(before);
+        ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.contains(name)) << line.toStdString();
+    }
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {
