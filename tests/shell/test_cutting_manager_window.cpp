@@ -323,6 +323,63 @@ TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
     }
 }
 
+// The chooser's copy button takes a plan from another folder into the plans
+// folder; a file chosen there that is no whole plan (another text, a plan
+// cut short) is refused by name and the plans folder stays as it was.
+TEST_F(CuttingManagerWindow, TheChooserCopiesOnlyWholePlans)
+{
+    writePlan(QStringLiteral("whole.opt"), 7);
+    QFile whole(QDir(plans()).filePath(QStringLiteral("whole.opt")));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray plan = whole.readAll();
+    whole.close();
+    const QString elsewhere = folder.filePath(QStringLiteral("Export"));
+    QDir().mkpath(elsewhere);
+    ASSERT_TRUE(QFile::rename(whole.fileName(), QDir(elsewhere).filePath(QStringLiteral("whole.opt"))));
+    writePlan(QStringLiteral("kept.opt"), 5);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool copied;
+    } sources[] = {
+        {"notes.opt", "Notes for Monday\r\ncut the sashes first\r\n", false},
+        {"cut short.opt", plan.left(plan.size() * 2 / 3), false},
+        {"whole.opt", plan, true},
+    };
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    auto* copy = loader->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_NE(copy, nullptr);
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const QString source = QDir(elsewhere).filePath(QLatin1String(s.name));
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(s.bytes);
+        out.close();
+        const QStringList before = QDir(plans()).entryList(QDir::Files);
+        const qsizetype told = boxes().size();
+        dialogs.queueText(source);
+        click(copy);
+        const QStringList after = QDir(plans()).entryList(QDir::Files);
+        QStringList listed;
+        for (int i = 0; i < loader->fileList()->count(); ++i)
+            listed << loader->fileList()->item(i)->text();
+        EXPECT_EQ(listed, after);
+        if (s.copied) {
+            EXPECT_EQ(after, QStringList(before) << QStringLiteral("whole.opt"));
+            EXPECT_EQ(boxes().size(), told);
+        } else {
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(boxes().size(), told + 1);
+            EXPECT_TRUE(boxes().last().contains(QLatin1String(s.name))) << boxes().last().toStdString();
+        }
+    }
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {
