@@ -380,6 +380,36 @@ TEST_F(CuttingManagerWindow, TheChooserCopiesOnlyWholePlans)
     }
 }
 
+// A plan opened from the chooser leaves the keyboard in the cutting
+// manager's profile list, not in the text-to-words converter below: the
+// arrow keys choose the profile, and its bars are listed and drawn.
+TEST_F(CuttingManagerWindow, AnOpenedPlanGivesTheKeyboardToItsProfiles)
+{
+    writePlan(QStringLiteral("a.opt"), 5);
+    writePlan(QStringLiteral("b.opt"), 3);
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        loader->fileList()->setCurrentRow(row);
+        click(loader->openButton());
+        auto* cm = child<vx::production::CutingManager>("CutingManager");
+        ASSERT_NE(cm, nullptr);
+        ASSERT_EQ(cm->model().selectedProfile(), QStringLiteral("1234(9016) Frame"));
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard, cm->profileList()) << keyboard->objectName().toStdString();
+        QTest::keyClick(keyboard, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+        ASSERT_EQ(cm->barList()->count(), 1);
+        EXPECT_EQ(cm->model().drawState().label2, row == 1 ? QStringLiteral("N:2") : QString());
+    }
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {

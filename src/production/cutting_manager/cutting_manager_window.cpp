@@ -102,6 +102,9 @@ void CutingManager::openPlan(const QString& path, const QString& name)
     // A plan that did not load (logged) leaves the caption of the one shown.
     if (m_model->LoadProfList() || m_model->loadPending())
         m_model->setMyName(name);
+    // The plan is worked from its profiles: the keyboard goes there, not
+    // to the first box that takes typing (the text-to-words converter).
+    m_profiles->setFocus(Qt::OtherFocusReason);
 }
 
 void CutingManager::build()
