@@ -410,6 +410,55 @@ TEST_F(CuttingManagerWindow, AnOpenedPlanGivesTheKeyboardToItsProfiles)
     }
 }
 
+// The selected bar drawn to scale, one twip a millimetre from the pictures'
+// top left corner: the marked piece's bottom edge at 200 and its top edge
+// at 15 in red, the angles under the lengths in the text strip; a click on
+// the second piece marks it there.
+TEST_F(CuttingManagerWindow, TheSelectedBarIsDrawnWhereItsPicturesShowIt)
+{
+    writePlan(QStringLiteral("dovir.opt"), 3);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->model().DrawMode, 1);
+    auto* strip = cm->findChild<QLabel*>(QStringLiteral("Picture2"));
+    ASSERT_NE(strip, nullptr);
+    auto redIn = [](const QImage& image, int row) {
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, row);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                columns << x;
+        }
+        return columns;
+    };
+    const int bottom = 200 / 15, top = 15 / 15;
+    // piece 1: 1200 mm at 45/45, from 0 to 1200 twips below, 200 to 1000 above
+    QImage bar = cm->barPicture()->pixmap().toImage();
+    QList<int> below = redIn(bar, bottom), above = redIn(bar, top);
+    ASSERT_FALSE(below.isEmpty());
+    ASSERT_FALSE(above.isEmpty());
+    EXPECT_LE(below.first(), 1);
+    EXPECT_NEAR(below.last(), 1200 / 15, 2);
+    EXPECT_NEAR(above.first(), 200 / 15, 2);
+    EXPECT_NEAR(above.last(), 1000 / 15, 2);
+    // the marked piece's angles, in the strip's row at 450 twips
+    const QImage texts = strip->pixmap().toImage();
+    int inked = 0;
+    for (int y = 450 / 15; y < texts.height(); ++y)
+        for (int x = 0; x < 1200 / 15; ++x)
+            inked += texts.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+
+    // piece 2: 800 mm from 1205 twips
+    desktopClick(cm->barPicture(), QPoint((1205 + 400) / 15, bottom));
+    EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Bottom/0/0"));
+    bar = cm->barPicture()->pixmap().toImage();
+    below = redIn(bar, bottom);
+    ASSERT_FALSE(below.isEmpty());
+    EXPECT_NEAR(below.first(), 1205 / 15, 2);
+    EXPECT_NEAR(below.last(), 2005 / 15, 2);
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {

@@ -79,8 +79,10 @@ CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QSt
 {
     setObjectName(QLatin1String(kCutingManager));
     m_model = std::make_unique<CuttingManagerModel>(*m_host);
-    m_target1 = std::make_unique<vx::drawing::ImageTarget>(6500, 245, font());
-    m_target2 = std::make_unique<vx::drawing::ImageTarget>(6500, 630, font());
+    // The bar is drawn from the pictures' own top left corner, without the
+    // drawing window's margin.
+    m_target1 = std::make_unique<vx::drawing::ImageTarget>(6500, 245, font(), vx::ui::kTwipsPerPixel, 0);
+    m_target2 = std::make_unique<vx::drawing::ImageTarget>(6500, 630, font(), vx::ui::kTwipsPerPixel, 0);
     m_model->setTargets(m_target1.get(), m_target2.get());
     build();
     connect(m_model.get(), &CuttingManagerModel::changed, this, &CutingManager::refresh);
@@ -131,6 +133,7 @@ void CutingManager::build()
     m_profiles->setMinimumHeight(px(1425));
 
     m_picture2 = new QLabel(this);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_picture1 = new QLabel(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->installEventFilter(this);
