@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -457,6 +458,31 @@ TEST_F(CuttingManagerWindow, TheSelectedBarIsDrawnWhereItsPicturesShowIt)
     ASSERT_FALSE(below.isEmpty());
     EXPECT_NEAR(below.first(), 1205 / 15, 2);
     EXPECT_NEAR(below.last(), 2005 / 15, 2);
+}
+
+// A Dovir plan shows the link's boxes: no caption lies over another or over
+// a frame it does not belong to.
+TEST_F(CuttingManagerWindow, TheDovirBoxesCaptionsLieApart)
+{
+    writePlan(QStringLiteral("dovir.opt"), 3);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    auto rectOf = [cm](QWidget* w) { return QRect(w->mapTo(cm, QPoint(0, 0)), w->size()); };
+    QList<QLabel*> labels;
+    for (QLabel* l : cm->findChildren<QLabel*>())
+        if (l->isVisibleTo(cm) && !l->text().isEmpty())
+            labels << l;
+    const QList<QGroupBox*> frames = cm->findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 2);
+    for (QLabel* l : labels) {
+        SCOPED_TRACE(l->text().toStdString());
+        for (QLabel* other : labels)
+            if (other != l)
+                EXPECT_FALSE(rectOf(l).intersects(rectOf(other))) << "over " << other->text().toStdString();
+        for (QGroupBox* f : frames)
+            if (!f->isAncestorOf(l))
+                EXPECT_FALSE(rectOf(l).intersects(rectOf(f))) << "over the frame " << f->title().toStdString();
+    }
 }
 
 // Esc closes the cutting manager whichever of its controls has the keyboard.

@@ -198,10 +198,10 @@ void CutingManager::build()
         m_dovir[i] = new QLineEdit(frame);
         m_dovir[i]->setObjectName(QLatin1String(boxes[i].name));
         m_dovir[i]->setMaximumWidth(px(900));
-        auto* label = new QLabel(text(boxes[i].label), frame);
+        // The count box's caption stands in the counts' grid below.
         if (i < 8) {
             QGridLayout* grid = i < 4 ? codesGrid : timesGrid;
-            grid->addWidget(label, i % 4, 0);
+            grid->addWidget(new QLabel(text(boxes[i].label), frame), i % 4, 0);
             grid->addWidget(m_dovir[i], i % 4, 1);
         }
         // What is typed is the model's at once: a refresh between two
