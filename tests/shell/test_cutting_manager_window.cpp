@@ -458,6 +458,13 @@ TEST_F(CuttingManagerWindow, TheSelectedBarIsDrawnWhereItsPicturesShowIt)
     ASSERT_FALSE(below.isEmpty());
     EXPECT_NEAR(below.first(), 1205 / 15, 2);
     EXPECT_NEAR(below.last(), 2005 / 15, 2);
+
+    // a click on the bar in the list, chosen already, marks its first piece again
+    desktopClick(cm->barList()->viewport(), cm->barList()->visualItemRect(cm->barList()->item(0)).center());
+    EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Left/0/0"));
+    below = redIn(cm->barPicture()->pixmap().toImage(), bottom);
+    ASSERT_FALSE(below.isEmpty());
+    EXPECT_LE(below.first(), 1);
 }
 
 // A Dovir plan shows the link's boxes: no caption lies over another or over

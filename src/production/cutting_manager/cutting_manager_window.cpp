@@ -269,6 +269,13 @@ void CutingManager::build()
         if (!m_refreshing && row != m_model->barIndex() && !m_model->selectBar(row))
             refresh();
     });
+    // The mouse let go over a bar (List1's mouse up): its first piece is
+    // marked again, also on the bar chosen already. Queued: the redraw
+    // refills the list, which must not happen inside its own click.
+    connect(m_bars, &QListWidget::itemClicked, this, [this] {
+        if (!m_refreshing && m_model->DrawMode == 1)
+            m_model->selectBar(m_bars->currentRow());
+    }, Qt::QueuedConnection);
     connect(m_layout, &QPushButton::clicked, m_model.get(), &CuttingManagerModel::toggleDrawMode);
     connect(m_transmit, &QPushButton::clicked, this, [this] {
         fromControls();
