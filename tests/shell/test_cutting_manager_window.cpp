@@ -492,6 +492,52 @@ TEST_F(CuttingManagerWindow, TheDovirBoxesCaptionsLieApart)
     }
 }
 
+// The chooser open on an empty plans folder lists the plan the optimisation
+// saves; clicked in the list, it is the chooser's choice: Open opens it.
+TEST_F(CuttingManagerWindow, APlanSavedWhileTheChooserIsOpenCanBeChosenAndOpened)
+{
+    QDir().mkpath(plans());
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 0);
+    EXPECT_FALSE(loader->openButton()->isEnabled());
+
+    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+    program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+    settle();
+    QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+    ASSERT_NE(optima, nullptr);
+    auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
+    ASSERT_NE(profiles, nullptr);
+    for (int i = 0; i < profiles->count(); ++i)
+        profiles->item(i)->setCheckState(Qt::Checked);
+    settle();
+    click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+    dialogs.queueText(QDir(plans()).filePath(QStringLiteral("monday.opt")));
+    dialogs.queueCancel();
+    click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+    ASSERT_GE(loader->fileList()->count(), 1);
+
+    // the chooser brought up again by its menu item, then the plan clicked
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    ASSERT_EQ(child<vx::production::CutingManagerLoader>("CutingManagerLoader"), loader);
+    QListWidget* list = loader->fileList();
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(loader->openButton()->isEnabled());
+    click(loader->openButton());
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    EXPECT_TRUE(cm->windowTitle().contains(list->item(0)->text())) << cm->windowTitle().toStdString();
+    EXPECT_GT(cm->barList()->count(), 0);
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {

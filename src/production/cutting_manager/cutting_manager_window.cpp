@@ -488,7 +488,10 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
     m_printDoc->setToolTip(text(7));
     if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0)
         m_files->setToolTip(text(2));
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) { m_model->select(row); });
+    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_model->select(row);
+        showChoice();
+    });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });
     connect(m_copy, &QPushButton::clicked, this, [this] {
@@ -519,6 +522,13 @@ void CutingManagerLoader::showFiles()
     m_files->clear();
     m_files->addItems(m_model->files());
     m_files->setCurrentRow(m_model->selected());
+    showChoice();
+}
+
+void CutingManagerLoader::showChoice()
+{
+    // What acts on the chosen plan waits for a choice, also one made after
+    // the list was refilled without any.
     const bool any = m_model->selected() >= 0;
     m_open->setEnabled(any);
     m_delete->setEnabled(any);
