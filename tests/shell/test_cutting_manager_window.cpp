@@ -38,14 +38,47 @@ protected:
                 "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=" +
                 QByteArray::number(machineType) + "\r\n\"\r\n");
     }
-    // Optimization List on the plans folder, its first plan opened in the
-    // cutting manager; null when there was none to open.
-    vx::production::CutingManager* openFirstPlan()
+    // The bytes of a plan of the plans folder.
+    QByteArray planBytes(const QString& name) const
+    {
+        QFile f(QDir(plans()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Optimization List on the plans folder.
+    vx::production::CutingManagerLoader* openChooser()
     {
         setSetting(QStringLiteral("Optimizations Path"), plans());
         program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
         settle();
-        auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+        return child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    }
+    // The demo offer's bill cut in the optimisation window, opened by its
+    // menu with every profile chosen and Start clicked: ready to save.
+    void optimiseDemoOffer(QWidget** window)
+    {
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+        const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
+        settle();
+        using Status = vx::reports::GenReportResult::Status;
+        ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
+        program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+        settle();
+        QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+        ASSERT_NE(optima, nullptr);
+        auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_NE(profiles, nullptr);
+        ASSERT_GT(profiles->count(), 1);
+        for (int i = 0; i < profiles->count(); ++i)
+            profiles->item(i)->setCheckState(Qt::Checked);
+        settle();
+        click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+        *window = optima;
+    }
+    // Optimization List on the plans folder, its first plan opened in the
+    // cutting manager; null when there was none to open.
+    vx::production::CutingManager* openFirstPlan()
+    {
+        auto* loader = openChooser();
         if (!loader || loader->fileList()->count() == 0)
             return nullptr;
         loader->fileList()->setCurrentRow(0);
@@ -218,22 +251,8 @@ TEST_F(CuttingManagerWindow, ItsListsShowTheirTextsWhole)
 // text cut, before anything is clicked or resized.
 TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
 {
-    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
-    const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
-    settle();
-    using Status = vx::reports::GenReportResult::Status;
-    ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
-    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
-    settle();
-    QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
-    ASSERT_NE(optima, nullptr);
-    auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
-    ASSERT_NE(profiles, nullptr);
-    ASSERT_GT(profiles->count(), 1);
-    for (int i = 0; i < profiles->count(); ++i)
-        profiles->item(i)->setCheckState(Qt::Checked);
-    settle();
-    click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
     QDir().mkpath(plans());
     dialogs.queueText(QDir(plans()).filePath(QStringLiteral("demo.opt")));
     click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
@@ -272,10 +291,8 @@ TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
 TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
 {
     writePlan(QStringLiteral("a.opt"), 5);
-    QFile good(QDir(plans()).filePath(QStringLiteral("a.opt")));
-    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
-    const QByteArray plan = good.readAll();
-    good.close();
+    const QByteArray plan = planBytes(QStringLiteral("a.opt"));
+    ASSERT_FALSE(plan.isEmpty());
     const struct {
         const char* name;
         QByteArray bytes;
@@ -289,10 +306,7 @@ TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(f.bytes);
     }
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    auto* loader = openChooser();
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(loader->fileList()->count(), 4);
     loader->fileList()->setCurrentRow(0);
@@ -330,13 +344,11 @@ TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
 TEST_F(CuttingManagerWindow, TheChooserCopiesOnlyWholePlans)
 {
     writePlan(QStringLiteral("whole.opt"), 7);
-    QFile whole(QDir(plans()).filePath(QStringLiteral("whole.opt")));
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray plan = whole.readAll();
-    whole.close();
+    const QByteArray plan = planBytes(QStringLiteral("whole.opt"));
+    ASSERT_FALSE(plan.isEmpty());
+    ASSERT_TRUE(QFile::remove(QDir(plans()).filePath(QStringLiteral("whole.opt"))));
     const QString elsewhere = folder.filePath(QStringLiteral("Export"));
     QDir().mkpath(elsewhere);
-    ASSERT_TRUE(QFile::rename(whole.fileName(), QDir(elsewhere).filePath(QStringLiteral("whole.opt"))));
     writePlan(QStringLiteral("kept.opt"), 5);
     const struct {
         const char* name;
@@ -347,10 +359,7 @@ TEST_F(CuttingManagerWindow, TheChooserCopiesOnlyWholePlans)
         {"cut short.opt", plan.left(plan.size() * 2 / 3), false},
         {"whole.opt", plan, true},
     };
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    auto* loader = openChooser();
     ASSERT_NE(loader, nullptr);
     auto* copy = loader->findChild<QPushButton*>(QStringLiteral("Command1"));
     ASSERT_NE(copy, nullptr);
@@ -388,10 +397,7 @@ TEST_F(CuttingManagerWindow, AnOpenedPlanGivesTheKeyboardToItsProfiles)
 {
     writePlan(QStringLiteral("a.opt"), 5);
     writePlan(QStringLiteral("b.opt"), 3);
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    auto* loader = openChooser();
     ASSERT_NE(loader, nullptr);
     for (int row : {0, 1}) {
         SCOPED_TRACE(row);
@@ -497,27 +503,13 @@ TEST_F(CuttingManagerWindow, TheDovirBoxesCaptionsLieApart)
 TEST_F(CuttingManagerWindow, APlanSavedWhileTheChooserIsOpenCanBeChosenAndOpened)
 {
     QDir().mkpath(plans());
-    setSetting(QStringLiteral("Optimizations Path"), plans());
-    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
-    settle();
-    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    auto* loader = openChooser();
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(loader->fileList()->count(), 0);
     EXPECT_FALSE(loader->openButton()->isEnabled());
 
-    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
-    program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
-    settle();
-    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
-    settle();
-    QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
-    ASSERT_NE(optima, nullptr);
-    auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
-    ASSERT_NE(profiles, nullptr);
-    for (int i = 0; i < profiles->count(); ++i)
-        profiles->item(i)->setCheckState(Qt::Checked);
-    settle();
-    click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
     dialogs.queueText(QDir(plans()).filePath(QStringLiteral("monday.opt")));
     dialogs.queueCancel();
     click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
