@@ -147,7 +147,8 @@ std::vector<RecordingTarget::Primitive> RecordingTarget::of(Primitive::Kind kind
 
 // ---- raster ----
 
-RasterTarget::RasterTarget(const QFont& font, double twipsPerPixel) : m_tpp(twipsPerPixel), m_font(font)
+RasterTarget::RasterTarget(const QFont& font, double twipsPerPixel, double originTwips)
+    : m_tpp(twipsPerPixel), m_origin(originTwips), m_font(font)
 {
 }
 
@@ -199,8 +200,9 @@ void RasterTarget::setFontSize(double pt)
 
 // ---- image ----
 
-ImageTarget::ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel)
-    : RasterTarget(font, twipsPerPixel)
+ImageTarget::ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel,
+                         double originTwips)
+    : RasterTarget(font, twipsPerPixel, originTwips)
 {
     resizeRaster(widthTwips, heightTwips);
 }
@@ -323,8 +325,8 @@ void RasterTarget::line(double x1, double y1, double x2, double y2, Rgb colour)
     if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
         return;
     QPainter& p = painter();
-    const QPointF a((x1 + 200) / m_tpp, (y1 + 200) / m_tpp);
-    const QPointF b((x2 + 200) / m_tpp, (y2 + 200) / m_tpp);
+    const QPointF a((x1 + m_origin) / m_tpp, (y1 + m_origin) / m_tpp);
+    const QPointF b((x2 + m_origin) / m_tpp, (y2 + m_origin) / m_tpp);
     // Most lines of a construction run along an axis: as a rectangle of the
     // pen's width they are filled row by row, many times faster than the
     // stroker plots them (the same pixels).
@@ -375,7 +377,7 @@ void RasterTarget::arc(double cx, double cy, double r, double start, double end,
     if (span <= 0)
         span += 2 * std::numbers::pi;
     const double rp = r / m_tpp;
-    const QRectF box((cx + 200) / m_tpp - rp, (cy + 200) / m_tpp - rp, 2 * rp, 2 * rp);
+    const QRectF box((cx + m_origin) / m_tpp - rp, (cy + m_origin) / m_tpp - rp, 2 * rp, 2 * rp);
     QPainter& p = painter();
     usePen(colour);
     p.drawArc(box, int(std::lround(start * 180 / std::numbers::pi * 16)),
@@ -387,7 +389,7 @@ void RasterTarget::text(double x, double y, const QString& text, Rgb colour)
     QPainter& p = painter();
     m_penSet = false;
     p.setPen(windowsColor(colour));
-    p.drawText(QPointF((x + 200) / m_tpp, (y + 200) / m_tpp + metrics().ascent()), text);
+    p.drawText(QPointF((x + m_origin) / m_tpp, (y + m_origin) / m_tpp + metrics().ascent()), text);
 }
 
 const QFontMetricsF& RasterTarget::metrics() const

@@ -174,7 +174,11 @@ private:
 // Subclasses say where the pixels live.
 class RasterTarget : public DrawTarget {
 public:
-    RasterTarget(const QFont& font, double twipsPerPixel);
+    // originTwips: where surface point (0, 0) lies inside the raster's top
+    // left corner (the drawing window's 200-twip margin; 0 for a picture
+    // drawn from its corner).
+    RasterTarget(const QFont& font, double twipsPerPixel, double originTwips = kSurfaceOrigin);
+    static constexpr double kSurfaceOrigin = 200;
     ~RasterTarget() override;
 
     void clear() override;
@@ -209,6 +213,7 @@ private:
     const QFontMetricsF& metrics() const;
 
     double m_tpp;
+    double m_origin;
     QFont m_font;
     std::unique_ptr<QPainter> m_painter;
     int m_width = 1;
@@ -224,7 +229,8 @@ private:
 class ImageTarget : public RasterTarget {
 public:
     // Size in twips; twipsPerPixel fixes the pixel grid (15 = 96 dpi).
-    ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel = 15);
+    ImageTarget(double widthTwips, double heightTwips, const QFont& font, double twipsPerPixel = 15,
+                double originTwips = kSurfaceOrigin);
     ~ImageTarget() override;
 
     QSizeF size() const override { return m_sizeTwips; }

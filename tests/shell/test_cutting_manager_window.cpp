@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -37,14 +38,47 @@ protected:
                 "\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=" +
                 QByteArray::number(machineType) + "\r\n\"\r\n");
     }
-    // Optimization List on the plans folder, its first plan opened in the
-    // cutting manager; null when there was none to open.
-    vx::production::CutingManager* openFirstPlan()
+    // The bytes of a plan of the plans folder.
+    QByteArray planBytes(const QString& name) const
+    {
+        QFile f(QDir(plans()).filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Optimization List on the plans folder.
+    vx::production::CutingManagerLoader* openChooser()
     {
         setSetting(QStringLiteral("Optimizations Path"), plans());
         program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
         settle();
-        auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+        return child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    }
+    // The demo offer's bill cut in the optimisation window, opened by its
+    // menu with every profile chosen and Start clicked: ready to save.
+    void optimiseDemoOffer(QWidget** window)
+    {
+        ASSERT_TRUE(importCommands(threeModuleOffer(41)));
+        const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
+        settle();
+        using Status = vx::reports::GenReportResult::Status;
+        ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
+        program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+        settle();
+        QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+        ASSERT_NE(optima, nullptr);
+        auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
+        ASSERT_NE(profiles, nullptr);
+        ASSERT_GT(profiles->count(), 1);
+        for (int i = 0; i < profiles->count(); ++i)
+            profiles->item(i)->setCheckState(Qt::Checked);
+        settle();
+        click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+        *window = optima;
+    }
+    // Optimization List on the plans folder, its first plan opened in the
+    // cutting manager; null when there was none to open.
+    vx::production::CutingManager* openFirstPlan()
+    {
+        auto* loader = openChooser();
         if (!loader || loader->fileList()->count() == 0)
             return nullptr;
         loader->fileList()->setCurrentRow(0);
@@ -217,22 +251,8 @@ TEST_F(CuttingManagerWindow, ItsListsShowTheirTextsWhole)
 // text cut, before anything is clicked or resized.
 TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
 {
-    ASSERT_TRUE(importCommands(threeModuleOffer(41)));
-    const auto bill = program->reportRun().Gen_Report(QStringLiteral("41"), 2, 0, -1, 0, {}, {});
-    settle();
-    using Status = vx::reports::GenReportResult::Status;
-    ASSERT_TRUE(bill.status == Status::Completed || bill.status == Status::Incomplete) << bill.reason.toStdString();
-    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
-    settle();
-    QWidget* optima = program->childWindow(QStringLiteral("Optima_l_Form"));
-    ASSERT_NE(optima, nullptr);
-    auto* profiles = optima->findChild<QListWidget*>(QStringLiteral("List1"));
-    ASSERT_NE(profiles, nullptr);
-    ASSERT_GT(profiles->count(), 1);
-    for (int i = 0; i < profiles->count(); ++i)
-        profiles->item(i)->setCheckState(Qt::Checked);
-    settle();
-    click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
     QDir().mkpath(plans());
     dialogs.queueText(QDir(plans()).filePath(QStringLiteral("demo.opt")));
     click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
@@ -262,6 +282,252 @@ TEST_F(CuttingManagerWindow, ADemoPlanOpensWhole)
     for (const std::string& f : faults)
         all += f + '\n';
     EXPECT_EQ(all, "");
+}
+
+// A file that is no whole plan (another kind of text, or a plan cut short
+// in its last bar or before its machine line) is refused by name when it is
+// opened or printed from the chooser: the cutting manager keeps the plan it
+// showed, with its bar, and no document is made of what is left.
+TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
+{
+    writePlan(QStringLiteral("a.opt"), 5);
+    const QByteArray plan = planBytes(QStringLiteral("a.opt"));
+    ASSERT_FALSE(plan.isEmpty());
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"b cut in its last bar.opt", plan.left(plan.indexOf("900mm/90/") + 6)},
+        {"c cut before its machine.opt", plan.left(plan.indexOf("MachineType="))},
+        {"d other text.opt", "id;name\r\nVF7001;Frame;70\r\nstat\r\nrests\r\n0\r\n\r\n"},
+    };
+    for (const auto& f : files) {
+        QFile out(QDir(plans()).filePath(QLatin1String(f.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(f.bytes);
+    }
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 4);
+    loader->fileList()->setCurrentRow(0);
+    click(loader->openButton());
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    const QString shown = cm->windowTitle();
+    ASSERT_EQ(shown, QStringLiteral("Cutting manager (a.opt) > SCHUCO PDG - CUT"));
+    click(cm->profileList()->viewport(), cm->profileList()->visualItemRect(cm->profileList()->item(1)).center());
+    ASSERT_EQ(cm->barList()->count(), 1);
+    ASSERT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+    for (int row = 1; row < 4; ++row) {
+        const QString name = loader->fileList()->item(row)->text();
+        SCOPED_TRACE(name.toStdString());
+        loader->fileList()->setCurrentRow(row);
+        const qsizetype before = logged().size();
+        click(loader->openButton());
+        EXPECT_EQ(cm->windowTitle(), shown);
+        EXPECT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+        EXPECT_EQ(cm->barList()->count(), 1);
+        EXPECT_TRUE(cm->transmitButton()->isEnabled());
+        const qsizetype opened = opener.opened.size();
+        click(loader->findChild<QPushButton*>(QStringLiteral("Com_Print_Wo")));
+        EXPECT_EQ(opener.opened.size(), opened);
+        const QStringList lines = loggedSince(before);
+        ASSERT_EQ(lines.size(), 2) << lines.join(u'\n').toStdString();
+        for (const QString& line : lines)
+            EXPECT_TRUE(line.contains(name)) << line.toStdString();
+    }
+}
+
+// The chooser's copy button takes a plan from another folder into the plans
+// folder; a file chosen there that is no whole plan (another text, a plan
+// cut short) is refused by name and the plans folder stays as it was.
+TEST_F(CuttingManagerWindow, TheChooserCopiesOnlyWholePlans)
+{
+    writePlan(QStringLiteral("whole.opt"), 7);
+    const QByteArray plan = planBytes(QStringLiteral("whole.opt"));
+    ASSERT_FALSE(plan.isEmpty());
+    ASSERT_TRUE(QFile::remove(QDir(plans()).filePath(QStringLiteral("whole.opt"))));
+    const QString elsewhere = folder.filePath(QStringLiteral("Export"));
+    QDir().mkpath(elsewhere);
+    writePlan(QStringLiteral("kept.opt"), 5);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        bool copied;
+    } sources[] = {
+        {"notes.opt", "Notes for Monday\r\ncut the sashes first\r\n", false},
+        {"cut short.opt", plan.left(plan.size() * 2 / 3), false},
+        {"whole.opt", plan, true},
+    };
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    auto* copy = loader->findChild<QPushButton*>(QStringLiteral("Command1"));
+    ASSERT_NE(copy, nullptr);
+    for (const auto& s : sources) {
+        SCOPED_TRACE(s.name);
+        const QString source = QDir(elsewhere).filePath(QLatin1String(s.name));
+        QFile out(source);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(s.bytes);
+        out.close();
+        const QStringList before = QDir(plans()).entryList(QDir::Files);
+        const qsizetype told = boxes().size();
+        dialogs.queueText(source);
+        click(copy);
+        const QStringList after = QDir(plans()).entryList(QDir::Files);
+        QStringList listed;
+        for (int i = 0; i < loader->fileList()->count(); ++i)
+            listed << loader->fileList()->item(i)->text();
+        EXPECT_EQ(listed, after);
+        if (s.copied) {
+            EXPECT_EQ(after, QStringList(before) << QStringLiteral("whole.opt"));
+            EXPECT_EQ(boxes().size(), told);
+        } else {
+            EXPECT_EQ(after, before);
+            ASSERT_EQ(boxes().size(), told + 1);
+            EXPECT_TRUE(boxes().last().contains(QLatin1String(s.name))) << boxes().last().toStdString();
+        }
+    }
+}
+
+// A plan opened from the chooser leaves the keyboard in the cutting
+// manager's profile list, not in the text-to-words converter below: the
+// arrow keys choose the profile, and its bars are listed and drawn.
+TEST_F(CuttingManagerWindow, AnOpenedPlanGivesTheKeyboardToItsProfiles)
+{
+    writePlan(QStringLiteral("a.opt"), 5);
+    writePlan(QStringLiteral("b.opt"), 3);
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    for (int row : {0, 1}) {
+        SCOPED_TRACE(row);
+        loader->fileList()->setCurrentRow(row);
+        click(loader->openButton());
+        auto* cm = child<vx::production::CutingManager>("CutingManager");
+        ASSERT_NE(cm, nullptr);
+        ASSERT_EQ(cm->model().selectedProfile(), QStringLiteral("1234(9016) Frame"));
+        QWidget* keyboard = QApplication::focusWidget();
+        ASSERT_NE(keyboard, nullptr);
+        EXPECT_EQ(keyboard, cm->profileList()) << keyboard->objectName().toStdString();
+        QTest::keyClick(keyboard, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(cm->model().selectedProfile(), QStringLiteral("5678(9016)"));
+        ASSERT_EQ(cm->barList()->count(), 1);
+        EXPECT_EQ(cm->model().drawState().label2, row == 1 ? QStringLiteral("N:2") : QString());
+    }
+}
+
+// The selected bar drawn to scale, one twip a millimetre from the pictures'
+// top left corner: the marked piece's bottom edge at 200 and its top edge
+// at 15 in red, the angles under the lengths in the text strip; a click on
+// the second piece marks it there.
+TEST_F(CuttingManagerWindow, TheSelectedBarIsDrawnWhereItsPicturesShowIt)
+{
+    writePlan(QStringLiteral("dovir.opt"), 3);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->model().DrawMode, 1);
+    auto* strip = cm->findChild<QLabel*>(QStringLiteral("Picture2"));
+    ASSERT_NE(strip, nullptr);
+    auto redIn = [](const QImage& image, int row) {
+        QList<int> columns;
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, row);
+            if (c.red() > 200 && c.green() < 60 && c.blue() < 60)
+                columns << x;
+        }
+        return columns;
+    };
+    const int bottom = 200 / 15, top = 15 / 15;
+    // piece 1: 1200 mm at 45/45, from 0 to 1200 twips below, 200 to 1000 above
+    QImage bar = cm->barPicture()->pixmap().toImage();
+    QList<int> below = redIn(bar, bottom), above = redIn(bar, top);
+    ASSERT_FALSE(below.isEmpty());
+    ASSERT_FALSE(above.isEmpty());
+    EXPECT_LE(below.first(), 1);
+    EXPECT_NEAR(below.last(), 1200 / 15, 2);
+    EXPECT_NEAR(above.first(), 200 / 15, 2);
+    EXPECT_NEAR(above.last(), 1000 / 15, 2);
+    // the marked piece's angles, in the strip's row at 450 twips
+    const QImage texts = strip->pixmap().toImage();
+    int inked = 0;
+    for (int y = 450 / 15; y < texts.height(); ++y)
+        for (int x = 0; x < 1200 / 15; ++x)
+            inked += texts.pixelColor(x, y).lightness() < 128 ? 1 : 0;
+    EXPECT_GT(inked, 0);
+
+    // piece 2: 800 mm from 1205 twips
+    desktopClick(cm->barPicture(), QPoint((1205 + 400) / 15, bottom));
+    EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Bottom/0/0"));
+    bar = cm->barPicture()->pixmap().toImage();
+    below = redIn(bar, bottom);
+    ASSERT_FALSE(below.isEmpty());
+    EXPECT_NEAR(below.first(), 1205 / 15, 2);
+    EXPECT_NEAR(below.last(), 2005 / 15, 2);
+
+    // a click on the bar in the list, chosen already, marks its first piece again
+    desktopClick(cm->barList()->viewport(), cm->barList()->visualItemRect(cm->barList()->item(0)).center());
+    EXPECT_EQ(cm->model().drawState().text3, QStringLiteral("12/345/17/Left/0/0"));
+    below = redIn(cm->barPicture()->pixmap().toImage(), bottom);
+    ASSERT_FALSE(below.isEmpty());
+    EXPECT_LE(below.first(), 1);
+}
+
+// A Dovir plan shows the link's boxes: no caption lies over another or over
+// a frame it does not belong to.
+TEST_F(CuttingManagerWindow, TheDovirBoxesCaptionsLieApart)
+{
+    writePlan(QStringLiteral("dovir.opt"), 3);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    auto rectOf = [cm](QWidget* w) { return QRect(w->mapTo(cm, QPoint(0, 0)), w->size()); };
+    QList<QLabel*> labels;
+    for (QLabel* l : cm->findChildren<QLabel*>())
+        if (l->isVisibleTo(cm) && !l->text().isEmpty())
+            labels << l;
+    const QList<QGroupBox*> frames = cm->findChildren<QGroupBox*>();
+    ASSERT_EQ(frames.size(), 2);
+    for (QLabel* l : labels) {
+        SCOPED_TRACE(l->text().toStdString());
+        for (QLabel* other : labels)
+            if (other != l)
+                EXPECT_FALSE(rectOf(l).intersects(rectOf(other))) << "over " << other->text().toStdString();
+        for (QGroupBox* f : frames)
+            if (!f->isAncestorOf(l))
+                EXPECT_FALSE(rectOf(l).intersects(rectOf(f))) << "over the frame " << f->title().toStdString();
+    }
+}
+
+// The chooser open on an empty plans folder lists the plan the optimisation
+// saves; clicked in the list, it is the chooser's choice: Open opens it.
+TEST_F(CuttingManagerWindow, APlanSavedWhileTheChooserIsOpenCanBeChosenAndOpened)
+{
+    QDir().mkpath(plans());
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 0);
+    EXPECT_FALSE(loader->openButton()->isEnabled());
+
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
+    dialogs.queueText(QDir(plans()).filePath(QStringLiteral("monday.opt")));
+    dialogs.queueCancel();
+    click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+    ASSERT_GE(loader->fileList()->count(), 1);
+
+    // the chooser brought up again by its menu item, then the plan clicked
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    ASSERT_EQ(child<vx::production::CutingManagerLoader>("CutingManagerLoader"), loader);
+    QListWidget* list = loader->fileList();
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(list->currentRow(), 0);
+    EXPECT_TRUE(loader->openButton()->isEnabled());
+    click(loader->openButton());
+    auto* cm = child<vx::production::CutingManager>("CutingManager");
+    ASSERT_NE(cm, nullptr);
+    EXPECT_TRUE(cm->windowTitle().contains(list->item(0)->text())) << cm->windowTitle().toStdString();
+    EXPECT_GT(cm->barList()->count(), 0);
 }
 
 // Esc closes the cutting manager whichever of its controls has the keyboard.

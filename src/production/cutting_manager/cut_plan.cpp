@@ -79,6 +79,21 @@ std::optional<QStringList> readPlanLines(const QString& path, const QString& cod
             l.chop(1);
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    // A plan is written as one quoted text: without its opening quote the
+    // file is no plan, without its closing line it was cut short, and what
+    // is left of it (a bar cut in the middle, no machine line) must not
+    // reach a saw, a label or the plan document.
+    if (lines.isEmpty() || !lines.first().startsWith(u'"')) {
+        if (error)
+            *error = QStringLiteral("%1 is no cutting plan: it does not begin with the plan's opening quote")
+                         .arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    if (lines.size() < 2 || lines.last() != QLatin1String("\"")) {
+        if (error)
+            *error = QStringLiteral("plan %1 is cut short: its closing line is missing").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
     return lines;
 }
 

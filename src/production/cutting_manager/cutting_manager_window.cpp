@@ -79,8 +79,10 @@ CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QSt
 {
     setObjectName(QLatin1String(kCutingManager));
     m_model = std::make_unique<CuttingManagerModel>(*m_host);
-    m_target1 = std::make_unique<vx::drawing::ImageTarget>(6500, 245, font());
-    m_target2 = std::make_unique<vx::drawing::ImageTarget>(6500, 630, font());
+    // The bar is drawn from the pictures' own top left corner, without the
+    // drawing window's margin.
+    m_target1 = std::make_unique<vx::drawing::ImageTarget>(6500, 245, font(), vx::ui::kTwipsPerPixel, 0);
+    m_target2 = std::make_unique<vx::drawing::ImageTarget>(6500, 630, font(), vx::ui::kTwipsPerPixel, 0);
     m_model->setTargets(m_target1.get(), m_target2.get());
     build();
     connect(m_model.get(), &CuttingManagerModel::changed, this, &CutingManager::refresh);
@@ -102,6 +104,9 @@ void CutingManager::openPlan(const QString& path, const QString& name)
     // A plan that did not load (logged) leaves the caption of the one shown.
     if (m_model->LoadProfList() || m_model->loadPending())
         m_model->setMyName(name);
+    // The plan is worked from its profiles: the keyboard goes there, not
+    // to the first box that takes typing (the text-to-words converter).
+    m_profiles->setFocus(Qt::OtherFocusReason);
 }
 
 void CutingManager::build()
@@ -128,6 +133,7 @@ void CutingManager::build()
     m_profiles->setMinimumHeight(px(1425));
 
     m_picture2 = new QLabel(this);
+    m_picture2->setObjectName(QStringLiteral("Picture2"));
     m_picture1 = new QLabel(this);
     m_picture1->setObjectName(QStringLiteral("Picture1"));
     m_picture1->installEventFilter(this);
@@ -192,10 +198,10 @@ void CutingManager::build()
         m_dovir[i] = new QLineEdit(frame);
         m_dovir[i]->setObjectName(QLatin1String(boxes[i].name));
         m_dovir[i]->setMaximumWidth(px(900));
-        auto* label = new QLabel(text(boxes[i].label), frame);
+        // The count box's caption stands in the counts' grid below.
         if (i < 8) {
             QGridLayout* grid = i < 4 ? codesGrid : timesGrid;
-            grid->addWidget(label, i % 4, 0);
+            grid->addWidget(new QLabel(text(boxes[i].label), frame), i % 4, 0);
             grid->addWidget(m_dovir[i], i % 4, 1);
         }
         // What is typed is the model's at once: a refresh between two
@@ -263,6 +269,13 @@ void CutingManager::build()
         if (!m_refreshing && row != m_model->barIndex() && !m_model->selectBar(row))
             refresh();
     });
+    // The mouse let go over a bar (List1's mouse up): its first piece is
+    // marked again, also on the bar chosen already. Queued: the redraw
+    // refills the list, which must not happen inside its own click.
+    connect(m_bars, &QListWidget::itemClicked, this, [this] {
+        if (!m_refreshing && m_model->DrawMode == 1)
+            m_model->selectBar(m_bars->currentRow());
+    }, Qt::QueuedConnection);
     connect(m_layout, &QPushButton::clicked, m_model.get(), &CuttingManagerModel::toggleDrawMode);
     connect(m_transmit, &QPushButton::clicked, this, [this] {
         fromControls();
@@ -475,7 +488,10 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
     m_printDoc->setToolTip(text(7));
     if (m_host->GetStatusSetting(QStringLiteral("Show tooltips"), 1).toInt() != 0)
         m_files->setToolTip(text(2));
-    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) { m_model->select(row); });
+    connect(m_files, &QListWidget::currentRowChanged, this, [this](int row) {
+        m_model->select(row);
+        showChoice();
+    });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });
     connect(m_copy, &QPushButton::clicked, this, [this] {
@@ -506,6 +522,13 @@ void CutingManagerLoader::showFiles()
     m_files->clear();
     m_files->addItems(m_model->files());
     m_files->setCurrentRow(m_model->selected());
+    showChoice();
+}
+
+void CutingManagerLoader::showChoice()
+{
+    // What acts on the chosen plan waits for a choice, also one made after
+    // the list was refilled without any.
     const bool any = m_model->selected() >= 0;
     m_open->setEnabled(any);
     m_delete->setEnabled(any);

@@ -128,6 +128,8 @@ public Q_SLOTS:
 
 private:
     void showFiles();
+    // The buttons that act on the chosen plan, enabled while there is one.
+    void showChoice();
 
     std::unique_ptr<CuttingManagerHost> m_host;
     std::unique_ptr<PlanChooserModel> m_model;

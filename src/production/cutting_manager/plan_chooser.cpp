@@ -3,6 +3,7 @@
 #include "production/cutting_manager/print/cutting_plan_document.h"
 
 #include "common/val_num.h"
+#include "production/cutting_manager/cut_plan.h"
 #include "production/cutting_manager/cutting_manager_host.h"
 #include "platform/files/atomic_file.h"
 #include "platform/ui/dialogs.h"
@@ -90,6 +91,13 @@ bool PlanChooserModel::Command1_Click()
     if (!QFileInfo(source).isFile()) {
         error(QStringLiteral("The plan was not copied"),
               QStringLiteral("the file %1 was not found").arg(QDir::toNativeSeparators(source)));
+        return false;
+    }
+    // Only a whole plan goes into the plans folder: another file named
+    // ".opt" would be listed there as one.
+    QString notPlan;
+    if (!loadCutPlan(source, m_host.codePage(), &notPlan)) {
+        error(QStringLiteral("The plan was not copied"), notPlan);
         return false;
     }
     const QString target = QDir(m_folder).filePath(QFileInfo(source).fileName());

@@ -96,7 +96,10 @@ TEST_F(ChooserTest, CopyAsksBeforeReplacing)
     chooser->Form_Load();
     const QString outside = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
     QDir().mkpath(outside);
-    touch(QDir(outside).filePath(QStringLiteral("x.opt")), "new");
+    PlanText fresh;
+    fresh.title = QStringLiteral("new");
+    const QByteArray newPlan = fresh.text().toLatin1();
+    touch(QDir(outside).filePath(QStringLiteral("x.opt")), newPlan);
     touch(QDir(plans).filePath(QStringLiteral("x.opt")), "old");
 
     host.scripted.queueCancel();  // the open dialog cancelled
@@ -117,7 +120,7 @@ TEST_F(ChooserTest, CopyAsksBeforeReplacing)
     host.scripted.queueText(QDir(outside).filePath(QStringLiteral("x.opt")));
     host.scripted.queueMsgBox(vx::ui::vbYes);
     EXPECT_TRUE(chooser->Command1_Click());
-    EXPECT_EQ(fileBytes(QStringLiteral("Optimizations/x.opt")), QByteArray("new"));
+    EXPECT_EQ(fileBytes(QStringLiteral("Optimizations/x.opt")), newPlan);
     EXPECT_EQ(chooser->files(), QStringList{QStringLiteral("x.opt")});
 }
 
@@ -130,7 +133,9 @@ TEST_F(ChooserTest, ACopyOntoAFullDiskKeepsTheOldPlanAndSaysSo)
         GTEST_SKIP() << "no small disk to fill: " << disk.why().toStdString();
     const QString outside = QDir(dir.path()).filePath(QStringLiteral("elsewhere"));
     QDir().mkpath(outside);
-    touch(QDir(outside).filePath(QStringLiteral("x.opt")), QByteArray(20000, 'n'));
+    PlanText big;
+    big.title = QString(20000, u'n');
+    touch(QDir(outside).filePath(QStringLiteral("x.opt")), big.text().toLatin1());
     touch(QDir(plans).filePath(QStringLiteral("x.opt")), "old");
     chooser->Form_Load();
     ASSERT_TRUE(disk.leaveFree(0));

@@ -305,7 +305,7 @@ TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
     {
         QFile f(fewLines);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("\"title\r\nP(1);\r\n");
+        f.write("\"title\r\nP(1);\r\n\"\r\n");
     }
     struct Case {
         const char* name;
@@ -313,7 +313,7 @@ TEST_F(JobWriters, BadPlansAreLoggedAndWriteNothing)
         const char* says;
     } cases[] = {
         {"missing", planPath(QStringLiteral("none.opt")), "cannot be read"},
-        {"under five lines", fewLines, "2 lines"},
+        {"under five lines", fewLines, "3 lines"},
         {"a short bar line", shortBarPlan, "line 6: 2 bar fields, 3 needed"},
     };
     for (const Case& c : cases) {
