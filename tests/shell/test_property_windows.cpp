@@ -166,6 +166,40 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
 
 // A value typed into the tree is stored by OK only: Esc asks before it
 // drops it, and Yes stores it.
+// The beam's list box takes its look at every node click: the outline
+// read-only, flat and tall; the accessory and operation lists editable, 3-D
+// and of their own height, also right after the outline.
+TEST_F(PropertyWindows, BeamWindowsListBoxTakesItsLookAtEveryNodeClick)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(611.5, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr);
+    w->TreeView2->expandAll();
+    settle();
+    using vx::properties::PropertyForm;
+    struct Look {
+        const char* node;
+        bool readOnly;
+        int heightTwips;
+        const char* background;
+    };
+    const Look looks[] = {
+        {"A3", true, 3090, "#AEB5BB"}, {"C2", false, 1545, "#B6C9C2"}, {"A3", true, 3090, "#AEB5BB"},
+        {"C1", false, 1545, "#B6C9C2"}, {"A3", true, 3090, "#AEB5BB"},
+    };
+    for (const Look& l : looks) {
+        clickNode(w, l.node);
+        ASSERT_TRUE(w->TxtCorVal->isVisible()) << l.node;
+        EXPECT_EQ(w->TxtCorVal->isReadOnly(), l.readOnly) << l.node;
+        EXPECT_EQ(w->TxtCorVal->height(), PropertyForm::px(l.heightTwips)) << l.node;
+        EXPECT_EQ(w->TxtCorVal->frameShadow(), l.readOnly ? QFrame::Plain : QFrame::Sunken) << l.node;
+        EXPECT_TRUE(w->TxtCorVal->styleSheet().contains(QLatin1String(l.background))) << l.node;
+        EXPECT_EQ(w->TxtCorVal2->isVisible(), QLatin1String(l.node) == QLatin1String("C1")) << l.node;
+    }
+}
+
 TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
 {
     frameWithMullion();
