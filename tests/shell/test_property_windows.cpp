@@ -200,6 +200,73 @@ TEST_F(PropertyWindows, BeamWindowsListBoxTakesItsLookAtEveryNodeClick)
     }
 }
 
+// The frame's cut-dimension list shows the element as stored: an edit not
+// yet saved leaves it, OK shows it again rebuilt, and so does coming back
+// to the window after another window moved the wing.
+TEST_F(PropertyWindows, FrameWindowsCutListShowsTheStoredElementAgainAfterARebuild)
+{
+    // The demo standard's frame, with its overlap among the settings.
+    ASSERT_NO_FATAL_FAILURE(newModule("1273", "1437"));
+    click(palette()->button(vx::drawing::FRAME));
+    clickAt(600, 700);
+    click(palette()->box(vx::drawing::BoxV_Beam));
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);
+    use(vx::drawing::WINDOW, 300, 700);
+    use(vx::drawing::WINDOW, 900, 700);
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(10, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "A3");
+    ASSERT_TRUE(w->TextAddAcc->isVisible());
+    const QString stored = w->TextAddAcc->toPlainText();
+    ASSERT_EQ(stored.count(u'\n'), 4) << stored.toStdString();
+
+    clickNode(w, "VarE5D1");
+    type(w->TxtCorValSm, QStringLiteral("15"));
+    clickNode(w, "A3");
+    EXPECT_EQ(w->TextAddAcc->toPlainText(), stored) << "an edit not saved is not in the list";
+    click(w->OK_Command);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_TRUE(w->TextAddAcc->isVisible()) << "OK places the list again";
+    EXPECT_NE(w->TextAddAcc->toPlainText(), stored) << "the list shows the overlap saved";
+    EXPECT_EQ(w->TextAddAcc->toPlainText().count(u'\n'), 4) << w->TextAddAcc->toPlainText().toStdString();
+
+    // The wing's window shows its list; the mullion moved in the beam
+    // window; back in the frame window the list shows the wing as it is now.
+    const vx::model::Construction& c = session().construction();
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : c.rows)
+        if (row.isWing() && !wing)
+            wing = rowId;
+    clickAt(c.at(wing).Real_x_up + 20, 700, Qt::RightButton);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wing);
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "A3");
+    const QString before = w->TextAddAcc->toPlainText();
+    clickAt(611.5, 300, Qt::RightButton);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    beam->showMessage = [&](const QString& m) { messages.append(m); };
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("633,5"));
+    click(beam->OK_Command);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    program->window().mdiArea()->setActiveSubWindow(frame);
+    settle();
+    EXPECT_TRUE(w->TextAddAcc->isVisible());
+    EXPECT_NE(w->TextAddAcc->toPlainText(), before);
+    EXPECT_EQ(w->TextAddAcc->toPlainText().count(u'\n'), 4) << w->TextAddAcc->toPlainText().toStdString();
+}
+
 TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
 {
     frameWithMullion();
