@@ -164,8 +164,6 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
 }
 
-// A value typed into the tree is stored by OK only: Esc asks before it
-// drops it, and Yes stores it.
 // The beam's list box takes its look at every node click: the outline
 // read-only, flat and tall; the accessory and operation lists editable, 3-D
 // and of their own height, also right after the outline.
@@ -267,6 +265,8 @@ TEST_F(PropertyWindows, FrameWindowsCutListShowsTheStoredElementAgainAfterARebui
     EXPECT_EQ(w->TextAddAcc->toPlainText().count(u'\n'), 4) << w->TextAddAcc->toPlainText().toStdString();
 }
 
+// A value typed into the tree is stored by OK only: Esc asks before it
+// drops it, and Yes stores it.
 TEST_F(PropertyWindows, EscAsksBeforeDroppingATypedValue)
 {
     frameWithMullion();
