@@ -25,7 +25,7 @@ Propertis_Beam_form::Propertis_Beam_form(BeamProperties& model, QWidget* parent)
     watchRightButton();
     Image1 = pictureBox(this, {3690, 315, 1200, 2250});  // the beam's values have no picture
     TxtCorVal = new QPlainTextEdit(this);
-    TxtCorVal->setGeometry(px(2985), px(15), px(3500), px(1590));
+    TxtCorVal->setGeometry(px(2985), px(15), px(3500), px(1545));
     TxtCorVal2 = new QPlainTextEdit(this);
     TxtCorVal2->setGeometry(px(3000), px(1845), px(3500), px(1275));
     TxtCorValSm = new QLineEdit(this);
@@ -110,9 +110,13 @@ void Propertis_Beam_form::place()
     LabelAddAccessories->setVisible(p.kind == EditorKind::TwoLists);
     TxtCorValSm->setVisible(p.kind == EditorKind::OneLine);
     Combo2->setVisible(p.kind == EditorKind::Switch);
-    TxtCorVal->setReadOnly(p.kind == EditorKind::ReadOnlyList);
-    TxtCorVal->setStyleSheet(QString::fromLatin1(p.kind == EditorKind::ReadOnlyList ? kReadOnly : kEditable));
-    TxtCorVal->setFixedHeight(px(p.kind == EditorKind::TwoLists ? 1590 : 2835));
+    // The outline's read-only look is flat and tall; any other click gives
+    // the box back its editable 3-D look and height.
+    const bool readOnly = p.kind == EditorKind::ReadOnlyList;
+    TxtCorVal->setReadOnly(readOnly);
+    TxtCorVal->setStyleSheet(QString::fromLatin1(readOnly ? kReadOnly : kEditable));
+    TxtCorVal->setFrameShadow(readOnly ? QFrame::Plain : QFrame::Sunken);
+    TxtCorVal->setFixedHeight(px(readOnly ? 3090 : 1545));
     switch (p.kind) {
     case EditorKind::OneLine:
         showOneLine(TxtCorValSm, p.text1);

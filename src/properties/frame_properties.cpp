@@ -279,8 +279,6 @@ int FrameProperties::build(const Element& row)
     const QString kind =
         row.subtyp >= 0 && row.subtyp <= 7 ? lang(kindText[row.subtyp], QString()) : QString();
     Last_Selected_Frame_Type = row.subtyp;
-    // Only the nodes built so far are selected again.
-    const int again = memory.restore(tree);
 
     LoadedCornerCode = QString::number(row.corner[model::UpLeft].corner_typ) +
                        QString::number(row.corner[model::DownLeft].corner_typ) +
@@ -329,7 +327,8 @@ int FrameProperties::build(const Element& row)
     tree.add(QStringLiteral("C2"),
              lang(69) + (blank(row.MachineOperations) ? QStringLiteral(" ") : QStringLiteral("... ")),
              row.MachineOperations);
-    return again;
+    // The node clicked last, wherever it lies in the tree, is selected again.
+    return memory.restore(tree);
 }
 
 const Placement& FrameProperties::TreeView2_NodeClick(int index)

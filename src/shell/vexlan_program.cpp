@@ -1790,6 +1790,7 @@ void VexlanProgram::wireCommands()
     });
     w.setMenuCommand(QStringLiteral("mnuAdminRestore"), [this, &st] {
         auto endProgram = [this] {
+            closeConfigTableWindows();
             d->shutdown->MDIForm_Unload();
             endProcess();
         };
@@ -2537,9 +2538,17 @@ bool VexlanProgram::exitProgram(bool throughWindowSystem)
             d->workbench->SaveDrawPosition();
     }
     d->panel->unload();
+    closeConfigTableWindows();
     d->shutdown->MDIForm_Unload();
     endProcess();
     return true;
+}
+
+void VexlanProgram::closeConfigTableWindows()
+{
+    for (const char* name : {"Adm_Standart_price_form", "Adm_money_Form", "Table_AddCosts"})
+        if (const QPointer<QMdiSubWindow> sub = d->children.value(QLatin1String(name)))
+            sub->close();
 }
 
 bool VexlanProgram::infoFormLoaded() const

@@ -190,6 +190,9 @@ private:
     void showChild(const QString& name, const std::function<QWidget*()>& make, Qt::WindowFlags flags,
                    bool focus = true);
     CatalogueImportHost& catalogueImport();
+    // The windows over Config.mdb tables closed as their own close does,
+    // before the program ends: what they marked for deletion goes.
+    void closeConfigTableWindows();
     void endProcess();
     void setBusy(bool busy);
     bool infoFormLoaded() const;

@@ -428,10 +428,11 @@ TEST_F(FrameWindow, EditorsPlacedByNode)
     EXPECT_EQ(w.tree.selectedKey(), QStringLiteral("VarE3D1"));
     EXPECT_EQ(w.placement.text1, QStringLiteral("7"));
     EXPECT_FALSE(w.flag.IsChanged);
-    // Nodes after the settings are not selected again.
+    // So does a node after the settings, the last one included.
     clickNodeKey(w, "C2");
     ASSERT_TRUE(w.Load_Variables());
-    EXPECT_EQ(w.tree.selected(), 0);
+    EXPECT_EQ(w.tree.selectedKey(), QStringLiteral("C2"));
+    EXPECT_EQ(w.placement.kind, EditorKind::List);
 }
 
 TEST_F(FrameWindow, OkChangesOnlyWhatWasEdited)

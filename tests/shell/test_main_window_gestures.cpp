@@ -140,5 +140,56 @@ TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
     EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
 }
 
+// Exit closes the windows over Config.mdb as closing each of them does: a row
+// marked for deletion and saved in one goes from its table, and does not come
+// back at the next start as a kind, currency or scheme still marked.
+TEST_F(MainWindowGestures, ExitDeletesWhatTheOpenConfigurationWindowsMarked)
+{
+    struct Case {
+        const char* menu;
+        const char* window;
+        const char* table;
+        const char* list;
+    };
+    const Case cases[] = {
+        {"mnuStandartPrice", "Adm_Standart_price_form", "formuli", "DBGrid1"},
+        {"mnu_Money", "Adm_money_Form", "money_group", "DBList1"},
+        {"mnuAdmin_AddCosts", "Table_AddCosts", "AddCosts1", "DBGrid1"},
+    };
+    QMap<QString, int> rowsBefore;
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        rowsBefore[table] =
+            program->state().ConfigDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
+        ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnuStandart"), QString::fromLatin1(c.menu)}));
+        QWidget* w = program->childWindow(QLatin1String(c.window));
+        ASSERT_NE(w, nullptr) << c.window;
+        auto* mark = w->findChild<QAbstractButton*>(QStringLiteral("Check1"));
+        auto* save = w->findChild<QAbstractButton*>(QStringLiteral("Command_Save"));
+        ASSERT_TRUE(mark && save) << c.window;
+        // The last row (never the base currency) chosen in the list, marked and saved.
+        auto* list = w->findChild<QAbstractItemView*>(QLatin1String(c.list));
+        ASSERT_NE(list, nullptr) << c.window;
+        const QModelIndex last = list->model()->index(list->model()->rowCount() - 1, 0);
+        click(list->viewport(), list->visualRect(last).center());
+        click(mark);
+        click(save);
+        ASSERT_EQ(program->state()
+                      .ConfigDb->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE del_flag <> 0"))
+                      .toInt(),
+                  1)
+            << c.window;
+    }
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_exit")}));
+    ASSERT_EQ(quits, 1);
+    auto config = vx::db::Database::open(folder.filePath(QStringLiteral("Config.mdb")));
+    for (const Case& c : cases) {
+        const QString table = QString::fromLatin1(c.table);
+        EXPECT_EQ(config->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table + QStringLiteral(" WHERE del_flag <> 0")).toInt(), 0)
+            << c.table;
+        EXPECT_EQ(config->scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(), rowsBefore[table] - 1) << c.table;
+    }
+}
+
 }  // namespace
 }  // namespace vx::shell::test

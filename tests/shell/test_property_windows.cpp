@@ -186,6 +186,107 @@ TEST_F(PropertyWindows, BeamWindowFromTheDrawingWindow)
     EXPECT_EQ(session().construction().at(4).Up_prof, QStringLiteral("VM7201"));
 }
 
+// The beam's list box takes its look at every node click: the outline
+// read-only, flat and tall; the accessory and operation lists editable, 3-D
+// and of their own height, also right after the outline.
+TEST_F(PropertyWindows, BeamWindowsListBoxTakesItsLookAtEveryNodeClick)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(611.5, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(w, nullptr);
+    w->TreeView2->expandAll();
+    settle();
+    using vx::properties::PropertyForm;
+    struct Look {
+        const char* node;
+        bool readOnly;
+        int heightTwips;
+        const char* background;
+    };
+    const Look looks[] = {
+        {"A3", true, 3090, "#AEB5BB"}, {"C2", false, 1545, "#B6C9C2"}, {"A3", true, 3090, "#AEB5BB"},
+        {"C1", false, 1545, "#B6C9C2"}, {"A3", true, 3090, "#AEB5BB"},
+    };
+    for (const Look& l : looks) {
+        clickNode(w, l.node);
+        ASSERT_TRUE(w->TxtCorVal->isVisible()) << l.node;
+        EXPECT_EQ(w->TxtCorVal->isReadOnly(), l.readOnly) << l.node;
+        EXPECT_EQ(w->TxtCorVal->height(), PropertyForm::px(l.heightTwips)) << l.node;
+        EXPECT_EQ(w->TxtCorVal->frameShadow(), l.readOnly ? QFrame::Plain : QFrame::Sunken) << l.node;
+        EXPECT_TRUE(w->TxtCorVal->styleSheet().contains(QLatin1String(l.background))) << l.node;
+        EXPECT_EQ(w->TxtCorVal2->isVisible(), QLatin1String(l.node) == QLatin1String("C1")) << l.node;
+    }
+}
+
+// The frame's cut-dimension list shows the element as stored: an edit not
+// yet saved leaves it, OK shows it again rebuilt, and so does coming back
+// to the window after another window moved the wing.
+TEST_F(PropertyWindows, FrameWindowsCutListShowsTheStoredElementAgainAfterARebuild)
+{
+    // The demo standard's frame, with its overlap among the settings.
+    ASSERT_NO_FATAL_FAILURE(newModule("1273", "1437"));
+    click(palette()->button(vx::drawing::FRAME));
+    clickAt(600, 700);
+    click(palette()->box(vx::drawing::BoxV_Beam));
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    clickAt(600, 700);
+    use(vx::drawing::WINDOW, 300, 700);
+    use(vx::drawing::WINDOW, 900, 700);
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(10, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "A3");
+    ASSERT_TRUE(w->TextAddAcc->isVisible());
+    const QString stored = w->TextAddAcc->toPlainText();
+    ASSERT_EQ(stored.count(u'\n'), 4) << stored.toStdString();
+
+    clickNode(w, "VarE5D1");
+    type(w->TxtCorValSm, QStringLiteral("15"));
+    clickNode(w, "A3");
+    EXPECT_EQ(w->TextAddAcc->toPlainText(), stored) << "an edit not saved is not in the list";
+    click(w->OK_Command);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_TRUE(w->TextAddAcc->isVisible()) << "OK places the list again";
+    EXPECT_NE(w->TextAddAcc->toPlainText(), stored) << "the list shows the overlap saved";
+    EXPECT_EQ(w->TextAddAcc->toPlainText().count(u'\n'), 4) << w->TextAddAcc->toPlainText().toStdString();
+
+    // The wing's window shows its list; the mullion moved in the beam
+    // window; back in the frame window the list shows the wing as it is now.
+    const vx::model::Construction& c = session().construction();
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : c.rows)
+        if (row.isWing() && !wing)
+            wing = rowId;
+    clickAt(c.at(wing).Real_x_up + 20, 700, Qt::RightButton);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wing);
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "A3");
+    const QString before = w->TextAddAcc->toPlainText();
+    clickAt(611.5, 300, Qt::RightButton);
+    auto* beam = child<vx::properties::Propertis_Beam_form>("Propertis_Beam_form");
+    ASSERT_NE(beam, nullptr);
+    beam->showMessage = [&](const QString& m) { messages.append(m); };
+    clickNode(beam, "A1");
+    type(beam->TxtCorValSm, QStringLiteral("633,5"));
+    click(beam->OK_Command);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    program->window().mdiArea()->setActiveSubWindow(frame);
+    settle();
+    EXPECT_TRUE(w->TextAddAcc->isVisible());
+    EXPECT_NE(w->TextAddAcc->toPlainText(), before);
+    EXPECT_EQ(w->TextAddAcc->toPlainText().count(u'\n'), 4) << w->TextAddAcc->toPlainText().toStdString();
+}
+
 // A value typed into the tree is stored by OK only: Esc, and the close box,
 // ask before they drop it, and Yes stores it.
 TEST_F(PropertyWindows, EscAndTheCloseBoxAskBeforeDroppingATypedValue)
