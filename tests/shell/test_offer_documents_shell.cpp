@@ -27,6 +27,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTableWidget>
+#include <QToolButton>
 
 namespace vx::shell::test {
 namespace {
@@ -368,6 +370,51 @@ TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocu
             qobject_cast<QMdiSubWindow*>(frame.data())->close();
         settle();
     }
+}
+
+// The dialog is left open while the price-scheme editor applies another
+// scheme to the offer; back in the dialog, OK writes the document under the
+// offer's scheme as it now stands: the list, once the dialog is active
+// again, is on that scheme and OK applies nothing (it put the old scheme
+// back on the offer before).
+TEST_F(OfferDocumentsCommands, OkAfterAnotherWindowChangedTheSchemeKeepsTheOffersScheme)
+{
+    auto& st = program->state();
+    const QString retail = st.OfferPriceScheme.Name;
+    const QString variables =
+        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {retail}).toString();
+    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
+                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    program->window().activateWindow();
+    const QStringList before = documents();
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(list->currentItem()->text(), retail);
+
+    run("mnuStandartPrice");
+    auto* editor = program->window().findChild<QWidget*>(QStringLiteral("Adm_Standart_price_form"));
+    ASSERT_NE(editor, nullptr);
+    auto* schemes = editor->findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+    const QList<QTableWidgetItem*> trade = schemes->findItems(QStringLiteral("Trade"), Qt::MatchExactly);
+    ASSERT_EQ(trade.size(), 1);
+    click(schemes->viewport(), schemes->visualItemRect(trade[0]).center());
+    click(editor->findChild<QToolButton*>(QStringLiteral("Command1")));
+    settle();
+    ASSERT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Trade"));
+
+    // Through the window system, as a desktop delivers it: the press on the
+    // dialog's button makes the dialog the active window first.
+    const qsizetype lines = logged().size();
+    desktopClick(dialog->findChild<QPushButton*>(QStringLiteral("OK_Command")));
+    settle();
+    EXPECT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Trade"));
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Trade"));
+    EXPECT_FALSE(added(before).isEmpty()) << loggedSince(lines).join(u'\n').toStdString();
 }
 
 // The user's unsaved module after each answer and after a failure: the
