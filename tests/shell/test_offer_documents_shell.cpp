@@ -5,6 +5,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "model/command_runner.h"
@@ -415,6 +416,41 @@ TEST_F(OfferDocumentsCommands, OkAfterAnotherWindowChangedTheSchemeKeepsTheOffer
     EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
               QStringLiteral("Trade"));
     EXPECT_FALSE(added(before).isEmpty()) << loggedSince(lines).join(u'\n').toStdString();
+}
+
+// A scheme saved while nothing was chosen in its additional-accessories list
+// holds -1 there. Applied from the dialog, as from the price-scheme editor,
+// it leaves the offer's own choice (and the default of new offers) as they
+// were and asks no recompute question; before, the offer took -1.
+TEST_F(OfferDocumentsCommands, ASchemeWithoutAnAdditionalAccessoriesChoiceLeavesTheOffersChoice)
+{
+    auto& st = program->state();
+    const QString variables =
+        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
+            .toString();
+    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                        "VALUES ('Unchosen', '', 0, ?)"),
+                         {vx::common::VarSet(QStringLiteral("AdditionalAccess"), QStringLiteral("-1"), variables)});
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    const int16_t choice = st.OfferRec.Offerta_OutAditionalAccessories;
+    const QString defaultChoice = setting(QStringLiteral("OutAditionalAccessories"));
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Unchosen"), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    click(list->viewport(), list->visualItemRect(rows[0]).center());
+    const qsizetype shown = messages().size();
+    click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    EXPECT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Unchosen"));
+    EXPECT_EQ(st.OfferRec.Offerta_OutAditionalAccessories, choice);
+    EXPECT_EQ(setting(QStringLiteral("OutAditionalAccessories")), defaultChoice);
+    EXPECT_EQ(messages().mid(shown), QStringList());
+    const QString stored =
+        st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Offerta_propertis WHERE Offerta_id = 41")).toString();
+    EXPECT_EQ(vx::common::ValNum(vx::common::VarGet(QStringLiteral("Offerta_OutAditionalAccessories"), stored)), choice);
 }
 
 // The user's unsaved module after each answer and after a failure: the
