@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -451,6 +452,46 @@ TEST_F(OfferDocumentsCommands, ASchemeWithoutAnAdditionalAccessoriesChoiceLeaves
     const QString stored =
         st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Offerta_propertis WHERE Offerta_id = 41")).toString();
     EXPECT_EQ(vx::common::ValNum(vx::common::VarGet(QStringLiteral("Offerta_OutAditionalAccessories"), stored)), choice);
+}
+
+// The offer window is open with a client's name typed but not stored yet;
+// Apply in the dialog shows the offer window again and stores it: the typed
+// name stays in its box and is what is stored, not the name stored before.
+TEST_F(OfferDocumentsCommands, ApplyKeepsWhatIsTypedInTheOfferWindow)
+{
+    auto& st = program->state();
+    const QString variables =
+        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
+            .toString();
+    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
+                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    program->window().activateWindow();
+    run("mnu_Offerta_Propertis");
+    QWidget* offer = program->window().findChild<QWidget*>(QStringLiteral("Propertis_Offerta_Form"));
+    ASSERT_NE(offer, nullptr);
+    auto* client = offer->findChild<QLineEdit*>(QStringLiteral("Client_name"));
+    ASSERT_NE(client, nullptr);
+    client->setFocus();
+    client->selectAll();
+    QTest::keyClicks(client, QStringLiteral("Stein & Co, 3 Fenster"));
+    settle();
+
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Trade"), Qt::MatchExactly);
+    ASSERT_EQ(rows.size(), 1);
+    click(list->viewport(), list->visualItemRect(rows[0]).center());
+    click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Trade"));
+    EXPECT_EQ(client->text(), QStringLiteral("Stein & Co, 3 Fenster"));
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Stein & Co, 3 Fenster"));
 }
 
 // The user's unsaved module after each answer and after a failure: the
