@@ -322,6 +322,26 @@ TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_plus_41")));
 }
 
+// Enter is the dialog's OK: pressed on the list where the dialog puts the
+// keyboard when it opens, it writes the document and closes the dialog.
+TEST_F(OfferDocumentsCommands, EnterInTheSchemeDialogIsItsOk)
+{
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    program->window().activateWindow();
+    const QStringList before = documents();
+    run("mnu_Offer_export2");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && dialog->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    settle();
+    const QString path = added(before);
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QLatin1String("Offer_details_41")));
+    EXPECT_EQ(child<vx::offers::ExportOfferDialog>("ExportOfferDialog"), nullptr);
+}
+
 // A second scheme (materials dearer than the demo's), chosen in the dialog
 // by a click and OK pressed, as the user does it: the scheme is applied and
 // stored without a false failure line, the document is written, and the

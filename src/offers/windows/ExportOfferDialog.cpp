@@ -1,6 +1,7 @@
 #include "offers/windows/ExportOfferDialog.h"
 
 #include "platform/ui/window_fit.h"
+#include "platform/ui/window_tab.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -54,6 +55,8 @@ ExportOfferDialog::ExportOfferDialog(ExportOfferServices services, QWidget* pare
         else
             refresh();
     });
+    // Enter on the list is OK.
+    vx::ui::enterClicks(this, m_ok);
     m_model.Form_Load();
     refresh();
 }
