@@ -20,6 +20,7 @@
 #include "support/independent_reader.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -124,6 +125,30 @@ protected:
         ASSERT_TRUE(addOnsOnOpenModule());
         run("mnu_Modul_Save");
         ASSERT_FALSE(program->moduleStorage().changed());
+    }
+
+    // A scheme beside the demo's: the offer's own scheme's text as the
+    // change makes it (by default, materials dearer than the demo's).
+    void addScheme(const QString& name, const std::function<QString(const QString&)>& change = {})
+    {
+        auto& st = program->state();
+        const QString variables =
+            st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
+                .toString();
+        ASSERT_TRUE(variables.contains(QStringLiteral("ConstMat=(PR+ACC)*1.25")));
+        const QString text = change ? change(variables) : QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"));
+        st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                            "VALUES (?, 'Trade prices', 0, ?)"),
+                             {name, text});
+    }
+    // A click on the scheme's row in the dialog's list.
+    void clickScheme(vx::offers::ExportOfferDialog* dialog, const QString& name)
+    {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        click(list->viewport(), list->visualItemRect(rows[0]).center());
     }
 
     QString reports;
@@ -349,13 +374,7 @@ TEST_F(OfferDocumentsCommands, EnterInTheSchemeDialogIsItsOk)
 TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocumentWritten)
 {
     auto& st = program->state();
-    const QString retail = st.OfferPriceScheme.Name;
-    const QString variables =
-        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {retail}).toString();
-    ASSERT_TRUE(variables.contains(QStringLiteral("ConstMat=(PR+ACC)*1.25")));
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
-                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
-                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    addScheme(QStringLiteral("Trade"));
     setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
     struct Step {
         const char* name;
@@ -372,11 +391,7 @@ TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocu
         ASSERT_NE(dialog, nullptr);
         QPointer<QWidget> frame = dialog->parentWidget();
         ASSERT_TRUE(frame && frame->isVisible());
-        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
-        ASSERT_NE(list, nullptr);
-        const QList<QListWidgetItem*> rows = list->findItems(QLatin1String(s.scheme), Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        click(list->viewport(), list->visualItemRect(rows[0]).center());
+        clickScheme(dialog, QLatin1String(s.scheme));
         click(dialog->findChild<QPushButton*>(QLatin1String(s.button)));
         settle();
         EXPECT_EQ(st.OfferPriceScheme.Name, QLatin1String(s.scheme));
@@ -403,11 +418,7 @@ TEST_F(OfferDocumentsCommands, OkAfterAnotherWindowChangedTheSchemeKeepsTheOffer
 {
     auto& st = program->state();
     const QString retail = st.OfferPriceScheme.Name;
-    const QString variables =
-        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {retail}).toString();
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
-                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
-                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    addScheme(QStringLiteral("Trade"));
     setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
     program->window().activateWindow();
     const QStringList before = documents();
@@ -446,22 +457,16 @@ TEST_F(OfferDocumentsCommands, OkAfterAnotherWindowChangedTheSchemeKeepsTheOffer
 TEST_F(OfferDocumentsCommands, ASchemeWithoutAnAdditionalAccessoriesChoiceLeavesTheOffersChoice)
 {
     auto& st = program->state();
-    const QString variables =
-        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
-            .toString();
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
-                                        "VALUES ('Unchosen', '', 0, ?)"),
-                         {vx::common::VarSet(QStringLiteral("AdditionalAccess"), QStringLiteral("-1"), variables)});
+    addScheme(QStringLiteral("Unchosen"), [](const QString& variables) {
+        return vx::common::VarSet(QStringLiteral("AdditionalAccess"), QStringLiteral("-1"), variables);
+    });
     setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
     const int16_t choice = st.OfferRec.Offerta_OutAditionalAccessories;
     const QString defaultChoice = setting(QStringLiteral("OutAditionalAccessories"));
     run("mnu_Offer_export1");
     auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
     ASSERT_NE(dialog, nullptr);
-    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
-    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Unchosen"), Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    click(list->viewport(), list->visualItemRect(rows[0]).center());
+    clickScheme(dialog, QStringLiteral("Unchosen"));
     const qsizetype shown = messages().size();
     click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
     settle();
@@ -480,12 +485,7 @@ TEST_F(OfferDocumentsCommands, ASchemeWithoutAnAdditionalAccessoriesChoiceLeaves
 TEST_F(OfferDocumentsCommands, ApplyKeepsWhatIsTypedInTheOfferWindow)
 {
     auto& st = program->state();
-    const QString variables =
-        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
-            .toString();
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
-                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
-                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    addScheme(QStringLiteral("Trade"));
     setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
     program->window().activateWindow();
     run("mnu_Offerta_Propertis");
@@ -501,10 +501,7 @@ TEST_F(OfferDocumentsCommands, ApplyKeepsWhatIsTypedInTheOfferWindow)
     run("mnu_Offer_export1");
     auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
     ASSERT_NE(dialog, nullptr);
-    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
-    const QList<QListWidgetItem*> rows = list->findItems(QStringLiteral("Trade"), Qt::MatchExactly);
-    ASSERT_EQ(rows.size(), 1);
-    click(list->viewport(), list->visualItemRect(rows[0]).center());
+    clickScheme(dialog, QStringLiteral("Trade"));
     click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
     settle();
     EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
