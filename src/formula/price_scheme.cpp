@@ -239,6 +239,23 @@ Price_Scheme priceSchemeFromRow(const QString& name, const QString& note, const 
     return s;
 }
 
+void applySchemeInputs(Price_Scheme& offer, const Price_Scheme& fromRow)
+{
+    offer.Name = fromRow.Name;
+    offer.Note = fromRow.Note;
+    offer.AdditionalAccess = fromRow.AdditionalAccess;
+    for (SchemeCategory c : kCopyOrder) {
+        Price_Scheme_Category& to = category(offer, c);
+        const Price_Scheme_Category& from = category(fromRow, c);
+        to.Mat = from.Mat;
+        to.Labour = from.Labour;
+        to.Mont = from.Mont;
+        to.Profit = from.Profit;
+        to.ProfitFormula = from.ProfitFormula;
+        to.Tax = from.Tax;
+    }
+}
+
 double taxedFormula(const QString& formula, double factor, const Formula_Vars& vars, QChar decimalSeparator,
                     FormulaMessages* messages)
 {

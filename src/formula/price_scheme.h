@@ -49,6 +49,13 @@ QString priceSchemeOfferCopy(const Price_Scheme& scheme, const QString& variable
 // A scheme as a formuli row holds it: name, note, the choice and the six
 // items of every category. Results stay 0.
 Price_Scheme priceSchemeFromRow(const QString& name, const QString& note, const QString& variables);
+// A formuli row's scheme applied to an offer's: name, note, the choice and
+// the six items of every category are taken; the results stay until the
+// offer is priced again.
+void applySchemeInputs(Price_Scheme& offer, const Price_Scheme& fromRow);
+// Whether a scheme's additional-accessories choice says anything: -1, a
+// scheme saved while nothing was chosen, leaves the offer's choice.
+inline bool additionalAccessChosen(int16_t choice) { return choice != -1; }
 
 // The additional-accessories choice stored in a Variables text, kept to the
 // list's range: -1 (nothing chosen), 0 or 1. A text without it reads 0.

@@ -495,7 +495,15 @@ private:
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
 public:
     explicit OfferWindowCallsShell(VexlanProgram& program) : m_program(program) {}
-    void Form_Load() override { m_program.showOfferWindow(); }
+    // A price scheme applied shows the offer again; what the user typed in
+    // an open offer window stays for the OK the scheme's apply runs next.
+    void Form_Load() override
+    {
+        if (auto* f = form())
+            f->reloadKeepingTyping();
+        else
+            m_program.showOfferWindow();
+    }
     void Gen_Price_Command_Click() override
     {
         if (auto* f = form())

@@ -5,6 +5,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/key_value_text.h"
 #include "common/language_texts.h"
 #include "common/val_num.h"
 #include "model/command_runner.h"
@@ -20,9 +21,11 @@
 #include "support/independent_reader.h"
 
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -31,6 +34,8 @@
 #include <QLabel>
 #include <QStyleOptionViewItem>
 #include <QTreeWidget>
+#include <QTableWidget>
+#include <QToolButton>
 
 namespace vx::shell::test {
 namespace {
@@ -135,6 +140,29 @@ protected:
         opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
         opt.text = item->text(0);
         desktopClick(tree->viewport(), tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center());
+    }
+    // A scheme beside the demo's: the offer's own scheme's text as the
+    // change makes it (by default, materials dearer than the demo's).
+    void addScheme(const QString& name, const std::function<QString(const QString&)>& change = {})
+    {
+        auto& st = program->state();
+        const QString variables =
+            st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {st.OfferPriceScheme.Name})
+                .toString();
+        ASSERT_TRUE(variables.contains(QStringLiteral("ConstMat=(PR+ACC)*1.25")));
+        const QString text = change ? change(variables) : QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"));
+        st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
+                                            "VALUES (?, 'Trade prices', 0, ?)"),
+                             {name, text});
+    }
+    // A click on the scheme's row in the dialog's list.
+    void clickScheme(vx::offers::ExportOfferDialog* dialog, const QString& name)
+    {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+        ASSERT_NE(list, nullptr);
+        const QList<QListWidgetItem*> rows = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(rows.size(), 1);
+        click(list->viewport(), list->visualItemRect(rows[0]).center());
     }
 
     QString reports;
@@ -435,13 +463,7 @@ TEST_F(OfferDocumentsCommands, SchemeChoiceFirstWhenTheSettingAsks)
 TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocumentWritten)
 {
     auto& st = program->state();
-    const QString retail = st.OfferPriceScheme.Name;
-    const QString variables =
-        st.ConfigDb->scalar(QStringLiteral("SELECT Variables FROM formuli WHERE formula_name = ?"), {retail}).toString();
-    ASSERT_TRUE(variables.contains(QStringLiteral("ConstMat=(PR+ACC)*1.25")));
-    st.ConfigDb->execute(QStringLiteral("INSERT INTO formuli (formula_name, Formula_comment, del_flag, Variables) "
-                                        "VALUES ('Trade', 'Trade prices', 0, ?)"),
-                         {QString(variables).replace(QStringLiteral("*1.25"), QStringLiteral("*1.375"))});
+    addScheme(QStringLiteral("Trade"));
     setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
     struct Step {
         const char* name;
@@ -458,11 +480,7 @@ TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocu
         ASSERT_NE(dialog, nullptr);
         QPointer<QWidget> frame = dialog->parentWidget();
         ASSERT_TRUE(frame && frame->isVisible());
-        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
-        ASSERT_NE(list, nullptr);
-        const QList<QListWidgetItem*> rows = list->findItems(QLatin1String(s.scheme), Qt::MatchExactly);
-        ASSERT_EQ(rows.size(), 1);
-        click(list->viewport(), list->visualItemRect(rows[0]).center());
+        clickScheme(dialog, QLatin1String(s.scheme));
         click(dialog->findChild<QPushButton*>(QLatin1String(s.button)));
         settle();
         EXPECT_EQ(st.OfferPriceScheme.Name, QLatin1String(s.scheme));
@@ -478,6 +496,108 @@ TEST_F(OfferDocumentsCommands, AnotherSchemeChosenInTheDialogIsAppliedAndTheDocu
             qobject_cast<QMdiSubWindow*>(frame.data())->close();
         settle();
     }
+}
+
+// The dialog is left open while the price-scheme editor applies another
+// scheme to the offer; back in the dialog, OK writes the document under the
+// offer's scheme as it now stands: the list, once the dialog is active
+// again, is on that scheme and OK applies nothing (it put the old scheme
+// back on the offer before).
+TEST_F(OfferDocumentsCommands, OkAfterAnotherWindowChangedTheSchemeKeepsTheOffersScheme)
+{
+    auto& st = program->state();
+    const QString retail = st.OfferPriceScheme.Name;
+    addScheme(QStringLiteral("Trade"));
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    program->window().activateWindow();
+    const QStringList before = documents();
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    auto* list = dialog->findChild<QListWidget*>(QStringLiteral("DBGrid1"));
+    ASSERT_EQ(list->currentItem()->text(), retail);
+
+    run("mnuStandartPrice");
+    auto* editor = program->window().findChild<QWidget*>(QStringLiteral("Adm_Standart_price_form"));
+    ASSERT_NE(editor, nullptr);
+    auto* schemes = editor->findChild<QTableWidget*>(QStringLiteral("DBGrid1"));
+    const QList<QTableWidgetItem*> trade = schemes->findItems(QStringLiteral("Trade"), Qt::MatchExactly);
+    ASSERT_EQ(trade.size(), 1);
+    click(schemes->viewport(), schemes->visualItemRect(trade[0]).center());
+    click(editor->findChild<QToolButton*>(QStringLiteral("Command1")));
+    settle();
+    ASSERT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Trade"));
+
+    // Through the window system, as a desktop delivers it: the press on the
+    // dialog's button makes the dialog the active window first.
+    const qsizetype lines = logged().size();
+    desktopClick(dialog->findChild<QPushButton*>(QStringLiteral("OK_Command")));
+    settle();
+    EXPECT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Trade"));
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Trade"));
+    EXPECT_FALSE(added(before).isEmpty()) << loggedSince(lines).join(u'\n').toStdString();
+}
+
+// A scheme saved while nothing was chosen in its additional-accessories list
+// holds -1 there. Applied from the dialog, as from the price-scheme editor,
+// it leaves the offer's own choice (and the default of new offers) as they
+// were and asks no recompute question; before, the offer took -1.
+TEST_F(OfferDocumentsCommands, ASchemeWithoutAnAdditionalAccessoriesChoiceLeavesTheOffersChoice)
+{
+    auto& st = program->state();
+    addScheme(QStringLiteral("Unchosen"), [](const QString& variables) {
+        return vx::common::VarSet(QStringLiteral("AdditionalAccess"), QStringLiteral("-1"), variables);
+    });
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    const int16_t choice = st.OfferRec.Offerta_OutAditionalAccessories;
+    const QString defaultChoice = setting(QStringLiteral("OutAditionalAccessories"));
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    clickScheme(dialog, QStringLiteral("Unchosen"));
+    const qsizetype shown = messages().size();
+    click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    EXPECT_EQ(st.OfferPriceScheme.Name, QStringLiteral("Unchosen"));
+    EXPECT_EQ(st.OfferRec.Offerta_OutAditionalAccessories, choice);
+    EXPECT_EQ(setting(QStringLiteral("OutAditionalAccessories")), defaultChoice);
+    EXPECT_EQ(messages().mid(shown), QStringList());
+    const QString stored =
+        st.OffersDb->scalar(QStringLiteral("SELECT Variables FROM Offerta_propertis WHERE Offerta_id = 41")).toString();
+    EXPECT_EQ(vx::common::ValNum(vx::common::VarGet(QStringLiteral("Offerta_OutAditionalAccessories"), stored)), choice);
+}
+
+// The offer window is open with a client's name typed but not stored yet;
+// Apply in the dialog shows the offer window again and stores it: the typed
+// name stays in its box and is what is stored, not the name stored before.
+TEST_F(OfferDocumentsCommands, ApplyKeepsWhatIsTypedInTheOfferWindow)
+{
+    auto& st = program->state();
+    addScheme(QStringLiteral("Trade"));
+    setSetting(QStringLiteral("PrintOfferChangeFormulaDialog"), QStringLiteral("1"));
+    program->window().activateWindow();
+    run("mnu_Offerta_Propertis");
+    QWidget* offer = program->window().findChild<QWidget*>(QStringLiteral("Propertis_Offerta_Form"));
+    ASSERT_NE(offer, nullptr);
+    auto* client = offer->findChild<QLineEdit*>(QStringLiteral("Client_name"));
+    ASSERT_NE(client, nullptr);
+    client->setFocus();
+    client->selectAll();
+    QTest::keyClicks(client, QStringLiteral("Stein & Co, 3 Fenster"));
+    settle();
+
+    run("mnu_Offer_export1");
+    auto* dialog = child<vx::offers::ExportOfferDialog>("ExportOfferDialog");
+    ASSERT_NE(dialog, nullptr);
+    clickScheme(dialog, QStringLiteral("Trade"));
+    click(dialog->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Formula FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Trade"));
+    EXPECT_EQ(client->text(), QStringLiteral("Stein & Co, 3 Fenster"));
+    EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = 41")).toString(),
+              QStringLiteral("Stein & Co, 3 Fenster"));
 }
 
 // The user's unsaved module after each answer and after a failure: the

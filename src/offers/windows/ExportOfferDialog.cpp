@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -64,6 +66,23 @@ void ExportOfferDialog::showEvent(QShowEvent* e)
     QWidget::showEvent(e);
     m_model.searchRec();
     refresh();
+    // Each time the dialog becomes the active window again the list goes to
+    // the offer's scheme: another window (the price-scheme editor, an open
+    // of another offer) may have changed it meanwhile, and OK must not put
+    // the old one back.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (m_activationHooked || !sub || !sub->mdiArea())
+        return;
+    m_activationHooked = true;
+    m_active = sub->mdiArea()->activeSubWindow() == sub;
+    connect(sub->mdiArea(), &QMdiArea::subWindowActivated, this, [this, sub](QMdiSubWindow* now) {
+        const bool active = now == sub;
+        if (active && !m_active) {
+            m_model.searchRec();
+            refresh();
+        }
+        m_active = active;
+    });
 }
 
 void ExportOfferDialog::refresh()

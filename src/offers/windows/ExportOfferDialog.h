@@ -40,6 +40,8 @@ private:
     QPushButton* m_apply = nullptr;
     QPushButton* m_ok = nullptr;
     bool m_refreshing = false;
+    bool m_activationHooked = false;
+    bool m_active = false;
 };
 
 }  // namespace vx::offers

@@ -271,6 +271,37 @@ void Propertis_Offerta_Form::Form_Load()
     keepStoredCharges();
 }
 
+void Propertis_Offerta_Form::reloadKeepingTyping()
+{
+    struct Box {
+        QLineEdit* line;
+        QPlainTextEdit* plain;
+        QString shown;
+        QString typed() const { return line ? vx::ui::lineText(line) : vx::ui::plainText(plain); }
+    };
+    const OfferWindowModel& m = m_model;
+    const Box boxes[] = {{m_client, nullptr, m.Client_name},
+                         {m_earnest, nullptr, m.TextEarnest},
+                         {m_correction, nullptr, m.TextOfferPriceCorrec},
+                         {nullptr, m_comment, m.Comment},
+                         {m_commentAddMoney, nullptr, m.Comment_add_money}};
+    QList<std::pair<const Box*, QString>> typed;
+    for (const Box& b : boxes)
+        if (b.typed() != b.shown)
+            typed.append({&b, b.typed()});
+    Form_Load();
+    for (const auto& [b, text] : typed) {
+        if (b->line)
+            b->line->setText(text);
+        else
+            b->plain->setPlainText(text);
+        if (b->line == m_correction)
+            m_model.correctionTyped(text);
+    }
+    if (!typed.isEmpty())
+        showPriceLine();
+}
+
 QList<ChargeRow> Propertis_Offerta_Form::chargesToStore() const
 {
     QList<ChargeRow> rows;

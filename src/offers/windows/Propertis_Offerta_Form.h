@@ -33,6 +33,10 @@ public:
 
     // Form_Load, then the model shown.
     void Form_Load();
+    // Form_Load for another window that changed the offer's record (a price
+    // scheme applied): a box the user typed in and has not stored keeps what
+    // was typed, for the OK that follows.
+    void reloadKeepingTyping();
     // The buttons, as a click runs them. OK closes the window once the
     // offer is stored whole; a refusal, failure or locked module keeps it
     // open with its notice. True when that OK stored the offer record (a

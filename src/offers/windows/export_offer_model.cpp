@@ -1,12 +1,10 @@
 #include "offers/windows/export_offer_model.h"
 
-#include "common/key_value_text.h"
 #include "common/program_state.h"
 #include "common/val_num.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
-#include "platform/vb/vb_number.h"
 #include "formula/price_scheme.h"
 
 #include <stdexcept>
@@ -74,28 +72,16 @@ bool ExportOfferDialogModel::Command1_Click()
         if (current < 0 || current >= m_schemes.size())
             throw std::runtime_error("No current record.");
         const Scheme& row = m_schemes[current];
-        // The inputs of the chosen scheme; the results stay until the sheet
-        // prices the offer again.
-        pricing::Price_Scheme& s = st.OfferPriceScheme;
-        s.Name = row.name;
-        s.Note = row.note;
-        const int16_t additional = vb::CInt(common::ValNum(common::VarGet(QStringLiteral("AdditionalAccess"), row.variables)));
-        s.AdditionalAccess = additional;
-        for (auto c : {pricing::SchemeCategory::Const, pricing::SchemeCategory::Glaz, pricing::SchemeCategory::Hardware,
-                       pricing::SchemeCategory::Blind, pricing::SchemeCategory::Mosq, pricing::SchemeCategory::Sill}) {
-            pricing::Price_Scheme_Category& g = pricing::category(s, c);
-            const QString p = pricing::categoryPrefix(c);
-            g.Mat = common::VarGet(p + QStringLiteral("Mat"), row.variables);
-            g.Labour = common::VarGet(p + QStringLiteral("Labour"), row.variables);
-            g.Mont = common::VarGet(p + QStringLiteral("Mont"), row.variables);
-            g.Profit = common::VarGet(p + QStringLiteral("Profit"), row.variables);
-            g.ProfitFormula = common::VarGet(p + QStringLiteral("ProfitFormula"), row.variables);
-            g.Tax = common::ValNum(common::VarGet(p + QStringLiteral("Tax"), row.variables));
-        }
+        // The inputs of the chosen scheme, as the price-scheme editor applies
+        // them; the results stay until the sheet prices the offer again.
+        pricing::Price_Scheme applied = st.OfferPriceScheme;
+        applySchemeInputs(applied, pricing::priceSchemeFromRow(row.name, row.note, row.variables));
+        st.OfferPriceScheme = applied;
+        const int16_t additional = applied.AdditionalAccess;
         st.OfferRec.Formula = row.name;
         if (m_s.offerFormLoad)
             m_s.offerFormLoad();
-        if (additional != st.OfferRec.Offerta_OutAditionalAccessories) {
+        if (pricing::additionalAccessChosen(additional) && additional != st.OfferRec.Offerta_OutAditionalAccessories) {
             st.OfferRec.Offerta_OutAditionalAccessories = additional;
             if (m_s.saveStatusSetting)
                 m_s.saveStatusSetting(QStringLiteral("OutAditionalAccessories"), int(additional));

@@ -51,6 +51,18 @@ void removeReaderCompanions(const QString& path)
     sqlite3_close_v2(h);
 }
 
+// The first 16 bytes of the open main file, read through the connection's
+// own file handle, are SQLite's header.
+bool beginsAsDatabase(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return false;
+    static const char header[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    char head[16] = {};
+    return file->pMethods->xRead(file, head, int(sizeof head), 0) == SQLITE_OK && std::memcmp(head, header, sizeof head) == 0;
+}
+
 }  // namespace
 
 void Conn::close()
@@ -536,14 +548,6 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
             throw DbError(DbError::Kind::NotADatabase, QStringLiteral("The file '%1' is empty: it is not a database.").arg(shown));
         if (!fi.isReadable())
             throw DbError(DbError::Kind::Io, QStringLiteral("The database file '%1' cannot be read.").arg(shown));
-        // Nor is a file that does not begin as one: SQLite would take a file
-        // of one byte for an empty database and write over it.
-        {
-            QFile f(path);
-            static const QByteArray header("SQLite format 3\0", 16);
-            if (!f.open(QIODevice::ReadOnly) || f.read(header.size()) != header)
-                throw DbError(DbError::Kind::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(shown));
-        }
         if (!opt.readOnly && !fi.isWritable())
             throw DbError(DbError::Kind::ReadOnly, QStringLiteral("The database '%1' is read-only.").arg(shown));
     }
@@ -562,6 +566,15 @@ std::shared_ptr<Conn> openConnection(const QString& path, const OpenOptions& opt
             throw e;
         }
         throw DbError(DbError::Kind::Io, QStringLiteral("Cannot open the database '%1': %2").arg(shown, msg));
+    }
+    // Nor is a file that does not begin as one: SQLite would take a file of
+    // one byte for an empty database and write over it. The header is read
+    // through SQLite's own handle: closing a handle of another opening would
+    // drop every lock this program holds on the file, and another program
+    // could then take the file for unused and remove its log.
+    if (!opt.create && !beginsAsDatabase(c->db)) {
+        c->close();
+        throw DbError(DbError::Kind::NotADatabase, QStringLiteral("'%1' is not a database file.").arg(shown));
     }
     sqlite3_extended_result_codes(c->db, 1);
     // A quoted name that no column or table carries is an error, never the

@@ -311,20 +311,7 @@ void PriceSchemeModel::Command1_Click()
     const Row& r = m_rows.at(m_current);
     // Built whole before it replaces the offer's scheme; the results stay.
     Price_Scheme applied = st.OfferPriceScheme;
-    const Price_Scheme fromRow = priceSchemeFromRow(r.name, r.comment, r.variables);
-    applied.Name = fromRow.Name;
-    applied.Note = fromRow.Note;
-    applied.AdditionalAccess = fromRow.AdditionalAccess;
-    for (SchemeCategory c : kTabs) {
-        Price_Scheme_Category& to = category(applied, c);
-        const Price_Scheme_Category& from = category(fromRow, c);
-        to.Mat = from.Mat;
-        to.Labour = from.Labour;
-        to.Mont = from.Mont;
-        to.Profit = from.Profit;
-        to.ProfitFormula = from.ProfitFormula;
-        to.Tax = from.Tax;
-    }
+    applySchemeInputs(applied, priceSchemeFromRow(r.name, r.comment, r.variables));
     st.OfferPriceScheme = applied;
     st.OfferRec.Formula = r.name;
     OfferWindowCalls* offer = m_s.offerWindow;
@@ -332,7 +319,7 @@ void PriceSchemeModel::Command1_Click()
         offer->Form_Load();
     const int16_t a = applied.AdditionalAccess;
     // Nothing chosen in the scheme leaves the offer's choice as it is.
-    if (a != -1 && a != st.OfferRec.Offerta_OutAditionalAccessories) {
+    if (additionalAccessChosen(a) && a != st.OfferRec.Offerta_OutAditionalAccessories) {
         st.OfferRec.Offerta_OutAditionalAccessories = a;
         if (m_s.saveStatusSetting)
             m_s.saveStatusSetting(QStringLiteral("OutAditionalAccessories"), int(a));

@@ -139,6 +139,27 @@ TEST_F(MaintenanceTest, ShortWritesOfAnotherProgramAreWaitedFor)
     EXPECT_EQ(db->scalar("SELECT Qty FROM Parts WHERE Name = ?", {"P6"}).toInt(), -6);
 }
 
+// A window that opens a second connection to a file the program has open
+// (a structure check, a list of its own) leaves the first one's locks in
+// place: another program that opens and closes the file meanwhile must not
+// take it for unused and remove its log, which would lose every write made
+// after through the first connection.
+TEST_F(MaintenanceTest, ASecondOpenInTheProgramKeepsTheFirstOnesLocks)
+{
+    db->execute("UPDATE Parts SET Qty = ? WHERE Name = ?", {-7, "P7"});
+    Database::open(path)->close();
+    {
+        IdleHolder other(path);
+        ASSERT_TRUE(other.ready);
+        EXPECT_EQ(other.finish(), "rows 3000");
+    }
+    EXPECT_TRUE(QFileInfo::exists(path + QStringLiteral("-wal"))) << "the open file's log was removed";
+    db->execute("INSERT INTO Parts (Name, Qty) VALUES (?, ?)", {"after", 3});
+    IdleHolder reader(path, "--hold-read");
+    ASSERT_TRUE(reader.ready);
+    EXPECT_EQ(reader.finish(), "rows 3001");
+}
+
 // The workstation and the administration program write the same file in
 // short transactions: neither may fail on the other's writes. The other
 // program runs as a process of its own and stops once it has seen this one's
