@@ -83,6 +83,25 @@ protected:
         vx::model::loadWorkingTable(*program->state().WorkDb, c);
         return c;
     }
+    // A left click at module millimetres with Ctrl held, as a desktop sends
+    // it: the key to whatever has the keyboard, the mouse to the drawing.
+    void ctrlClickAt(double x, double y)
+    {
+        const double s = session().state().DrawScale;
+        const QPointF at = form()->toPixels(x * s, y * s);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(keys, &down);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QApplication::sendEvent(form(), &e);
+        }
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        settle();
+    }
 };
 
 struct Row {
@@ -274,18 +293,7 @@ TEST_F(DrawingWindow, KeysInTheDimensionBoxLeaveTheConstruction)
     // transom's height opens the box.
     auto ctrlClickDimension = [this] {
         const vx::drawing::DimEdge d = session().state().dimEdges.Y.first();
-        const double s = session().state().DrawScale;
-        const QPointF at = form()->toPixels((d.Text_x1 + d.Text_x2) / 2.0 * s, (d.Text_y1 + d.Text_y2) / 2.0 * s);
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &down);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
-            QApplication::sendEvent(form(), &e);
-        }
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &up);
-        settle();
+        ctrlClickAt((d.Text_x1 + d.Text_x2) / 2.0, (d.Text_y1 + d.Text_y2) / 2.0);
     };
     QLineEdit* box = form()->dimText();
     const vx::model::Construction before = session().construction();
@@ -768,30 +776,13 @@ TEST_F(DrawingWindow, ACtrlClickAddsToTheSelectionWhereverTheKeyboardWas)
         const vx::model::Element& e = session().construction().at(wing);
         return std::pair{e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2};
     };
-    auto ctrlClick = [this](double x, double y) {
-        const double s = session().state().DrawScale;
-        const QPointF at = form()->toPixels(x * s, y * s);
-        QWidget* keys = QApplication::focusWidget();
-        ASSERT_NE(keys, nullptr);
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        QApplication::sendEvent(keys, &down);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
-            QApplication::sendEvent(form(), &e);
-        }
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &up);
-        settle();
-    };
-
     const auto [lx, ly] = band(left);
     clickAt(lx, ly);
     ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
     click(palette()->button(vx::drawing::SELECT));
     ASSERT_FALSE(form()->hasFocus());
     const auto [rx, ry] = band(right);
-    ctrlClick(rx, ry);
+    ctrlClickAt(rx, ry);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)(%2)").arg(left).arg(right));
     clickAt(lx, ly);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
