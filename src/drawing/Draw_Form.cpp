@@ -193,6 +193,12 @@ void Draw_Form::showDimTextIfHit()
 
 void Draw_Form::keyPressEvent(QKeyEvent* e)
 {
+    // A key the dimension box has no use for comes on to its parent; it
+    // belongs to the box all the same and must not edit the selection.
+    if (m_dimText->hasFocus()) {
+        e->accept();
+        return;
+    }
     const int code = windowsKeyCode(e->key());
     if (code == 0) {
         QWidget::keyPressEvent(e);

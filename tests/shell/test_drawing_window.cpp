@@ -83,6 +83,25 @@ protected:
         vx::model::loadWorkingTable(*program->state().WorkDb, c);
         return c;
     }
+    // A left click at module millimetres with Ctrl held, as a desktop sends
+    // it: the key to whatever has the keyboard, the mouse to the drawing.
+    void ctrlClickAt(double x, double y)
+    {
+        const double s = session().state().DrawScale;
+        const QPointF at = form()->toPixels(x * s, y * s);
+        QWidget* keys = QApplication::focusWidget();
+        ASSERT_NE(keys, nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
+        QApplication::sendEvent(keys, &down);
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
+            QApplication::sendEvent(form(), &e);
+        }
+        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+        QApplication::sendEvent(QApplication::focusWidget(), &up);
+        settle();
+    }
 };
 
 struct Row {
@@ -253,6 +272,56 @@ TEST_F(DrawingWindow, TypedDimensionAndRubberBand)
     mouse(f, QEvent::MouseButtonRelease, f->toPixels(1250 * s, 1550 * s), Qt::LeftButton, Qt::NoButton);
     settle();
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(2)(3)(4)"));
+}
+
+// The dimension box keeps the keys it is typed with: one it has no use for
+// (an arrow, the keypad's Clear) must not reach the drawing window, where it
+// would move or remove the elements still selected behind the box.
+TEST_F(DrawingWindow, KeysInTheDimensionBoxLeaveTheConstruction)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::H_BEAM, 600, 700);  // transom 2
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_TRUE(session().construction().contains(2));
+    ASSERT_EQ(session().construction().at(2).Y_up, 611.5);
+    clickAt(600, 611.5);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+
+    // Ctrl held over the drawing keeps the selection while the click on the
+    // transom's height opens the box.
+    auto ctrlClickDimension = [this] {
+        const vx::drawing::DimEdge d = session().state().dimEdges.Y.first();
+        ctrlClickAt((d.Text_x1 + d.Text_x2) / 2.0, (d.Text_y1 + d.Text_y2) / 2.0);
+    };
+    QLineEdit* box = form()->dimText();
+    const vx::model::Construction before = session().construction();
+    const int undo = session().working().snapshots().UndoPos;
+    for (Qt::Key k : {Qt::Key_Up, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right, Qt::Key_Clear}) {
+        SCOPED_TRACE(k);
+        ctrlClickDimension();
+        ASSERT_TRUE(box->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+        key(box, k);
+        settle();
+        EXPECT_TRUE(session().construction().rows == before.rows);
+        EXPECT_EQ(session().working().snapshots().UndoPos, undo);
+        EXPECT_TRUE(box->isVisible());
+        key(box, Qt::Key_Escape);
+        settle();
+    }
+
+    // Enter still takes what was typed.
+    ctrlClickDimension();
+    ASSERT_TRUE(box->isVisible());
+    for (QChar ch : QStringLiteral("700"))
+        key(box, ch.unicode(), QString(ch));
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(session().construction().at(2).Y_up, 700);
+    EXPECT_EQ(session().working().snapshots().UndoPos, undo + 1);
 }
 
 TEST_F(DrawingWindow, ModuleDimensionsAndTheElementTreeFollowTheModule)
@@ -707,30 +776,13 @@ TEST_F(DrawingWindow, ACtrlClickAddsToTheSelectionWhereverTheKeyboardWas)
         const vx::model::Element& e = session().construction().at(wing);
         return std::pair{e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2};
     };
-    auto ctrlClick = [this](double x, double y) {
-        const double s = session().state().DrawScale;
-        const QPointF at = form()->toPixels(x * s, y * s);
-        QWidget* keys = QApplication::focusWidget();
-        ASSERT_NE(keys, nullptr);
-        QKeyEvent down(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier);
-        QApplication::sendEvent(keys, &down);
-        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(t, at, form()->mapToGlobal(at), Qt::LeftButton,
-                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::ControlModifier);
-            QApplication::sendEvent(form(), &e);
-        }
-        QKeyEvent up(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
-        QApplication::sendEvent(QApplication::focusWidget(), &up);
-        settle();
-    };
-
     const auto [lx, ly] = band(left);
     clickAt(lx, ly);
     ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
     click(palette()->button(vx::drawing::SELECT));
     ASSERT_FALSE(form()->hasFocus());
     const auto [rx, ry] = band(right);
-    ctrlClick(rx, ry);
+    ctrlClickAt(rx, ry);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)(%2)").arg(left).arg(right));
     clickAt(lx, ly);
     EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(left));
