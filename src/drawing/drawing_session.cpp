@@ -6,8 +6,12 @@
 #include "geometry/working_session.h"
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
+#include "model/module_storage.h"
 
 #include <QImage>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vx::drawing {
 
@@ -126,12 +130,11 @@ void DrawingSession::fitScale()
     const model::Element* root = construction().find(1);
     if (!root || size.isEmpty())
         return;
-    // Room for the margin and two dimension chains right of and under the module.
-    const double w = std::max(1.0, root->Real_x_down - root->Real_x_up) + 400;
-    const double h = std::max(1.0, root->Real_y_down - root->Real_y_up) + 400;
-    const double s = std::min((size.width() - 400) / w, (size.height() - 400) / h);
-    if (s > 0)
-        m_state.DrawScale = s;
+    // The module's limiting side takes 83 % of the window's, as a module is
+    // fitted when it is opened; the rest is room for the dimension chains.
+    const auto side = [](double mm) { return int32_t(std::lround(std::max(1.0, mm))); };
+    m_state.DrawScale = model::fitDrawScale(side(root->Real_x_down - root->Real_x_up),
+                                            side(root->Real_y_down - root->Real_y_up), size);
 }
 
 void DrawingSession::setUnattended(bool on)

@@ -1336,6 +1336,41 @@ TEST_F(DrawingWindow, ModuleOpenAfterAStartShowsTheDrawingFitted)
     EXPECT_DOUBLE_EQ(session().state().DrawScale, scale);
 }
 
+// An opened module's limiting side takes 83 % of the drawing window's
+// matching side: the width for a wide module, the height for a tall one.
+TEST_F(DrawingWindow, AnOpenedModulesLimitingSideTakes83PercentOfTheWindow)
+{
+    ASSERT_TRUE(importCommands(QByteArrayLiteral(
+        "[OFFER]\r\nOFFER=43\r\n"
+        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+        "[COMMANDS]\r\nFRAME(636;718)\r\nSAVE\r\n"
+        "[MODULE]\r\nMODULE=2\r\nWIDTH=2473\r\nHEIGHT=611\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+        "[COMMANDS]\r\nFRAME(1236;305)\r\nSAVE\r\n")));
+    const struct {
+        const char* module;
+        double width, height;
+        bool byWidth;
+    } cases[] = {{"1", 1273, 1437, false}, {"2", 2473, 611, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.module);
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+        settle();
+        auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(open, nullptr);
+        type(open->Text2(), QStringLiteral("43"));
+        type(open->Text3(), QString::fromLatin1(c.module));
+        click(open->OK_Command());
+        settle();
+        ASSERT_EQ(program->state().CurModulId, QByteArray(c.module).toInt());
+        ASSERT_NE(form(), nullptr);
+        const QSize window = form()->size();
+        ASSERT_EQ(c.byWidth, c.width / c.height > double(window.width()) / window.height());
+        const double expected = c.byWidth ? window.width() * 15.0 * 0.83 / c.width : window.height() * 15.0 * 0.83 / c.height;
+        EXPECT_NEAR(session().state().DrawScale, expected, 1e-9);
+        EXPECT_TRUE(uncut(inkBox(session().image()), window));
+    }
+}
+
 namespace {
 
 // A click into a parameter box makes its tool current and hands the keyboard
