@@ -338,18 +338,21 @@ TEST(OpeningSymbols, AKeyThatDoesNotFitIsToldAndDrawsNothing)
     struct Case {
         const char* vars;
         bool handle;  // Visu_Handle, else Visu_Opening
-        const char* said;
+        const char* said;  // null: nothing said
+        size_t arcs;
     } cases[] = {
-        {"opening=40000", false, "Error Visu_Opening:  - opening=40000 does not fit a whole number of 16 bits"},
-        {"opening=-32769", false, "Error Visu_Opening:  - opening=-32769 does not fit a whole number of 16 bits"},
+        {"opening=40000", false, "Error Visu_Opening:  - opening=40000 does not fit a whole number of 16 bits", 0},
+        {"opening=-32769", false, "Error Visu_Opening:  - opening=-32769 does not fit a whole number of 16 bits", 0},
+        {"opening=-32768", false, nullptr, 0},
         {"Handle_Flag=1|Handle_Side=3|Handle_Edit=1|Handle_Poss=40000", true,
-         "Error Visu_Handle:  - Handle_Poss=40000 does not fit a whole number of 16 bits"},
+         "Error Visu_Handle:  - Handle_Poss=40000 does not fit a whole number of 16 bits", 0},
         {"Handle_Flag=1|Handle_Side=99999", true,
-         "Error Visu_Handle:  - Handle_Side=99999 does not fit a whole number of 16 bits"},
+         "Error Visu_Handle:  - Handle_Side=99999 does not fit a whole number of 16 bits", 0},
         {"Handle_Flag=1|Handle_Side=1|Handle_Edit=70000|Handle_Poss=611,5", true,
-         "Error Visu_Handle:  - Handle_Edit=70000 does not fit a whole number of 16 bits"},
+         "Error Visu_Handle:  - Handle_Edit=70000 does not fit a whole number of 16 bits", 0},
         {"Handle_Flag=32767,5|Handle_Side=1", true,
-         "Error Visu_Handle:  - Handle_Flag=32767,5 does not fit a whole number of 16 bits"},
+         "Error Visu_Handle:  - Handle_Flag=32767,5 does not fit a whole number of 16 bits", 0},
+        {"Handle_Flag=1|Handle_Side=3|Handle_Edit=1|Handle_Poss=32767", true, nullptr, 3},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.vars);
@@ -358,8 +361,8 @@ TEST(OpeningSymbols, AKeyThatDoesNotFitIsToldAndDrawsNothing)
         wing.Variables = QString::fromLatin1(k.vars).replace(u'|', QStringLiteral("\r\n"));
         c.put(wing);
         c.put(boxRow(6, vx::model::TypCell, vx::model::SubCellPlain, 60, 60, 1213, 1377));
-        std::vector<vx::model::LogLine> lines;
-        vx::model::EngineLog log([&](const vx::model::LogLine& l) { lines.push_back(l); });
+        QStringList said;
+        vx::model::EngineLog log([&](const vx::model::LogLine& l) { said << l.text; });
         RecordingTarget form;
         LineTargets targets;
         targets.drawForm = &form;
@@ -367,23 +370,9 @@ TEST(OpeningSymbols, AKeyThatDoesNotFitIsToldAndDrawsNothing)
             Visu_Handle(c, 5, 0, 1, 1, 0, 0, targets, log);
         else
             Visu_Opening(c, 5, 0, 1, 1, 0, 0, targets, log);
-        EXPECT_TRUE(form.items.empty());
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].text, QString::fromLatin1(k.said));
+        EXPECT_EQ(form.of(Prim::Arc).size(), k.arcs);
+        if (k.arcs == 0)
+            EXPECT_TRUE(form.items.empty());
+        EXPECT_EQ(said, k.said ? QStringList{QString::fromLatin1(k.said)} : QStringList{});
     }
-    // The same keys in range draw as before and say nothing.
-    vx::model::Construction c;
-    Element wing = boxRow(5, vx::model::TypFrame, vx::model::SubWingSingle, 0, 0, 1273, 1437);
-    wing.Variables = QStringLiteral("\r\nopening=-32768\r\nHandle_Flag=1\r\nHandle_Side=3\r\nHandle_Edit=1\r\nHandle_Poss=32767\r\n");
-    c.put(wing);
-    c.put(boxRow(6, vx::model::TypCell, vx::model::SubCellPlain, 60, 60, 1213, 1377));
-    std::vector<vx::model::LogLine> lines;
-    vx::model::EngineLog log([&](const vx::model::LogLine& l) { lines.push_back(l); });
-    RecordingTarget form;
-    LineTargets targets;
-    targets.drawForm = &form;
-    Visu_Opening(c, 5, 0, 1, 1, 0, 0, targets, log);
-    Visu_Handle(c, 5, 0, 1, 1, 0, 0, targets, log);
-    EXPECT_EQ(form.of(Prim::Arc).size(), 3u);
-    EXPECT_TRUE(lines.empty());
 }
