@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace vx::drawing {
@@ -35,14 +36,28 @@ SymbolStroke arc(double cx, double cy, double r, double start, double end)
 
 bool straight(int16_t command) { return command == 1; }
 
-// A 16-bit whole number from a key (half to even); absent or out of range
-// reads 0.
-int wholeKey(const QString& variables, const char* key)
+// A 16-bit whole number from a key (half to even); absent reads 0, a number
+// that does not fit nothing.
+std::optional<int> fittingKey(const QString& variables, const char* key)
 {
     const double v = common::ValNum(QVariant(common::VarGet(QString::fromLatin1(key), variables)));
-    if (!(std::abs(v) < 32767.5))
-        return 0;
-    return vb::CInt(v);
+    try {
+        return vb::CInt(v);
+    } catch (const vb::OverflowError&) {
+        return std::nullopt;
+    }
+}
+
+int wholeKey(const QString& variables, const char* key) { return fittingKey(variables, key).value_or(0); }
+
+// Throws, naming the key and its text, when its number does not fit.
+void requireFit(const QString& variables, const char* key)
+{
+    if (fittingKey(variables, key))
+        return;
+    throw std::runtime_error(QStringLiteral("%1=%2 does not fit a whole number of 16 bits")
+                                 .arg(QString::fromLatin1(key), common::VarGet(QString::fromLatin1(key), variables))
+                                 .toStdString());
 }
 
 bool isNumberText(const QString& text)
@@ -376,6 +391,12 @@ void Visu_Opening(const model::Construction& c, int32_t wingId, Rgb colour, int 
         logFailure(log, "Visu_Opening", QStringLiteral("no element %1").arg(wingId));
         return;
     }
+    try {
+        requireFit(wing->Variables, "opening");
+    } catch (const std::exception& e) {
+        logFailure(log, "Visu_Opening", QString::fromUtf8(e.what()));
+        return;
+    }
     // One drawer's failure does not stop the next.
     for (const NamedDrawer& d : drawersOf(openingCode(wing->Variables))) {
         try {
@@ -396,6 +417,11 @@ void Visu_Handle(const model::Construction& c, int32_t wingId, Rgb colour, int t
         const Element* wing = c.find(wingId);
         if (!wing)
             throw std::runtime_error(QStringLiteral("no element %1").arg(wingId).toStdString());
+        requireFit(wing->Variables, "Handle_Flag");
+        if (wholeKey(wing->Variables, "Handle_Flag") <= 0)
+            return;
+        for (const char* key : {"Handle_Side", "Handle_Poss", "Handle_Edit"})
+            requireFit(wing->Variables, key);
         // A wing without a handle needs no cell.
         if (handleMark(*wing, *wing).empty())
             return;

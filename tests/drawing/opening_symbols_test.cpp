@@ -329,3 +329,50 @@ TEST(OpeningSymbols, TheRendererDrawsThemOnScreenAndPictureButNeverIntoDxf)
         EXPECT_TRUE(f.errors().isEmpty());
     }
 }
+
+// A key whose number does not fit a 16-bit whole number is told under the
+// procedure's name and draws nothing: a handle position read as 0 would put
+// the mark on the wing's bottom edge without a word.
+TEST(OpeningSymbols, AKeyThatDoesNotFitIsToldAndDrawsNothing)
+{
+    struct Case {
+        const char* vars;
+        bool handle;  // Visu_Handle, else Visu_Opening
+        const char* said;  // null: nothing said
+        size_t arcs;
+    } cases[] = {
+        {"opening=40000", false, "Error Visu_Opening:  - opening=40000 does not fit a whole number of 16 bits", 0},
+        {"opening=-32769", false, "Error Visu_Opening:  - opening=-32769 does not fit a whole number of 16 bits", 0},
+        {"opening=-32768", false, nullptr, 0},
+        {"Handle_Flag=1|Handle_Side=3|Handle_Edit=1|Handle_Poss=40000", true,
+         "Error Visu_Handle:  - Handle_Poss=40000 does not fit a whole number of 16 bits", 0},
+        {"Handle_Flag=1|Handle_Side=99999", true,
+         "Error Visu_Handle:  - Handle_Side=99999 does not fit a whole number of 16 bits", 0},
+        {"Handle_Flag=1|Handle_Side=1|Handle_Edit=70000|Handle_Poss=611,5", true,
+         "Error Visu_Handle:  - Handle_Edit=70000 does not fit a whole number of 16 bits", 0},
+        {"Handle_Flag=32767,5|Handle_Side=1", true,
+         "Error Visu_Handle:  - Handle_Flag=32767,5 does not fit a whole number of 16 bits", 0},
+        {"Handle_Flag=1|Handle_Side=3|Handle_Edit=1|Handle_Poss=32767", true, nullptr, 3},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.vars);
+        vx::model::Construction c;
+        Element wing = boxRow(5, vx::model::TypFrame, vx::model::SubWingSingle, 0, 0, 1273, 1437);
+        wing.Variables = QString::fromLatin1(k.vars).replace(u'|', QStringLiteral("\r\n"));
+        c.put(wing);
+        c.put(boxRow(6, vx::model::TypCell, vx::model::SubCellPlain, 60, 60, 1213, 1377));
+        QStringList said;
+        vx::model::EngineLog log([&](const vx::model::LogLine& l) { said << l.text; });
+        RecordingTarget form;
+        LineTargets targets;
+        targets.drawForm = &form;
+        if (k.handle)
+            Visu_Handle(c, 5, 0, 1, 1, 0, 0, targets, log);
+        else
+            Visu_Opening(c, 5, 0, 1, 1, 0, 0, targets, log);
+        EXPECT_EQ(form.of(Prim::Arc).size(), k.arcs);
+        if (k.arcs == 0)
+            EXPECT_TRUE(form.items.empty());
+        EXPECT_EQ(said, k.said ? QStringList{QString::fromLatin1(k.said)} : QStringList{});
+    }
+}
