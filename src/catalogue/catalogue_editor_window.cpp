@@ -6,8 +6,10 @@
 #include "common/val_num.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/stored_text.h"
+#include "platform/ui/window_fit.h"
 #include "platform/ui/window_tab.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,10 +23,36 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace vx::catalogue {
+
+namespace {
+
+// Asks for all of its boxes where there is room, never scrolls sideways.
+class BoxesScroll : public QScrollArea {
+public:
+    explicit BoxesScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+    QSize sizeHint() const override { return widget() ? widget()->sizeHint() : QScrollArea::sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        const QSize least = QScrollArea::minimumSizeHint();
+        if (!widget())
+            return least;
+        return QSize(widget()->minimumSizeHint().width() + verticalScrollBar()->sizeHint().width(), least.height());
+    }
+};
+
+}  // namespace
 
 CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> controller, QWidget* parent)
     : QWidget(parent), m_c(std::move(controller))
@@ -278,13 +306,25 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     }
     buttons->addStretch();
 
-    auto* right = new QVBoxLayout;
+    // The boxes scroll on their own where the window is lower than they
+    // are, so that the list beside them keeps the window's height. Made
+    // inside the window first, so the boxes keep the window's Tab order.
+    auto* scroll = new BoxesScroll(this);
+    scroll->setObjectName(QStringLiteral("BoxesScroll"));
+    auto* boxes = new QWidget;
+    scroll->setWidget(boxes);
+    auto* right = new QVBoxLayout(boxes);
+    right->setContentsMargins(0, 0, 0, 0);
     m_right = right;
     right->addLayout(form);
     right->addLayout(buttons);
     auto* top = new QHBoxLayout(this);
     top->addWidget(m_list);
-    top->addLayout(right, 1);
+    top->addWidget(scroll, 1);
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
+        if (now && scroll->widget()->isAncestorOf(now))
+            ui::showInScroll(scroll, now);
+    });
 
     connect(m_new, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_new_Click(); }); });
     connect(m_save, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_Save_Click(); }); });

@@ -395,3 +395,37 @@ TEST_F(LaptopWorkstation, ARefusalStandsClearOfTheWindowItSpeaksAbout)
 }
 
 }  // namespace
+
+// A catalogue window too tall for the laptop's work area keeps its list
+// whole in sight beside the boxes, also while the keyboard is on the boxes
+// at the bottom: the boxes scroll, the list does not go with them.
+TEST_F(LaptopWorkstation, ACatalogueWindowKeepsItsListInSightWhileItsBoxesScroll)
+{
+    program->window().setGeometry(vx::ui::firstWindowRect(QGuiApplication::primaryScreen()->availableGeometry()));
+    settle();
+    for (const Opening& c : {Opening{"Table_Frame_Form", "mnu_Frame", false, {}},
+                             Opening{"Table_Accessories_Form", "mnu_Accessor", false, {}}}) {
+        SCOPED_TRACE(c.name);
+        QMdiSubWindow* s = open(c);
+        ASSERT_NE(s, nullptr);
+        auto* list = s->widget()->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
+        auto* save = s->widget()->findChild<QWidget*>(QStringLiteral("Command_Save"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(save, nullptr);
+        ASSERT_GT(list->model()->rowCount(), 1) << "the demo catalogue lists rows";
+        const auto listShown = [&] {
+            return vx::test::shownPart(list, work()) == vx::test::globalRect(list);
+        };
+        EXPECT_TRUE(listShown()) << vx::test::rect(vx::test::globalRect(list)) << " shows "
+                                 << vx::test::rect(vx::test::shownPart(list, work()));
+        EXPECT_EQ(faultsOf(s, c.name), "");
+        save->setFocus(Qt::TabFocusReason);
+        settle();
+        ASSERT_TRUE(save->hasFocus());
+        EXPECT_TRUE(vx::test::wholeInView(save, work()));
+        EXPECT_TRUE(listShown()) << vx::test::rect(vx::test::globalRect(list)) << " shows "
+                                 << vx::test::rect(vx::test::shownPart(list, work()));
+        s->close();
+        settle();
+    }
+}

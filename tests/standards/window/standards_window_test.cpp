@@ -91,7 +91,7 @@ protected:
         return w->DBGrid1->visualItemRect(w->DBGrid1->item(row, 0)).center();
     }
     // A right click on the tree as a desktop delivers it; inMenu runs once
-    // the pop-up shows. False when no menu showed.
+    // the pop-up shows and has taken the keyboard. False when no menu showed.
     bool desktopRightClick(Adm_Standart_form* w, const QPoint& at, const std::function<void(QMenu*)>& inMenu)
     {
         bool shown = false;
@@ -100,10 +100,17 @@ protected:
             if (auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
                 poll->stop();
                 shown = true;
+                // The window system's news of the menu taking the keyboard
+                // may still wait behind this timer (a slow machine): it comes
+                // first, as on a desktop, or it would arrive after the menu
+                // closed and leave the window without the keyboard.
+                QApplication::processEvents();
                 inMenu(m);
             }
         });
-        poll->start(10);
+        // Polled at every turn of the menu's loop: the slow machine's order
+        // (this timer before the window system's news) every time.
+        poll->start(0);
         desktopClick(w->TreeView2->viewport(), at, Qt::RightButton);
         delete poll;
         return shown;
