@@ -146,18 +146,23 @@ void Propertis_Beam_form::rightButton()
     if (menu == BeamProperties::Menu::None)
         return;
     QList<QPair<QString, QString>> offered;
+    // A correction the value group holds already stays in the menu greyed out.
+    QStringList greyed;
     if (menu == BeamProperties::Menu::Delete) {
         place();
         offered.append({QStringLiteral("PMDelete"), deleteCaption});
     } else {
         for (const auto& i : items)
-            if (i.visible && i.enabled)
+            if (i.visible) {
                 offered.append({i.name, i.caption});
+                if (!i.enabled)
+                    greyed.append(i.name);
+            }
     }
     const QString chosen =
         choose(m_model.context().menus,
                menu == BeamProperties::Menu::Delete ? QStringLiteral("PMtoDelete") : QStringLiteral("PMmSettingsBeam"),
-               offered);
+               offered, greyed);
     if (chosen.isEmpty())
         return;
     if (chosen == QStringLiteral("PMDelete"))

@@ -1147,10 +1147,12 @@ TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
     EXPECT_EQ(settings.texts, (QStringList{text("Propertis_Beam_form", 13), text("Propertis_Beam_form", 21),
                                            text("Adm_Standart_form", 162)}));
     ASSERT_GT(w->model().tree.indexOf(QStringLiteral("VarE7D1")), 0);
-    // Popped again the added value is offered no more.
+    // Popped again the added value is still offered, greyed out, as the
+    // frame's menus do.
     const Popped again = popAndChoose([&] { clickNode(w, "D1", Qt::RightButton); }, QString());
     EXPECT_EQ(again.menu, settings.menu);
-    EXPECT_EQ(again.names, (QStringList{"PMmSettingsBeamLenghtCor", "PMmSettingsBeamReinfCorr"}));
+    EXPECT_EQ(again.names, settings.names);
+    EXPECT_EQ(again.disabled, QStringList{"PMmSettingsBeamCleaning"});
 
     // The delete menu takes the value off again.
     const Popped remove = popAndChoose([&] { clickNode(w, "VarE7D1", Qt::RightButton); }, QStringLiteral("PMDelete"));
