@@ -195,6 +195,12 @@ QString DesktopSystemServices::adminProgramPath() const
 
 namespace {
 
+// The question every window asks before what is typed in it goes.
+QString closeQuestion(const vx::common::ProgramState& st)
+{
+    return vx::common::LangText(st, QStringLiteral("Window_keys"), 1);
+}
+
 // The status bar's commands: its Save panel is the Module > Save command once
 // the save's storage step is there; the rest wait for their subsystems.
 class PanelCommands : public NotAvailableCommands {
@@ -1016,7 +1022,7 @@ bool VexlanProgram::priceWindowsMayGo(bool offerWindowToo)
         auto* edits = sub ? dynamic_cast<vx::ui::WindowEdits*>(sub->widget()) : nullptr;
         if (!edits || !edits->hasUnsavedEdits())
             continue;
-        if (!vx::ui::mayClose(sub, *edits, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1)))
+        if (!vx::ui::mayClose(sub, *edits, d->dialogs, closeQuestion(d->state)))
             return false;
         // Stored or given up: the window no longer holds it, so that a
         // refresh that keeps typing does not keep it for another module.
@@ -1601,11 +1607,12 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
         sub->setObjectName(name + QStringLiteral("_Sub"));
         // Every window follows the same keys: Esc closes it, asking first
         // when it holds unsaved edits.
-        vx::ui::followWindowKeys(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
+        const QString question = closeQuestion(d->state);
+        vx::ui::followWindowKeys(sub, d->dialogs, question);
         // Its close box and Ctrl+W ask as its Esc does: they are the user's
         // closes too. The program's own closes go without the question.
         if (dynamic_cast<vx::ui::WindowEdits*>(widget))
-            vx::ui::askBeforeClosing(sub, d->dialogs, vx::common::LangText(d->state, QStringLiteral("Window_keys"), 1));
+            vx::ui::askBeforeClosing(sub, d->dialogs, question);
         // A QDialog ended by Esc or its buttons hides only itself: its frame goes too.
         if (auto* dialog = qobject_cast<QDialog*>(widget))
             QObject::connect(dialog, &QDialog::finished, sub, &QMdiSubWindow::close);

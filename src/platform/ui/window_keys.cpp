@@ -113,11 +113,8 @@ void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question)
 
 void askBeforeClosing(QWidget* frame, Dialogs* dialogs, const QString& question)
 {
-    static const char* const kInstalled = "vxAsksBeforeClosing";
-    if (!frame || frame->property(kInstalled).toBool())
-        return;
-    frame->setProperty(kInstalled, true);
-    frame->installEventFilter(new CloseQuestion(frame, dialogs, question));
+    if (frame)
+        frame->installEventFilter(new CloseQuestion(frame, dialogs, question));
 }
 
 void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits)

@@ -38,7 +38,7 @@ void followWindowKeys(QWidget* frame, Dialogs* dialogs, const QString& question)
 
 // The close box of frame (and every close that is not the window's own,
 // closeWithoutQuestion) asks as Esc does while its content holds unsaved
-// edits; Cancel, or edits refused, keep the window. Installed once.
+// edits; Cancel, or edits refused, keep the window.
 void askBeforeClosing(QWidget* frame, Dialogs* dialogs, const QString& question);
 
 // OK applies the window's edits and, when they were stored, closes the window
