@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
 #include <QMdiArea>
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -164,6 +166,46 @@ TEST_F(Commands, ReportIdImportRefusesAListOfAnotherKind)
         const QString told = loggedSince(lines).join(u'\n');
         EXPECT_TRUE(told.contains(QLatin1String(f.name))) << f.name << ": " << told.toStdString();
     }
+}
+
+// Scrolling the accessory editor with the wheel passes over its drop-downs:
+// none of them changes unless the user is in it, so a Save stores only what
+// was chosen.
+TEST_F(Commands, TheWheelOverTheAccessoryEditorsDropDownsChangesNone)
+{
+    program->window().menuAction(QStringLiteral("mnu_Accessor"))->trigger();
+    QApplication::processEvents();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Accessories_Form"));
+    ASSERT_NE(editor, nullptr);
+    auto* id = editor->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    ASSERT_NE(id, nullptr);
+    const auto wheel = [](QWidget* on) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, on->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(on, &e);
+        QApplication::processEvents();
+    };
+    int turned = 0;
+    QComboBox* last = nullptr;
+    for (QComboBox* box : editor->findChildren<QComboBox*>()) {
+        if (!box->isVisibleTo(editor) || !box->isEnabled() || box->count() < 2)
+            continue;
+        id->setFocus();
+        const QString before = box->currentText();
+        wheel(box);
+        EXPECT_EQ(box->currentText().toStdString(), before.toStdString()) << box->objectName().toStdString();
+        ++turned;
+        last = box;
+    }
+    ASSERT_GT(turned, 0);
+    // The box the user is in still takes the wheel.
+    QApplication::setActiveWindow(editor->window());
+    last->setFocus();
+    ASSERT_TRUE(last->hasFocus());
+    last->setCurrentIndex(0);
+    wheel(last);
+    EXPECT_EQ(last->currentIndex(), 1) << last->objectName().toStdString();
 }
 
 // Catalog › Update Prices while Catalog › Accessorie is open: the editor

@@ -1,6 +1,8 @@
 #include "platform/ui/window_fit.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLayout>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -353,6 +356,8 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (e->type() == QEvent::Wheel)
+            return wheelOverABoxNotInUse(o, static_cast<QWheelEvent*>(e));
         if (e->type() != QEvent::Show && e->type() != QEvent::Resize)
             return false;
         if (!o->isWidgetType())
@@ -387,6 +392,35 @@ protected:
             return false;  // the main windows place themselves
         fitWindowToScreen(w);
         return false;
+    }
+
+private:
+    // A wheel turned to scroll a window would otherwise change every drop-down
+    // and number box that passes under the pointer, and a save would keep
+    // the change unseen: only the box the user is in takes it; over any
+    // other, the turn scrolls what holds the box.
+    static bool wheelOverABoxNotInUse(QObject* o, QWheelEvent* e)
+    {
+        if (!o->isWidgetType())
+            return false;
+        auto* w = static_cast<QWidget*>(o);
+        QWidget* box = nullptr;
+        for (QWidget* p = w; p && !box && (p == w || p == w->parentWidget()); p = p->parentWidget())
+            if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
+                box = p;  // the box itself, or the line it is typed in
+        if (!box || box->hasFocus())
+            return false;
+        for (QWidget* p = box->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {
+                QWidget* view = area->viewport();
+                QWheelEvent turn(view->mapFromGlobal(e->globalPosition()), e->globalPosition(), e->pixelDelta(),
+                                 e->angleDelta(), e->buttons(), e->modifiers(), e->phase(), e->inverted(),
+                                 e->source());
+                QCoreApplication::sendEvent(view, &turn);
+                break;
+            }
+        e->accept();
+        return true;
     }
 };
 

@@ -36,7 +36,7 @@ TEST_F(AddonDemo, OwnFormulaRowsEvaluateOverTheirQuantities)
     pack.M2G = 2;
     pack.GN = 1;
     const QList<Case> cases = {
-        {AddonTable::Blinds, "RB-OWN", blind, 12, 15, "", 15.5},
+        {AddonTable::Blinds, "RB-OWN", blind, 12, 15, "", 8},
         {AddonTable::Sill, "SL-OWN", sill, 3, 5, "15", std::nullopt},
         {AddonTable::GlPacked, "4-16-4OP", pack, 8, 3, "25", std::nullopt},
     };

@@ -2,12 +2,16 @@
 #include "platform/ui/window_fit.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QWheelEvent>
 #include <QVBoxLayout>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -209,6 +213,66 @@ TEST(WindowFit, ADialogTallerThanTheScreenScrollsAsItIsShown)
     QApplication::setActiveWindow(&dialog);
     for (QAbstractButton* b : buttons->buttons())
         EXPECT_TRUE(focusShows(b, screen & globalRect(&dialog))) << b->text().toStdString();
+}
+
+// A wheel turned to scroll a window passes over its boxes: one that has not
+// the focus keeps its value and the window scrolls; the box the user is in
+// still takes the wheel.
+TEST(WindowFit, AWheelOverABoxNotInUseScrollsTheWindowAndLeavesTheBox)
+{
+    fitEveryWindow();
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* scroll = new QScrollArea;
+    column->addWidget(scroll);
+    auto* content = new QWidget;
+    auto* boxes = new QVBoxLayout(content);
+    auto* other = new QLineEdit;
+    boxes->addWidget(other);
+    auto* list = new QComboBox;
+    list->addItems({QStringLiteral("STEEL"), QStringLiteral("NONE"), QStringLiteral("ALU")});
+    auto* typed = new QComboBox;
+    typed->setEditable(true);
+    typed->addItems({QStringLiteral("611,5"), QStringLiteral("700,5")});
+    auto* count = new QSpinBox;
+    count->setValue(3);
+    auto* size = new QDoubleSpinBox;
+    size->setRange(0, 5000);
+    size->setValue(1273.5);
+    for (QWidget* b : std::initializer_list<QWidget*>{list, typed, count, size})
+        boxes->addWidget(b);
+    content->setMinimumHeight(1437);
+    scroll->setWidget(content);
+    window.resize(337, 211);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    settle();
+    const auto state = [&] {
+        return QStringList{list->currentText(), typed->currentText(), count->text(), size->text()};
+    };
+    const QStringList before = state();
+    const auto wheel = [](QWidget* on) {
+        const QPointF at(5, 5);
+        QWheelEvent e(at, on->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(on, &e);
+        settle();
+    };
+    QScrollBar* bar = scroll->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    for (QWidget* b : std::initializer_list<QWidget*>{list, typed, typed->lineEdit(), count, size}) {
+        other->setFocus();
+        settle();
+        const int scrolled = bar->value();
+        wheel(b);
+        EXPECT_EQ(state(), before) << b->metaObject()->className();
+        EXPECT_GT(bar->value(), scrolled) << b->metaObject()->className();
+        bar->setValue(0);
+    }
+    list->setFocus();
+    settle();
+    wheel(list);
+    EXPECT_EQ(list->currentText(), QStringLiteral("NONE"));
 }
 
 // Lets the dialog's own timers run out.

@@ -142,7 +142,7 @@ struct PricedModule {
     model::ModuleRecord record;
     ModulePriceContext ctx;
 
-    explicit PricedModule(const QString& fill, int16_t count)
+    explicit PricedModule(const QString& fill, int16_t count, const QString& cellNodes = QString())
     {
         const QString configPath = f.folder.filePath(QStringLiteral("Config.mdb"));
         database::createDemoDatabase(database::DbKind::Config, configPath);
@@ -150,6 +150,7 @@ struct PricedModule {
         const int32_t frame = f.frameModule(1000, 800, QStringLiteral("VF7001"), QString());
         f.c.at(frame + 1).Fill = fill;
         f.c.at(frame + 1).Variables = QStringLiteral("Dist_l_gl=10\r\nDist_h_gl=8");
+        f.c.at(frame + 1).exNodes = QString(cellNodes).replace(QStringLiteral("%cell"), QString::number(frame + 1));
         f.prepare();
         record.Offerta_id = 7;
         record.Modul_id = 3;
@@ -203,6 +204,27 @@ TEST(ModulePrice, DemoFrameWithGlassEndToEnd)
         ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
         EXPECT_NEAR(m.record.Base_profiles_price, 3.6 * 5, 1e-9);
     }
+}
+
+// What the demo's own-priced items cost a module copy does not depend on how
+// many copies the module has: their formulas and percents are per copy.
+TEST(ModulePrice, TheDemoOwnPricedItemsCostTheSameACopyWhateverTheCount)
+{
+    const QString blind = QStringLiteral("\r\nBlindS00=RB-OWN\r\nBlindS00SelStr=(%cell)\r\n");
+    double glass[2] = {}, blinds[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const int16_t count = i == 0 ? 1 : 3;
+        SCOPED_TRACE(count);
+        PricedModule m(QStringLiteral("4-16-4OP"), count, blind);
+        ASSERT_EQ(Calc_Modul_price(m.ctx, m.record).status, ModulePriceStatus::Complete);
+        EXPECT_EQ(m.f.codes(), QList<int32_t>{});
+        glass[i] = m.record.Modul_Gl_packedOwn_Total;
+        blinds[i] = m.record.Modul_BlindOwn_Total;
+    }
+    EXPECT_GT(glass[0], 0);
+    EXPECT_GT(blinds[0], 0);
+    EXPECT_NEAR(glass[1], glass[0], 1e-9);
+    EXPECT_NEAR(blinds[1], blinds[0], 1e-9);
 }
 
 TEST(ModulePrice, SkippedItemsLeaveItIncompleteAndFailuresLeaveTheRecord)
