@@ -358,6 +358,8 @@ protected:
     {
         if (e->type() == QEvent::Wheel)
             return wheelOverABoxNotInUse(o, static_cast<QWheelEvent*>(e));
+        if (e->type() == QEvent::Polish)
+            takesNoFocusFromTheWheel(o);
         if (e->type() != QEvent::Show && e->type() != QEvent::Resize)
             return false;
         if (!o->isWidgetType())
@@ -395,6 +397,15 @@ protected:
     }
 
 private:
+    // The desktop puts the user in a drop-down the wheel passes over (their
+    // focus policy by default): these boxes take the focus by click and Tab only.
+    static void takesNoFocusFromTheWheel(QObject* o)
+    {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w->focusPolicy() == Qt::WheelFocus && (qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)))
+            w->setFocusPolicy(Qt::StrongFocus);
+    }
+
     // A wheel turned to scroll a window would otherwise change every drop-down
     // and number box that passes under the pointer, and a save would keep
     // the change unseen: only the box the user is in takes it; over any
@@ -408,7 +419,8 @@ private:
         for (QWidget* p = w; p && !box && (p == w || p == w->parentWidget()); p = p->parentWidget())
             if (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))
                 box = p;  // the box itself, or the line it is typed in
-        if (!box || box->hasFocus())
+        // In use: the box, or the line typed in it, has the focus.
+        if (!box || box->hasFocus() || box->isAncestorOf(QApplication::focusWidget()))
             return false;
         for (QWidget* p = box->parentWidget(); p && !p->isWindow(); p = p->parentWidget())
             if (auto* area = qobject_cast<QAbstractScrollArea*>(p)) {

@@ -261,6 +261,8 @@ TEST(WindowFit, AWheelOverABoxNotInUseScrollsTheWindowAndLeavesTheBox)
     QScrollBar* bar = scroll->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     for (QWidget* b : std::initializer_list<QWidget*>{list, typed, typed->lineEdit(), count, size}) {
+        // The desktop would put the user in a box the wheel passes over.
+        EXPECT_NE(b->focusPolicy() & Qt::WheelFocus, Qt::WheelFocus) << b->metaObject()->className();
         other->setFocus();
         settle();
         const int scrolled = bar->value();
@@ -273,6 +275,10 @@ TEST(WindowFit, AWheelOverABoxNotInUseScrollsTheWindowAndLeavesTheBox)
     settle();
     wheel(list);
     EXPECT_EQ(list->currentText(), QStringLiteral("NONE"));
+    typed->lineEdit()->setFocus();
+    settle();
+    wheel(typed);
+    EXPECT_EQ(typed->currentText(), QStringLiteral("700,5"));
 }
 
 // Lets the dialog's own timers run out.
