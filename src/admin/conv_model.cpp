@@ -333,18 +333,23 @@ int ConvModel::Form_Load()
     if ((!first.isEmpty() && vx::vb::Round(vx::vb::Val(first), 0) == 1.0) || cmd.contains(QLatin1String(" 10 ")))
         tab = TabDBases;
 
-    tolerant([&] {
-        if (!st.WorkDb)
-            st.WorkDb = vx::db::Database::open(st.WorkDbPath);
-    });
-    tolerant([&] {
-        if (!st.LangDb)
-            st.LangDb = vx::db::Database::open(st.LangDbPath);
-    });
-    tolerant([&] {
-        if (!st.ConfigDb)
-            st.ConfigDb = vx::db::Database::open(st.ConfigDbPath);
-    });
+    // A local database the start could neither repair nor open is said, so
+    // that blank texts or an empty currency list have their reason; the
+    // load goes on with what it has.
+    auto openLocal = [&](std::unique_ptr<vx::db::Database>& db, const QString& path) {
+        if (db)
+            return;
+        try {
+            db = vx::db::Database::open(path);
+        } catch (const std::exception& e) {
+            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load %1: %2")
+                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
+                                 vx::ui::vbOKOnly, adminTitle());
+        }
+    };
+    openLocal(st.WorkDb, st.WorkDbPath);
+    openLocal(st.LangDb, st.LangDbPath);
+    openLocal(st.ConfigDb, st.ConfigDbPath);
     tolerant([&] {
         if (st.LangDb && !st.LangTexts)
             st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
