@@ -27,6 +27,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QFontDatabase>
 #include <QLocale>
 #include <QStringEncoder>
@@ -563,6 +564,18 @@ bool ConvModel::Command_OK_Click()
         return false;
     vx::common::ProgramState& st = m_ctx.state;
     vx::common::UserSettings& settings = m_ctx.settings;
+    // Sealed before anything is stored: a key that cannot be read fails OK
+    // with nothing of the window half written.
+    QHash<QString, QString> sealed;
+    try {
+        const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
+        for (const ConvSetting& s : convSettings())
+            if (s.form == SettingForm::Protected)
+                sealed.insert(QString::fromLatin1(s.key), secret.protect(value(QString::fromLatin1(s.control))));
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QString::fromLocal8Bit(e.what()), vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
     try {
         SaveTreeOption();
     } catch (const std::exception& e) {
@@ -575,7 +588,6 @@ bool ConvModel::Command_OK_Click()
     if (!m_tree.save())
         return false;
     try {
-        const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
         for (const ConvSetting& s : convSettings()) {
             const QString key = QString::fromLatin1(s.key);
             const QString v = value(QString::fromLatin1(s.control));
@@ -584,7 +596,7 @@ bool ConvModel::Command_OK_Click()
                 settings.SaveStatusSetting(key, QString::number(*wholeNumber(v)));
                 break;
             case SettingForm::Protected:
-                settings.SaveStatusSetting(key, secret.protect(v));
+                settings.SaveStatusSetting(key, sealed.value(key));
                 break;
             default:
                 settings.SaveStatusSetting(key, v);
