@@ -27,8 +27,8 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLocale>
 #include <QStringEncoder>
 
