@@ -343,9 +343,9 @@ int ConvModel::Form_Load()
         try {
             db = vx::db::Database::open(path);
         } catch (const std::exception& e) {
-            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load %1: %2")
-                                     .arg(QDir::toNativeSeparators(path), QString::fromUtf8(e.what())),
-                                 vx::ui::vbOKOnly, adminTitle());
+            // The description names the file.
+            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load ") + QString::fromUtf8(e.what()), vx::ui::vbOKOnly,
+                                 adminTitle());
         }
     };
     openLocal(st.WorkDb, st.WorkDbPath);

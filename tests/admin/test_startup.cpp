@@ -84,19 +84,20 @@ TEST(AdminStart, OnAFolderTheWorkstationNeverOpenedItSaysToStartTheWorkstationFi
     EXPECT_EQ(after, before);
 }
 
-// A local database that the start cannot repair (not a database at all, or
-// cut short past its table list) stays as it was, and the window that then
-// opens without it says which file it could not open, instead of showing
-// blank captions or an empty currency list for no reason the user is told.
+// A local database that the start cannot repair (not a database at all,
+// empty, or cut short past its table list) stays as it was, and the window
+// that then opens without it says which file it could not open, instead of
+// showing blank captions, an empty currency list or a refused password for
+// no reason the user is told.
 // (The real program, its dialogs answered by a script.)
 TEST(AdminStart, ALocalDatabaseTheRepairCannotSaveIsSaidWhenTheWindowOpens)
 {
     const struct {
         const char* file;
         int keep;  // bytes of the sound file kept; -1: a text file instead
-    } cases[] = {{"Lang2017.mdb", -1}, {"Config.mdb", 16384}};
+    } cases[] = {{"Lang2017.mdb", -1}, {"Config.mdb", 16384}, {"Lang2017.mdb", 0}, {"Config.mdb", 0}, {"Zova2017.mdb", 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep));
         vx::test::TempProgramFolder folder;
         vx::settings::SettingsStore store(folder.settingsPath());
         vx::test::prepareProgramFolder(folder.path(), store);
