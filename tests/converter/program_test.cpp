@@ -277,14 +277,18 @@ TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheFiles)
     }
 }
 
+// An application for the window tests when the test program has none yet.
+std::unique_ptr<QApplication> applicationForWindows()
+{
+    static int argc = 1;
+    static char name[] = "test_converter";
+    static char* argv[] = {name, nullptr};
+    return qApp ? nullptr : std::make_unique<QApplication>(argc, argv);
+}
+
 TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
 {
-    int argc = 1;
-    char name[] = "test_converter";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!qApp)
-        app = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> app = applicationForWindows();
 
     RunEnv run;
     const QString src = run.dataPath("cat.mdb");
@@ -334,12 +338,7 @@ TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
 // window manager can neither resize nor maximise it during the run.
 TEST(QuorbitProgram, Form1OpensAtAFixedSizeThatFitsItsTexts)
 {
-    int argc = 1;
-    char name[] = "test_converter";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!qApp)
-        app = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> app = applicationForWindows();
     const QString shortPath = QStringLiteral("/d/cat.mdb");
     const QString longPath = QStringLiteral("/home/fabrika/Vexlan/Stare baze/2009/Katalog profila i okova 2009 (kopija).mdb");
     for (const QString& path : {shortPath, longPath}) {
