@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QLocale>
 #include <QStringEncoder>
 
@@ -333,18 +334,23 @@ int ConvModel::Form_Load()
     if ((!first.isEmpty() && vx::vb::Round(vx::vb::Val(first), 0) == 1.0) || cmd.contains(QLatin1String(" 10 ")))
         tab = TabDBases;
 
-    tolerant([&] {
-        if (!st.WorkDb)
-            st.WorkDb = vx::db::Database::open(st.WorkDbPath);
-    });
-    tolerant([&] {
-        if (!st.LangDb)
-            st.LangDb = vx::db::Database::open(st.LangDbPath);
-    });
-    tolerant([&] {
-        if (!st.ConfigDb)
-            st.ConfigDb = vx::db::Database::open(st.ConfigDbPath);
-    });
+    // A local database the start could neither repair nor open is said, so
+    // that blank texts or an empty currency list have their reason; the
+    // load goes on with what it has.
+    auto openLocal = [&](std::unique_ptr<vx::db::Database>& db, const QString& path) {
+        if (db)
+            return;
+        try {
+            db = vx::db::Database::open(path);
+        } catch (const std::exception& e) {
+            // The description names the file.
+            m_ctx.dialogs.msgBox(QStringLiteral("Error Command_load ") + QString::fromUtf8(e.what()), vx::ui::vbOKOnly,
+                                 adminTitle());
+        }
+    };
+    openLocal(st.WorkDb, st.WorkDbPath);
+    openLocal(st.LangDb, st.LangDbPath);
+    openLocal(st.ConfigDb, st.ConfigDbPath);
     tolerant([&] {
         if (st.LangDb && !st.LangTexts)
             st.LangTexts = std::make_shared<vx::common::LanguageTexts>(*st.LangDb);
@@ -558,6 +564,18 @@ bool ConvModel::Command_OK_Click()
         return false;
     vx::common::ProgramState& st = m_ctx.state;
     vx::common::UserSettings& settings = m_ctx.settings;
+    // Sealed before anything is stored: a key that cannot be read fails OK
+    // with nothing of the window half written.
+    QHash<QString, QString> sealed;
+    try {
+        const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
+        for (const ConvSetting& s : convSettings())
+            if (s.form == SettingForm::Protected)
+                sealed.insert(QString::fromLatin1(s.key), secret.protect(value(QString::fromLatin1(s.control))));
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.msgBox(QString::fromLocal8Bit(e.what()), vx::ui::vbOKOnly, adminTitle());
+        return false;
+    }
     try {
         SaveTreeOption();
     } catch (const std::exception& e) {
@@ -570,7 +588,6 @@ bool ConvModel::Command_OK_Click()
     if (!m_tree.save())
         return false;
     try {
-        const vx::settings::SettingsSecret secret(vx::settings::SettingsSecret::keyFileFor(settings.store()));
         for (const ConvSetting& s : convSettings()) {
             const QString key = QString::fromLatin1(s.key);
             const QString v = value(QString::fromLatin1(s.control));
@@ -579,7 +596,7 @@ bool ConvModel::Command_OK_Click()
                 settings.SaveStatusSetting(key, QString::number(*wholeNumber(v)));
                 break;
             case SettingForm::Protected:
-                settings.SaveStatusSetting(key, secret.protect(v));
+                settings.SaveStatusSetting(key, sealed.value(key));
                 break;
             default:
                 settings.SaveStatusSetting(key, v);

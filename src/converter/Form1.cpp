@@ -13,7 +13,9 @@
 namespace vx::converter {
 
 Form1::Form1(ConvertProgress& model, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint), m_model(model)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint),
+      m_model(model)
 {
     setWindowTitle(QStringLiteral("Convert database"));
     m_database = new QLabel(QStringLiteral("Label1"), this);
@@ -25,7 +27,6 @@ Form1::Form1(ConvertProgress& model, QWidget* parent)
     layout->addWidget(m_database);
     layout->addWidget(m_record);
     layout->addWidget(m_bar);
-    setMinimumWidth(vx::ui::twipsToPixels(4035));
     // A window of the converter like any other, though it has no box.
     vx::ui::followKeyRules(this);
     m_model.setListener([this](const ConvertProgress::State& s) {
@@ -33,6 +34,13 @@ Form1::Form1(ConvertProgress& model, QWidget* parent)
         m_record->setText(s.record);
         m_bar->setRange(s.minimum, s.maximum);
         m_bar->setValue(s.value);
+        if (s.shown && !isVisible()) {
+            // A fixed border: sized to its texts when it opens, neither
+            // resized nor maximised during the run.
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            setFixedSize(sizeHint().expandedTo(QSize(vx::ui::twipsToPixels(4035), 0)));
+        }
         setVisible(s.shown);
         // The run does not pause for the window: let it paint between rows.
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

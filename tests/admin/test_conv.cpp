@@ -333,6 +333,42 @@ TEST_F(ConvTest, TheOffersTransferPasswordIsStoredSealed)
     EXPECT_EQ(older->value(QStringLiteral("txtFTPPass")), QStringLiteral("plain"));
 }
 
+// A key file that cannot be read (cut short, say) makes OK fail before it
+// stores anything: the window says which file, and no setting typed before
+// or after the password box is half stored while the window reports failure.
+TEST_F(ConvTest, APasswordThatCannotBeSealedStoresNoSettingOfTheWindow)
+{
+    auto conv = load();
+    conv->setValue(QStringLiteral("txtFTPPass"), QStringLiteral("s3cret"));
+    ASSERT_TRUE(conv->Command_OK_Click());
+    const QString keyFile = vx::settings::SettingsSecret::keyFileFor(store);
+    {
+        QFile f(keyFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("short");
+    }
+    const QStringList keys{QStringLiteral("Draw pen width"), QStringLiteral("FTPURL"), QStringLiteral("FTPPass"),
+                           QStringLiteral("Minimum count Offers"), QStringLiteral("CarCells")};
+    QStringList before;
+    for (const QString& k : keys)
+        before << status(k);
+    dialogs.calls.clear();
+    conv = load();
+    conv->setValue(QStringLiteral("Text2"), QStringLiteral("3"));
+    conv->setValue(QStringLiteral("txtFTPURL"), QStringLiteral("ftp.example"));
+    conv->setValue(QStringLiteral("txtFTPPass"), QStringLiteral("other"));
+    conv->setValue(QStringLiteral("Min_Offer_docs"), QStringLiteral("3"));
+    conv->setValue(QStringLiteral("TextCarCells"), QStringLiteral("7"));
+    EXPECT_FALSE(conv->Command_OK_Click());
+    const QStringList shown = messages();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.last().contains(QDir::toNativeSeparators(keyFile))) << shown.last().toStdString();
+    QStringList after;
+    for (const QString& k : keys)
+        after << status(k);
+    EXPECT_EQ(after.join(u'|'), before.join(u'|'));
+}
+
 TEST_F(ConvTest, TheConfigurationBackupReadsBackAsTheSection)
 {
     // Every character comes back, those outside the 8-bit code page too.

@@ -84,6 +84,50 @@ TEST(AdminStart, OnAFolderTheWorkstationNeverOpenedItSaysToStartTheWorkstationFi
     EXPECT_EQ(after, before);
 }
 
+// A local database that the start cannot repair (not a database at all,
+// empty, or cut short past its table list) stays as it was, and the window
+// that then opens without it says which file it could not open, instead of
+// showing blank captions, an empty currency list or a refused password for
+// no reason the user is told.
+// (The real program, its dialogs answered by a script.)
+TEST(AdminStart, ALocalDatabaseTheRepairCannotSaveIsSaidWhenTheWindowOpens)
+{
+    const struct {
+        const char* file;
+        int keep;  // bytes of the sound file kept; -1: a text file instead
+    } cases[] = {{"Lang2017.mdb", -1}, {"Config.mdb", 16384}, {"Lang2017.mdb", 0}, {"Config.mdb", 0}, {"Zova2017.mdb", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.keep));
+        vx::test::TempProgramFolder folder;
+        vx::settings::SettingsStore store(folder.settingsPath());
+        vx::test::prepareProgramFolder(folder.path(), store);
+        const QString path = folder.filePath(QLatin1String(c.file));
+        QByteArray bytes;
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        bytes = c.keep < 0 ? QByteArray("Languages\r\nEn;Bg\r\n") : bytes.left(c.keep);
+        {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(bytes), bytes.size());
+        }
+        const QString script = folder.writeFile(QStringLiteral("answers.txt"), "command close\n");
+        const AdminRun run = runAdminProgram(folder, script, 60);
+        ASSERT_TRUE(run.ended) << "the administration program did not end";
+        const QString& record = run.record;
+        EXPECT_TRUE(record.contains(QStringLiteral("window tab"))) << record.toStdString();
+        const QStringList said = record.split(u'\n').filter(QStringLiteral("Error Command_load "));
+        ASSERT_EQ(said.size(), 1) << record.toStdString();
+        EXPECT_TRUE(said.first().contains(QDir::toNativeSeparators(path))) << said.first().toStdString();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes) << "the file the repair could not save stays as it was";
+    }
+}
+
 struct RefusalCase {
     bool workstationRunning;
     bool secondInstance;

@@ -7,6 +7,7 @@
 #include "converter/quorbit10.h"
 #include "database/demo_catalogue.h"
 #include "platform/db/database.h"
+#include "platform/ui/dialogs.h"
 #include "platform/vb/vb_number.h"
 #include "support/jet/jet_structure.h"
 #include "support/jet/jet_writer.h"
@@ -276,14 +277,18 @@ TEST(QuorbitProgram, TheQuestionSaysWhatBecomesOfTheFiles)
     }
 }
 
+// An application for the window tests when the test program has none yet.
+std::unique_ptr<QApplication> applicationForWindows()
+{
+    static int argc = 1;
+    static char name[] = "test_converter";
+    static char* argv[] = {name, nullptr};
+    return qApp ? nullptr : std::make_unique<QApplication>(argc, argv);
+}
+
 TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
 {
-    int argc = 1;
-    char name[] = "test_converter";
-    char* argv[] = {name, nullptr};
-    std::unique_ptr<QApplication> app;
-    if (!qApp)
-        app = std::make_unique<QApplication>(argc, argv);
+    const std::unique_ptr<QApplication> app = applicationForWindows();
 
     RunEnv run;
     const QString src = run.dataPath("cat.mdb");
@@ -326,6 +331,30 @@ TEST(QuorbitProgram, Form1ShowsTheRunsProgress)
     EXPECT_EQ(window.ProgressBar1()->value(), 2);
     shown.hide();
     EXPECT_FALSE(window.isVisible());
+}
+
+// The progress window has a fixed border: opened at the size its texts
+// need (the database path whole, the width of its design at least), the
+// window manager can neither resize nor maximise it during the run.
+TEST(QuorbitProgram, Form1OpensAtAFixedSizeThatFitsItsTexts)
+{
+    const std::unique_ptr<QApplication> app = applicationForWindows();
+    const QString shortPath = QStringLiteral("/d/cat.mdb");
+    const QString longPath = QStringLiteral("/home/fabrika/Vexlan/Stare baze/2009/Katalog profila i okova 2009 (kopija).mdb");
+    for (const QString& path : {shortPath, longPath}) {
+        SCOPED_TRACE(path.toStdString());
+        ConvertProgress model;
+        Form1 window(model);
+        model.show(path);
+        model.setRange(0, 11, 1);
+        model.setRecord(QStringLiteral("Accessories: HW-TT-BASE"));
+        ASSERT_TRUE(window.isVisible());
+        EXPECT_EQ(window.minimumSize(), window.maximumSize());
+        EXPECT_GE(window.width(), vx::ui::twipsToPixels(4035));
+        EXPECT_GE(window.LDatabase()->width(), window.LDatabase()->sizeHint().width());
+        EXPECT_GE(window.height(), window.sizeHint().height());
+        model.hide();
+    }
 }
 
 }  // namespace convtest
