@@ -97,6 +97,11 @@ void ChangeIdController::requery()
     vx::db::Database* db = m_s.state->CatalogDb.get();
     if (!db)
         throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("The catalogue is not open."));
+    // A report id or name typed into the shown row and not saved outlives
+    // the new listing; untouched boxes show what is stored now.
+    const bool typing = m_current >= 0 && m_current < m_rows.size() && m_rows.at(m_current).id == Text1
+                        && (m_rows.at(m_current).substitutionId != Text2 || m_rows.at(m_current).substitutionName != Text3);
+    const Row typed{Text1, Text2, Text3};
     QList<Row> rows;
     auto rs = db->openRecordset(QStringLiteral("SELECT id, substitution_id, substitution_name FROM substitution_id "
                                                "ORDER BY id"),
@@ -119,6 +124,10 @@ void ChangeIdController::requery()
         return;
     }
     showRow(at);
+    if (typing && Text1 == typed.id) {
+        Text2 = typed.substitutionId;
+        Text3 = typed.substitutionName;
+    }
 }
 
 void ChangeIdController::showRow(int row)
