@@ -7,6 +7,8 @@
 #include "platform/office/workbook.h"
 #include "platform/office/workbook_io.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -84,6 +86,49 @@ TEST_F(ReportIdWindow, TheButtonsThatListTheRowsAgainKeepWhatIsTyped)
     }
     EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT substitution_id FROM substitution_id WHERE id = 'VW7101'")),
               QStringLiteral("71-01"));
+}
+
+// Import and Import prices show the hourglass while they read the chosen
+// workbook, the import's notice included, and the pointer is back after.
+TEST_F(ReportIdWindow, ImportShowsTheHourglassWhileItReads)
+{
+    QWidget* w = open();
+    ASSERT_NE(w, nullptr);
+    QTemporaryDir dir;
+    QStringList pointers;  // the pointer as each line was logged
+    QObject::connect(&program->log().debugForm(), &common::DebugFormModel::lineAdded, w, [&pointers](const QString& line) {
+        const QCursor* c = QApplication::overrideCursor();
+        pointers << (c && c->shape() == Qt::WaitCursor ? QStringLiteral("wait ") : QStringLiteral("arrow ")) + line;
+    });
+    dialogs.queueText(workbook(dir, QStringLiteral("VF7001"), QStringLiteral("70-1273")));
+    press(w, "CommandChangeNumbersImport");
+    ASSERT_EQ(pointers.size(), 1);
+    EXPECT_TRUE(pointers.first().startsWith(QStringLiteral("wait Notice"))) << pointers.first().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // Cancelled, refused: the pointer stays as it was.
+    dialogs.queueCancel();
+    press(w, "CommandChangeNumbersImport");
+    const QString notAWorkbook = dir.filePath(QStringLiteral("notes.xlsx"));
+    QFile f(notAWorkbook);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("VW7101;71-02\r\n");
+    f.close();
+    dialogs.queueText(notAWorkbook);
+    press(w, "CommandChangeNumbersImport");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // Import prices: the row of an id the catalogue lacks is told while it reads.
+    pointers.clear();
+    const QString prices = dir.filePath(QStringLiteral("prices.csv"));
+    QFile p(prices);
+    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+    p.write("ID;Price\r\nNO-SUCH-ID;12,7\r\n");
+    p.close();
+    dialogs.queueText(prices);
+    press(w, "CommandImportPrices");
+    ASSERT_EQ(pointers.size(), 1);
+    EXPECT_TRUE(pointers.first().startsWith(QStringLiteral("wait "))) << pointers.first().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 }  // namespace

@@ -53,6 +53,12 @@ void ChangeIdController::operationFailed(const QString& operation, const QString
     log(QStringLiteral("Error ") + operation + QStringLiteral(":  - ") + description);
 }
 
+void ChangeIdController::busy(bool on) const
+{
+    if (m_s.setBusy)
+        m_s.setBusy(on);
+}
+
 bool ChangeIdController::granted(bool add)
 {
     const vx::common::UserRights& r = m_s.state->Rights;
@@ -259,6 +265,7 @@ bool ChangeIdController::UpdateSubsID(const QString& fileName)
         vx::common::SheetOpen(office, book, fileName, document);
     } catch (const std::exception& e) {
         // Nothing is read from a file that is no workbook.
+        busy(false);
         if (m_s.dialogs)
             m_s.dialogs->msgBox(text(kTextNotAWorkbook) + fileName + QStringLiteral(": ") + describe(e), vx::ui::vbOKOnly);
         return false;
@@ -324,10 +331,12 @@ void ChangeIdController::CommandChangeNumbersImport_Click()
     const QString file = chooseFile(kTextImportTitle);
     if (file.isEmpty())
         return;  // cancelled: nothing happens
+    busy(true);
     if (UpdateSubsID(file))
         log(text(kTextImported)
                 + QStringLiteral(" (%1, %2, %3)").arg(lastImport.rowsRead).arg(lastImport.updated).arg(lastImport.unknown),
             5003);
+    busy(false);
     try {
         requery();
     } catch (const std::exception& e) {
