@@ -2191,6 +2191,7 @@ void VexlanProgram::wireCommands()
                 if (vx::standards::Eval_obj_Form* form = panel->window())
                     form->showModel();
             };
+            s.storedRowsChanged = [this] { reloadCatalogueEditors(); };
             // The options panel lists what the editors changed.
             s.requeryPanel = [this](const QString& table) {
                 OptionsPanelHost* panel = d->panel.get();

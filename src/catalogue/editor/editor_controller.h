@@ -54,6 +54,9 @@ struct EditorServices {
     std::function<void(const QString& table, const QString& id)> chooseInPanel;
     // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
     std::function<void(const QString& table)> requeryPanel;
+    // A window rewrote rows that other open editors show (a group's
+    // repricing): they read them again.
+    std::function<void()> storedRowsChanged;
 
     void logMessage(const QString& message) const
     {
