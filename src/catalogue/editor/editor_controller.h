@@ -157,6 +157,8 @@ public:
 
 private:
     void readKeys();
+    // The ids of a list box's table, in stored order.
+    QStringList readLookup(const EditorField& f) const;
     void showRow(const QString& key);
     QStringList writtenColumns() const;
     QVariantMap rowValues(const QVariantMap& stored);
