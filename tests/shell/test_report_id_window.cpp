@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -29,6 +30,14 @@ protected:
         auto* b = w->findChild<QPushButton*>(QLatin1String(name));
         ASSERT_NE(b, nullptr) << name;
         click(b);
+    }
+    static QString file(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QLatin1String(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << name;
+        f.write(bytes);
+        return path;
     }
     // A workbook in the export's layout with one data row.
     static QString workbook(const QTemporaryDir& dir, const QString& id, const QString& substitute)
@@ -108,23 +117,13 @@ TEST_F(ReportIdWindow, ImportShowsTheHourglassWhileItReads)
     // Cancelled, refused: the pointer stays as it was.
     dialogs.queueCancel();
     press(w, "CommandChangeNumbersImport");
-    const QString notAWorkbook = dir.filePath(QStringLiteral("notes.xlsx"));
-    QFile f(notAWorkbook);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("VW7101;71-02\r\n");
-    f.close();
-    dialogs.queueText(notAWorkbook);
+    dialogs.queueText(file(dir, "notes.xlsx", "VW7101;71-02\r\n"));
     press(w, "CommandChangeNumbersImport");
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     // Import prices: the row of an id the catalogue lacks is told while it reads.
     pointers.clear();
-    const QString prices = dir.filePath(QStringLiteral("prices.csv"));
-    QFile p(prices);
-    ASSERT_TRUE(p.open(QIODevice::WriteOnly));
-    p.write("ID;Price\r\nNO-SUCH-ID;12,7\r\n");
-    p.close();
-    dialogs.queueText(prices);
+    dialogs.queueText(file(dir, "prices.csv", "ID;Price\r\nNO-SUCH-ID;12,7\r\n"));
     press(w, "CommandImportPrices");
     ASSERT_EQ(pointers.size(), 1);
     EXPECT_TRUE(pointers.first().startsWith(QStringLiteral("wait "))) << pointers.first().toStdString();
