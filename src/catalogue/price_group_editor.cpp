@@ -189,6 +189,8 @@ bool Command1_Click(EditorController& c, const QString& baseText, const QString&
     }
     if (counts)
         *counts = n;
+    if (n.wing + n.Frame + n.Beam + n.Accessories > 0 && c.services().storedRowsChanged)
+        c.services().storedRowsChanged();
     if (c.services().log)
         c.services().log(c.editorText(kRepriced) + QStringLiteral("wing %1, Frame %2, Beam %3, Accessories %4")
                                                        .arg(n.wing)

@@ -2191,6 +2191,7 @@ void VexlanProgram::wireCommands()
                 if (vx::standards::Eval_obj_Form* form = panel->window())
                     form->showModel();
             };
+            s.storedRowsChanged = [this] { reloadCatalogueEditors(); };
             // The options panel lists what the editors changed.
             s.requeryPanel = [this](const QString& table) {
                 OptionsPanelHost* panel = d->panel.get();
@@ -2308,13 +2309,16 @@ void VexlanProgram::wireCommands()
                 // The window asks for the file and tells of success; a refusal is told here.
                 s.UpdatePricesByID = [this](const QString& fileName) {
                     auto p = priceListServices();
+                    setBusy(true);
                     const auto r = vx::catalogue::price_lists::UpdatePricesByID(p.prices, fileName);
+                    setBusy(false);
                     if (!r.done && p.message)
                         p.message(r.refusal);
                     if (r.done)
                         reloadCatalogueEditors();
                     return r.done;
                 };
+                s.setBusy = [this](bool busy) { setBusy(busy); };
                 return new vx::catalogue::ChangeID(std::make_unique<vx::catalogue::ChangeIdController>(std::move(s)));
             }, vx::catalogue::ChangeID::kWindowFlags);
         });

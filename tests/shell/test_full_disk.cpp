@@ -8,6 +8,7 @@
 
 #include "drawing/Modul_dimensions_form.h"
 #include "drawing/tools_palette.h"
+#include "geometry/working_session.h"
 #include "model/edit_context.h"
 #include "model/working_table_db.h"
 #include "offers/windows/FormSaveOfferAs.h"

@@ -117,6 +117,16 @@ bool EditorController::checkListed(const QString& column)
     const int i = m_d.fieldIndex(column);
     if (!edited(i) || lookups.value(i).contains(boxes.at(i)))
         return true;
+    // Another window may have added the entry since the list was read.
+    if (i >= 0 && !m_d.fields.at(i).lookupTable.isEmpty()) {
+        try {
+            lookups.insert(i, readLookup(m_d.fields.at(i)));
+        } catch (const vx::db::DbError&) {
+            // The refusal below says what the list lacks.
+        }
+        if (lookups.value(i).contains(boxes.at(i)))
+            return true;
+    }
     return refuse(editorText(kNotListed) + boxes.at(i), m_d.fields.at(i).box);
 }
 
@@ -177,6 +187,20 @@ vx::db::Database& require(vx::db::Database* db)
     return *db;
 }
 }  // namespace
+
+QStringList EditorController::readLookup(const EditorField& f) const
+{
+    vx::common::ProgramState& st = *m_s.state;
+    vx::db::Database* db = f.lookupDb == EditorDb::Config    ? st.ConfigDb.get()
+                           : f.lookupDb == EditorDb::Glazing ? st.GlazingDb.get()
+                                                              : st.CatalogDb.get();
+    QStringList values;
+    auto rs = require(db).openRecordset(QStringLiteral("SELECT Id FROM %1 ORDER BY rowid").arg(quoted(f.lookupTable)),
+                                        vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        values << rs->value(0).toString();
+    return values;
+}
 
 void EditorController::readKeys()
 {
@@ -255,17 +279,8 @@ void EditorController::Form_Load()
             const EditorField& f = m_d.fields.at(i);
             if (!f.choices.isEmpty())
                 lookups.insert(i, f.choices);
-            if (f.lookupTable.isEmpty())
-                continue;
-            vx::db::Database* db = f.lookupDb == EditorDb::Config  ? st.ConfigDb.get()
-                                   : f.lookupDb == EditorDb::Glazing ? st.GlazingDb.get()
-                                                                      : st.CatalogDb.get();
-            QStringList values;
-            auto rs = require(db).openRecordset(QStringLiteral("SELECT Id FROM %1 ORDER BY rowid").arg(quoted(f.lookupTable)),
-                                                vx::db::RecordsetType::Snapshot);
-            for (; !rs->eof(); rs->moveNext())
-                values << rs->value(0).toString();
-            lookups.insert(i, values);
+            if (!f.lookupTable.isEmpty())
+                lookups.insert(i, readLookup(f));
         }
         readKeys();
     } catch (const vx::db::DbError& e) {

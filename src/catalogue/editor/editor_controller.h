@@ -54,6 +54,9 @@ struct EditorServices {
     std::function<void(const QString& table, const QString& id)> chooseInPanel;
     // The options panel's list over table (Frame, wing, Beam, ColorType) is read again.
     std::function<void(const QString& table)> requeryPanel;
+    // A window rewrote rows that other open editors show (a group's
+    // repricing): they read them again.
+    std::function<void()> storedRowsChanged;
 
     void logMessage(const QString& message) const
     {
@@ -154,6 +157,8 @@ public:
 
 private:
     void readKeys();
+    // The ids of a list box's table, in stored order.
+    QStringList readLookup(const EditorField& f) const;
     void showRow(const QString& key);
     QStringList writtenColumns() const;
     QVariantMap rowValues(const QVariantMap& stored);

@@ -53,6 +53,12 @@ void ChangeIdController::operationFailed(const QString& operation, const QString
     log(QStringLiteral("Error ") + operation + QStringLiteral(":  - ") + description);
 }
 
+void ChangeIdController::busy(bool on) const
+{
+    if (m_s.setBusy)
+        m_s.setBusy(on);
+}
+
 bool ChangeIdController::granted(bool add)
 {
     const vx::common::UserRights& r = m_s.state->Rights;
@@ -97,6 +103,11 @@ void ChangeIdController::requery()
     vx::db::Database* db = m_s.state->CatalogDb.get();
     if (!db)
         throw vx::db::DbError(vx::db::DbError::Kind::FileMissing, QStringLiteral("The catalogue is not open."));
+    // A report id or name typed into the shown row and not saved outlives
+    // the new listing; untouched boxes show what is stored now.
+    const bool typing = m_current >= 0 && m_current < m_rows.size() && m_rows.at(m_current).id == Text1
+                        && (m_rows.at(m_current).substitutionId != Text2 || m_rows.at(m_current).substitutionName != Text3);
+    const Row typed{Text1, Text2, Text3};
     QList<Row> rows;
     auto rs = db->openRecordset(QStringLiteral("SELECT id, substitution_id, substitution_name FROM substitution_id "
                                                "ORDER BY id"),
@@ -119,6 +130,10 @@ void ChangeIdController::requery()
         return;
     }
     showRow(at);
+    if (typing && Text1 == typed.id) {
+        Text2 = typed.substitutionId;
+        Text3 = typed.substitutionName;
+    }
 }
 
 void ChangeIdController::showRow(int row)
@@ -250,6 +265,7 @@ bool ChangeIdController::UpdateSubsID(const QString& fileName)
         vx::common::SheetOpen(office, book, fileName, document);
     } catch (const std::exception& e) {
         // Nothing is read from a file that is no workbook.
+        busy(false);
         if (m_s.dialogs)
             m_s.dialogs->msgBox(text(kTextNotAWorkbook) + fileName + QStringLiteral(": ") + describe(e), vx::ui::vbOKOnly);
         return false;
@@ -315,10 +331,12 @@ void ChangeIdController::CommandChangeNumbersImport_Click()
     const QString file = chooseFile(kTextImportTitle);
     if (file.isEmpty())
         return;  // cancelled: nothing happens
+    busy(true);
     if (UpdateSubsID(file))
         log(text(kTextImported)
                 + QStringLiteral(" (%1, %2, %3)").arg(lastImport.rowsRead).arg(lastImport.updated).arg(lastImport.unknown),
             5003);
+    busy(false);
     try {
         requery();
     } catch (const std::exception& e) {

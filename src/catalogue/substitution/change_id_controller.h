@@ -66,6 +66,8 @@ struct ChangeIdServices {
     // until they are wired in, and then the buttons say so.
     std::function<void()> exportPricesByID;
     std::function<bool(const QString& fileName)> UpdatePricesByID;
+    // The hourglass on (true) or off while an import reads its workbook.
+    std::function<void(bool busy)> setBusy;
 };
 
 class ChangeIdController {
@@ -124,6 +126,7 @@ private:
     void operationFailed(const QString& operation, const QString& description);
     void log(const QString& message, int32_t code = 0, bool withContext = true) const;
     QString chooseFile(int titleText);
+    void busy(bool on) const;
 
     ChangeIdServices m_s;
     QList<Row> m_rows;
