@@ -522,8 +522,10 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             return w;
         }, true);
         if (auto* w = dynamic_cast<properties::Propertis_Frame_form*>(
-                d->services.childWindow(QStringLiteral("Propertis_Frame_form"))))
+                d->services.childWindow(QStringLiteral("Propertis_Frame_form")))) {
             w->Load_Variables();
+            w->takeKeyboardAfterFill();
+        }
         return;
     }
     pc.geometry = geo;  // a typed position is tried on the geometry first
@@ -541,8 +543,10 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         return w;
     }, true);
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
-            d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
+            d->services.childWindow(QStringLiteral("Propertis_Beam_form")))) {
         w->Load_Variables();
+        w->takeKeyboardAfterFill();
+    }
 }
 
 void DrawingWorkbench::moduleRenumbered()
@@ -731,8 +735,10 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return w;
     }, true);
     if (auto* w = dynamic_cast<properties::Propertis_Cell_form*>(
-            d->services.childWindow(QStringLiteral("Propertis_Cell_form"))))
+            d->services.childWindow(QStringLiteral("Propertis_Cell_form")))) {
         w->Load_Variables();
+        w->takeKeyboardAfterFill();
+    }
 }
 
 void DrawingWorkbench::showElementTree()

@@ -557,6 +557,47 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     EXPECT_TRUE(session().construction().rows == kept);
 }
 
+// A cell whose glass pack the glazing catalogue no longer holds: the cell
+// window opened on it from the drawing tells it once, in the message window
+// that the line opens, and still has the keyboard afterwards; the first click
+// in its tree tells it once more, as every click on the filling does, and
+// brings no second fill of the tree with it.
+TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardWhenItsFillTellsAMissingGlassPack)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(950, 718, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    const int32_t cell = w->model().Selected_Cell_Id;
+    clickNode(w, "NC1");
+    ASSERT_TRUE(w->TxtCorValSm->isVisible());
+    type(w->TxtCorValSm, QStringLiteral("4-16-4LE"));
+    click(w->OK_Command);
+    ASSERT_EQ(session().construction().at(cell).Fill, QStringLiteral("4-16-4LE"));
+    clickNode(w, "A1");  // the node the next fill selects again
+    program->state().GlazingDb->execute(QStringLiteral("DELETE FROM gl_packed WHERE Id = '4-16-4LE'"));
+    QMdiArea* area = program->window().mdiArea();
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("Debug_form"))
+            ASSERT_TRUE(clickCloseBox(sub));
+    ASSERT_TRUE(logged().isEmpty());
+
+    clickAt(950, 718, Qt::RightButton);
+    ASSERT_EQ(w->model().Selected_Cell_Id, cell);
+    ASSERT_EQ(logged().size(), 1) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(logged().first().contains(QStringLiteral("4-16-4LE"))) << logged().first().toStdString();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w) << area->activeSubWindow()->objectName().toStdString();
+    QWidget* keyboard = QApplication::focusWidget();
+    EXPECT_TRUE(keyboard && (keyboard == w || w->isAncestorOf(keyboard)))
+        << (keyboard ? keyboard->objectName().toStdString() : "none");
+
+    clickNode(w, "NC1");
+    EXPECT_EQ(logged().size(), 2) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+}
+
 // The outline texts of a shaped cell and of its glass, read in the cell
 // window, write their figures with the system's decimal separator: under a
 // comma the same figures as under a point, each with a comma.
