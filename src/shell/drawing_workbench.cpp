@@ -674,39 +674,32 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return outline(geometry::Fill_Glazing_Geometry(glass, names(), sep), sep);
     };
     common::ProgramState* state = &st;
+    // A catalogue that cannot be read throws, for the window to tell as its own error.
     pc.glassPack = [state](const QString& packId) {
         properties::PropertyContext::GlassPack p;
-        try {
-            if (state->GlazingDb) {
-                auto rs = state->GlazingDb->openRecordset(
-                    QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
-                    db::RecordsetType::Snapshot, {packId});
-                if (!rs->eof()) {
-                    p.found = true;
-                    p.Variables = rs->value(0).toString();
-                    p.accessories = rs->value(1).toString();
-                }
+        if (state->GlazingDb) {
+            auto rs = state->GlazingDb->openRecordset(
+                QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
+                db::RecordsetType::Snapshot, {packId});
+            if (!rs->eof()) {
+                p.found = true;
+                p.Variables = rs->value(0).toString();
+                p.accessories = rs->value(1).toString();
             }
-        } catch (const std::exception&) {
-            p.found = false;  // an unreadable catalogue reads as a missing pack: warned, kept as typed
         }
         return p;
     };
     pc.blindInfo = [state](const QString& blindId) {
         properties::PropertyContext::BlindInfo b;
-        try {
-            if (state->CatalogDb) {
-                auto rs = state->CatalogDb->openRecordset(
-                    QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
-                    {blindId});
-                if (!rs->eof()) {
-                    b.found = true;
-                    b.Name = rs->value(0).toString();
-                    b.accessories = rs->value(1).toString();
-                }
+        if (state->CatalogDb) {
+            auto rs = state->CatalogDb->openRecordset(
+                QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
+                {blindId});
+            if (!rs->eof()) {
+                b.found = true;
+                b.Name = rs->value(0).toString();
+                b.accessories = rs->value(1).toString();
             }
-        } catch (const std::exception&) {
-            b.found = false;
         }
         return b;
     };

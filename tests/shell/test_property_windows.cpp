@@ -25,6 +25,7 @@
 #include "shell/module_storage_shell.h"
 #include "standards/editor/Adm_Standart_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -596,6 +597,52 @@ TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardWhenItsFillTellsAMissingGlassP
     clickNode(w, "NC1");
     EXPECT_EQ(logged().size(), 2) << logged().join(u'\n').toStdString();
     EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+}
+
+// A glazing or blind catalogue that cannot be read is an error of the cell
+// window, told as such: not the switchable warning of a glass pack or blind
+// the catalogue does not hold, which the user's switches may silence.
+TEST_F(PropertyWindows, CellWindowTellsACatalogueItCannotReadAsAnError)
+{
+    setSetting(QStringLiteral("CANTFINDELEMENT_Glazing"), QStringLiteral("0"));
+    setSetting(QStringLiteral("CANTFINDELEMENT_BLIND"), QStringLiteral("0"));
+    setSetting(QStringLiteral("DisableWarnings"), QStringLiteral("1"));
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_TRUE(addOnsOnOpenModule(true));
+    int32_t cell = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (!vx::common::VarGet(QStringLiteral("BlindS00"), row.exNodes).isEmpty())
+            cell = rowId;
+    ASSERT_GT(cell, 0);
+    const vx::model::Element& e = session().construction().at(cell);
+    const double x = (e.Real_x_up + e.Real_x_down) / 2, y = (e.Real_y_up + e.Real_y_down) / 2;
+    clickAt(x, y, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Cell_Id, cell);
+    clickNode(w, "NC1");
+    type(w->TxtCorValSm, QStringLiteral("4-16-4LE"));
+    click(w->OK_Command);
+    ASSERT_EQ(session().construction().at(cell).Fill, QStringLiteral("4-16-4LE"));
+    program->state().GlazingDb->execute(QStringLiteral("ALTER TABLE gl_packed RENAME TO gl_packed_gone"));
+    program->state().CatalogDb->execute(QStringLiteral("ALTER TABLE Blinds RENAME TO Blinds_gone"));
+
+    struct Case {
+        const char* node;
+        const char* line;
+    } cases[] = {{"NC1", "Error LoadObkov = "}, {"NC2", "Error FillBlindS = "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const int errors = program->state().ErrorCount;
+        const qsizetype before = logged().size();
+        clickNode(w, c.node);
+        const QStringList told = loggedSince(before);
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                [&](const QString& l) { return l.contains(QLatin1String(c.line)); }))
+            << told.join(u'\n').toStdString();
+        EXPECT_GT(program->state().ErrorCount, errors);
+    }
 }
 
 // The outline texts of a shaped cell and of its glass, read in the cell
