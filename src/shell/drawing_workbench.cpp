@@ -567,8 +567,8 @@ public:
     std::optional<QString> blindVariables(const QString&) override { return std::nullopt; }
 };
 
-// id, Name and accessories of a Sill or Mosquito row; a catalogue that
-// cannot be read throws, for the window to tell.
+// id, Name and accessories of a Sill, Mosquito or Blinds row; a catalogue
+// that cannot be read throws, for the window to tell.
 properties::PropertyContext::BlindInfo addOnItem(db::Database* catalog, const QString& table, const QString& id)
 {
     properties::PropertyContext::BlindInfo b;
@@ -690,18 +690,7 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return p;
     };
     pc.blindInfo = [state](const QString& blindId) {
-        properties::PropertyContext::BlindInfo b;
-        if (state->CatalogDb) {
-            auto rs = state->CatalogDb->openRecordset(
-                QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
-                {blindId});
-            if (!rs->eof()) {
-                b.found = true;
-                b.Name = rs->value(0).toString();
-                b.accessories = rs->value(1).toString();
-            }
-        }
-        return b;
+        return addOnItem(state->CatalogDb.get(), QStringLiteral("Blinds"), blindId);
     };
     common::MessageLog* log = &d->ctx.log;
     pc.warn = [log](int code, const QString& text, const QString& element) {

@@ -90,6 +90,15 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // The cell window's filling typed over and stored with OK.
+    void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
+    {
+        clickNode(w, "NC1");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        type(w->TxtCorValSm, QString::fromLatin1(pack));
+        click(w->OK_Command);
+        ASSERT_EQ(session().construction().at(w->model().Selected_Cell_Id).Fill, QString::fromLatin1(pack));
+    }
     // A 1273 x 1437 module of that offer with a two-wing window whose kit is
     // made of one-wing kits; its wings by their place in the group.
     QMap<int, int32_t> twoWingWindow(int offer)
@@ -571,11 +580,7 @@ TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardWhenItsFillTellsAMissingGlassP
     auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
     ASSERT_NE(w, nullptr);
     const int32_t cell = w->model().Selected_Cell_Id;
-    clickNode(w, "NC1");
-    ASSERT_TRUE(w->TxtCorValSm->isVisible());
-    type(w->TxtCorValSm, QStringLiteral("4-16-4LE"));
-    click(w->OK_Command);
-    ASSERT_EQ(session().construction().at(cell).Fill, QStringLiteral("4-16-4LE"));
+    ASSERT_NO_FATAL_FAILURE(storeFill(w, "4-16-4LE"));
     clickNode(w, "A1");  // the node the next fill selects again
     program->state().GlazingDb->execute(QStringLiteral("DELETE FROM gl_packed WHERE Id = '4-16-4LE'"));
     QMdiArea* area = program->window().mdiArea();
@@ -621,10 +626,7 @@ TEST_F(PropertyWindows, CellWindowTellsACatalogueItCannotReadAsAnError)
     auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->model().Selected_Cell_Id, cell);
-    clickNode(w, "NC1");
-    type(w->TxtCorValSm, QStringLiteral("4-16-4LE"));
-    click(w->OK_Command);
-    ASSERT_EQ(session().construction().at(cell).Fill, QStringLiteral("4-16-4LE"));
+    ASSERT_NO_FATAL_FAILURE(storeFill(w, "4-16-4LE"));
     program->state().GlazingDb->execute(QStringLiteral("ALTER TABLE gl_packed RENAME TO gl_packed_gone"));
     program->state().CatalogDb->execute(QStringLiteral("ALTER TABLE Blinds RENAME TO Blinds_gone"));
 
