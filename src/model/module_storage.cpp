@@ -776,12 +776,9 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s)
         s.DrawScale = 1;
         const double scale = fitDrawScale(s.record.shape.width, s.record.shape.height,
                                           ctx.display ? ctx.display->drawingArea() : QSizeF());
-        // Read what can fail before the record changes.
-        const int16_t drawDims = settingInt16(ctx, QStringLiteral("Draw_Dimensions"), 1);
-        const int16_t offerDims = settingInt16(ctx, QStringLiteral("Offer_Dimensions"), 0);
-        const int16_t schemeDims = settingInt16(ctx, QStringLiteral("Scheme_Dimensions"), 1);
-        const int16_t robot = ctx.AutomaticExportMode ? settingInt16(ctx, QStringLiteral("Module Robot"), 0) : 0;
-
+        // The new module starts clean before any setting is read: a setting
+        // that is no number must not leave the previous module's note, lock
+        // or prices on it. The dimension flags keep theirs until read.
         ModuleRecord r;
         r.Offerta_id = s.record.Offerta_id;
         r.Modul_id = s.record.Modul_id;
@@ -790,13 +787,22 @@ void Modul_Propertis_New(StorageContext& ctx, ModuleSession& s)
         r.Modul_Count = s.record.Modul_Count;
         r.Id_Counter = s.record.Id_Counter;
         r.crdate = r.moddate = vb::dateTimeText(now(ctx));
-        r.Draw_Dimensions = drawDims;
-        r.Offer_Dimensions = offerDims;
-        r.Scheme_Dimensions = schemeDims;
-        r.Modul_Robot = robot;
+        r.Draw_Dimensions = s.record.Draw_Dimensions;
+        r.Offer_Dimensions = s.record.Offer_Dimensions;
+        r.Scheme_Dimensions = s.record.Scheme_Dimensions;
         s.record = r;
         s.LockRequest = 0;
         s.DrawScale = scale;
+        try {
+            s.record.Draw_Dimensions = settingInt16(ctx, QStringLiteral("Draw_Dimensions"), 1);
+            s.record.Offer_Dimensions = settingInt16(ctx, QStringLiteral("Offer_Dimensions"), 0);
+            s.record.Scheme_Dimensions = settingInt16(ctx, QStringLiteral("Scheme_Dimensions"), 1);
+            if (ctx.AutomaticExportMode)
+                s.record.Modul_Robot = settingInt16(ctx, QStringLiteral("Module Robot"), 0);
+        } catch (const std::exception& e) {
+            logError(ctx, failureLine("Modul_Propertis_New", e));
+        }
+        // The status bar and the caption name the module started, whatever the settings held.
         showModule(ctx, s);
         StatusBarRefresh(ctx, s.record.Draw_Dimensions);
     } catch (const std::exception& e) {

@@ -17,6 +17,13 @@ const QString CellProperties::kForm = QStringLiteral("Propertis_Cell_form");
 
 namespace {
 QString cellNum1(double v) { return vb::Str(vb::Round(v, 1)); }
+// A catalogue that cannot be read: the procedure's own error, code 0.
+void tellFailure(const PropertyContext& ctx, const char* procedure, const std::exception& e)
+{
+    if (ctx.warn)
+        ctx.warn(0, QStringLiteral("Error ") + QLatin1String(procedure) + QStringLiteral(" = ") + QString::fromUtf8(e.what()),
+                 QString());
+}
 const QStringList kCorrections = {QStringLiteral("BlindS00CrCUp"), QStringLiteral("BlindS00CrCBo"),
                                   QStringLiteral("BlindS00CrCL"), QStringLiteral("BlindS00CrCR")};
 }  // namespace
@@ -125,15 +132,27 @@ bool CellProperties::Load_Variables()
 
 bool CellProperties::CheckObkov(const QString& fill)
 {
-    const auto pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
-    if (!pack.found && m_ctx.warn)
-        m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20), QString());
-    return pack.found;
+    try {
+        const auto pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
+        if (!pack.found && m_ctx.warn)
+            m_ctx.warn(1008, lang(19) + QChar(34) + fill + QChar(34) + lang(20), QString());
+        return pack.found;
+    } catch (const std::exception& e) {
+        // A glazing catalogue that cannot be read is an error, not a pack it lacks.
+        tellFailure(m_ctx, "LoadObkov", e);
+        return false;
+    }
 }
 
 void CellProperties::LoadObkov(const QString& fill)
 {
-    const auto pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
+    PropertyContext::GlassPack pack;
+    try {
+        pack = m_ctx.glassPack ? m_ctx.glassPack(fill) : PropertyContext::GlassPack{};
+    } catch (const std::exception& e) {
+        tellFailure(m_ctx, "LoadObkov", e);
+        return;
+    }
     if (!pack.found) {
         CheckObkov(fill);
         return;
@@ -151,7 +170,13 @@ void CellProperties::FillBlindS(const QString& text)
     if (text.isEmpty())
         return;
     const QString id = common::Extract_ID(text);
-    const auto info = m_ctx.blindInfo ? m_ctx.blindInfo(id) : PropertyContext::BlindInfo{};
+    PropertyContext::BlindInfo info;
+    try {
+        info = m_ctx.blindInfo ? m_ctx.blindInfo(id) : PropertyContext::BlindInfo{};
+    } catch (const std::exception& e) {
+        tellFailure(m_ctx, "FillBlindS", e);
+        return;
+    }
     if (!info.found) {
         if (m_ctx.warn)
             m_ctx.warn(1004, QStringLiteral("Blind ") + id + QStringLiteral(" not found!"), QString());

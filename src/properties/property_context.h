@@ -50,14 +50,15 @@ struct PropertyContext {
     // The outline texts of a cell and of its glass (L, H and the lines).
     std::function<QString(int32_t)> cellOutline;
     std::function<QString(int32_t)> glassOutline;
-    // A glass pack of the glazing catalogue: found, its Variables and accessories.
+    // A glass pack of the glazing catalogue: found, its Variables and
+    // accessories; a catalogue that cannot be read throws.
     struct GlassPack {
         bool found = false;
         QString Variables, accessories;
     };
     std::function<GlassPack(const QString&)> glassPack;
     // A blind, sill or mosquito net of the catalogue: found, its Name and
-    // accessories (the sill and net: a catalogue that cannot be read throws).
+    // accessories; a catalogue that cannot be read throws.
     struct BlindInfo {
         bool found = false;
         QString Name, accessories;

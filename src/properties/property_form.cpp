@@ -11,6 +11,7 @@
 #include <QCursor>
 #include <QPlainTextEdit>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPixmap>
 #include <QLineEdit>
@@ -184,7 +185,8 @@ void PropertyForm::changeEvent(QEvent* event)
         if (sub)
             m_subWindowState = connect(sub, &QMdiSubWindow::windowStateChanged, this,
                                        [this](Qt::WindowStates before, Qt::WindowStates now) {
-                                           if (!(before & Qt::WindowActive) && (now & Qt::WindowActive))
+                                           if (!(before & Qt::WindowActive) && (now & Qt::WindowActive) &&
+                                               !m_takingKeyboard)
                                                activated();
                                        });
     }
@@ -192,6 +194,16 @@ void PropertyForm::changeEvent(QEvent* event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && !m_inSubWindow)
         activated();
     QWidget::changeEvent(event);
+}
+
+void PropertyForm::takeKeyboardAfterFill()
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub || !sub->mdiArea())
+        return;
+    m_takingKeyboard = true;
+    sub->mdiArea()->setActiveSubWindow(sub);
+    m_takingKeyboard = false;
 }
 
 QString PropertyForm::choose(standards::menus::Menu_form* menus, const QString& submenu,

@@ -44,6 +44,11 @@ public:
     // Places are in twips, shown at 15 a pixel.
     static int px(int twips) { return twips / 15; }
 
+    // The opener gives the window the keyboard once it is filled: a line the
+    // fill logged may have opened the message window over it. This
+    // activation is no return to the window and fills nothing again.
+    void takeKeyboardAfterFill();
+
 protected:
     struct Layout {
         QSize window;
@@ -106,6 +111,7 @@ private:
     QLineEdit* m_oneLine = nullptr;
     bool m_rightButton = false;
     bool m_inSubWindow = false;
+    bool m_takingKeyboard = false;
     QMetaObject::Connection m_subWindowState;
     QList<QTreeWidgetItem*> m_items;  // by node index - 1
     // The last node change came from the keys or a refresh, not a click.

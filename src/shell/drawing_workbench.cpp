@@ -522,8 +522,10 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
             return w;
         }, true);
         if (auto* w = dynamic_cast<properties::Propertis_Frame_form*>(
-                d->services.childWindow(QStringLiteral("Propertis_Frame_form"))))
+                d->services.childWindow(QStringLiteral("Propertis_Frame_form")))) {
             w->Load_Variables();
+            w->takeKeyboardAfterFill();
+        }
         return;
     }
     pc.geometry = geo;  // a typed position is tried on the geometry first
@@ -541,8 +543,10 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         return w;
     }, true);
     if (auto* w = dynamic_cast<properties::Propertis_Beam_form*>(
-            d->services.childWindow(QStringLiteral("Propertis_Beam_form"))))
+            d->services.childWindow(QStringLiteral("Propertis_Beam_form")))) {
         w->Load_Variables();
+        w->takeKeyboardAfterFill();
+    }
 }
 
 void DrawingWorkbench::moduleRenumbered()
@@ -563,8 +567,8 @@ public:
     std::optional<QString> blindVariables(const QString&) override { return std::nullopt; }
 };
 
-// id, Name and accessories of a Sill or Mosquito row; a catalogue that
-// cannot be read throws, for the window to tell.
+// id, Name and accessories of a Sill, Mosquito or Blinds row; a catalogue
+// that cannot be read throws, for the window to tell.
 properties::PropertyContext::BlindInfo addOnItem(db::Database* catalog, const QString& table, const QString& id)
 {
     properties::PropertyContext::BlindInfo b;
@@ -670,41 +674,23 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return outline(geometry::Fill_Glazing_Geometry(glass, names(), sep), sep);
     };
     common::ProgramState* state = &st;
+    // A catalogue that cannot be read throws, for the window to tell as its own error.
     pc.glassPack = [state](const QString& packId) {
         properties::PropertyContext::GlassPack p;
-        try {
-            if (state->GlazingDb) {
-                auto rs = state->GlazingDb->openRecordset(
-                    QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
-                    db::RecordsetType::Snapshot, {packId});
-                if (!rs->eof()) {
-                    p.found = true;
-                    p.Variables = rs->value(0).toString();
-                    p.accessories = rs->value(1).toString();
-                }
+        if (state->GlazingDb) {
+            auto rs = state->GlazingDb->openRecordset(
+                QStringLiteral("SELECT Variables, accessories FROM gl_packed WHERE Id = ?"),
+                db::RecordsetType::Snapshot, {packId});
+            if (!rs->eof()) {
+                p.found = true;
+                p.Variables = rs->value(0).toString();
+                p.accessories = rs->value(1).toString();
             }
-        } catch (const std::exception&) {
-            p.found = false;  // an unreadable catalogue reads as a missing pack: warned, kept as typed
         }
         return p;
     };
     pc.blindInfo = [state](const QString& blindId) {
-        properties::PropertyContext::BlindInfo b;
-        try {
-            if (state->CatalogDb) {
-                auto rs = state->CatalogDb->openRecordset(
-                    QStringLiteral("SELECT Name, accessories FROM Blinds WHERE id = ?"), db::RecordsetType::Snapshot,
-                    {blindId});
-                if (!rs->eof()) {
-                    b.found = true;
-                    b.Name = rs->value(0).toString();
-                    b.accessories = rs->value(1).toString();
-                }
-            }
-        } catch (const std::exception&) {
-            b.found = false;
-        }
-        return b;
+        return addOnItem(state->CatalogDb.get(), QStringLiteral("Blinds"), blindId);
     };
     common::MessageLog* log = &d->ctx.log;
     pc.warn = [log](int code, const QString& text, const QString& element) {
@@ -731,8 +717,10 @@ void DrawingWorkbench::showCellProperties(int32_t id)
         return w;
     }, true);
     if (auto* w = dynamic_cast<properties::Propertis_Cell_form*>(
-            d->services.childWindow(QStringLiteral("Propertis_Cell_form"))))
+            d->services.childWindow(QStringLiteral("Propertis_Cell_form")))) {
         w->Load_Variables();
+        w->takeKeyboardAfterFill();
+    }
 }
 
 void DrawingWorkbench::showElementTree()

@@ -604,7 +604,9 @@ TEST(ModuleStorage, NewModuleDefaultsFromSettings)
         {"2", false, "4", 2, 0, 2, false},
         {"0", true, "4", 0, 4, 3, false},
         {"5", false, "0", 5, 0, 0, false},    // panel 10 left as it was
-        {"abc", false, "0", 0, 0, 0, true},   // not a number: logged, record untouched
+        // Not a number: logged; the flag keeps the one it had, and the
+        // record is still cleared of the previous module.
+        {"abc", true, "4", 2, 0, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.draw);
@@ -613,12 +615,15 @@ TEST(ModuleStorage, NewModuleDefaultsFromSettings)
         f.settings.SaveStatusSetting(QStringLiteral("Module Robot"), QString::fromLatin1(c.robot));
         f.ctx.AutomaticExportMode = c.automatic;
         f.s.record.comment = QStringLiteral("old");
+        f.s.record.lock_flag = 1;
+        f.s.record.Base_profiles_price = 61.5;
+        f.s.record.Modul_StartMakeDate = QStringLiteral("07.03.2026");
+        f.s.record.Draw_Dimensions = 2;
         Modul_Propertis_New(f.ctx, f.s);
-        if (c.fails) {
-            EXPECT_TRUE(f.logged(QStringLiteral("Error Modul_Propertis_New:  - ")));
-            EXPECT_EQ(f.s.record.comment, QStringLiteral("old"));
-            continue;
-        }
+        EXPECT_EQ(f.logged(QStringLiteral("Error Modul_Propertis_New:  - ")), c.fails);
+        EXPECT_EQ(f.s.record.lock_flag, 0);
+        EXPECT_EQ(f.s.record.Base_profiles_price, 0);
+        EXPECT_TRUE(f.s.record.Modul_StartMakeDate.isEmpty());
         EXPECT_EQ(f.s.record.Draw_Dimensions, c.drawExpected);
         EXPECT_EQ(f.s.record.Modul_Robot, c.robotExpected);
         EXPECT_EQ(f.display.picture, c.picture);

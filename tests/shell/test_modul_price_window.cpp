@@ -11,6 +11,7 @@
 #include "model/edit_context.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/ui/stored_text.h"
 #include "platform/vb/vb_number.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "pricing/window/Modul_price_form.h"
@@ -32,6 +33,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 using namespace vx::shell;
@@ -607,6 +609,48 @@ TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
     EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
     EXPECT_TRUE(f->Combo1->isVisible());
     EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
+}
+
+// A dimension setting that is no number (a settings file edited by hand) is
+// told when a module is started, and the new module still starts clean:
+// nothing of the module open before, its note, its period or its prices,
+// reaches the new one.
+TEST_F(ModulPriceWindowTest, ANewModuleStartsCleanWhenADimensionSettingIsNoNumber)
+{
+    CommaScope comma;
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    f->comment->setPlainText(QStringLiteral("kitchen"));
+    type(f->Countidade, QStringLiteral("3"));
+    click(f->OK_Command);
+    ASSERT_EQ(priceForm(), nullptr);
+    const vx::model::ModuleRecord& before = program->moduleStorage().session().record;
+    ASSERT_EQ(before.comment, QStringLiteral("kitchen"));
+    ASSERT_GT(before.Base_profiles_price, 0);
+    ASSERT_FALSE(before.Modul_MakePeriod.isEmpty());
+    const int32_t previous = program->state().CurModulId;
+
+    setSetting(QStringLiteral("Draw_Dimensions"), QStringLiteral("abc"));
+    const qsizetype lines = logged().size();
+    newModule("1000", "1200");
+    ASSERT_NE(program->state().CurModulId, previous);
+    const QStringList told = loggedSince(lines);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Error Modul_Propertis_New:  - ")) && l.contains(QStringLiteral("abc"));
+    })) << told.join(u'\n').toStdString();
+    // The drawing window names the new module.
+    EXPECT_TRUE(form()->windowTitle().contains(QStringLiteral("Module ") + QString::number(program->state().CurModulId)))
+        << form()->windowTitle().toStdString();
+
+    const vx::model::ModuleRecord& r = program->moduleStorage().session().record;
+    EXPECT_EQ(r.comment, QString());
+    EXPECT_EQ(r.Comment_add_money, QString());
+    EXPECT_EQ(r.Base_profiles_price, 0);
+    EXPECT_EQ(r.Modul_MakePeriod, QString());
+    runMenu("mnu_Modul_Propertis");
+    f = priceForm();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(vx::ui::plainText(f->comment), QString());
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "shell/module_storage_shell.h"
 #include "standards/editor/Adm_Standart_form.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iostream>
@@ -88,6 +89,15 @@ protected:
         clickAt(600, 750);
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
+    }
+    // The cell window's filling typed over and stored with OK.
+    void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
+    {
+        clickNode(w, "NC1");
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        type(w->TxtCorValSm, QString::fromLatin1(pack));
+        click(w->OK_Command);
+        ASSERT_EQ(session().construction().at(w->model().Selected_Cell_Id).Fill, QString::fromLatin1(pack));
     }
     // A 1273 x 1437 module of that offer with a two-wing window whose kit is
     // made of one-wing kits; its wings by their place in the group.
@@ -555,6 +565,86 @@ TEST_F(PropertyWindows, CellWindowFromTheDrawingWindow)
     (w->parentWidget() ? w->parentWidget() : static_cast<QWidget*>(w))->close();
     settle();
     EXPECT_TRUE(session().construction().rows == kept);
+}
+
+// A cell whose glass pack the glazing catalogue no longer holds: the cell
+// window opened on it from the drawing tells it once, in the message window
+// that the line opens, and still has the keyboard afterwards; the first click
+// in its tree tells it once more, as every click on the filling does, and
+// brings no second fill of the tree with it.
+TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardWhenItsFillTellsAMissingGlassPack)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(950, 718, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    const int32_t cell = w->model().Selected_Cell_Id;
+    ASSERT_NO_FATAL_FAILURE(storeFill(w, "4-16-4LE"));
+    clickNode(w, "A1");  // the node the next fill selects again
+    program->state().GlazingDb->execute(QStringLiteral("DELETE FROM gl_packed WHERE Id = '4-16-4LE'"));
+    QMdiArea* area = program->window().mdiArea();
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() && sub->widget()->objectName() == QLatin1String("Debug_form"))
+            ASSERT_TRUE(clickCloseBox(sub));
+    ASSERT_TRUE(logged().isEmpty());
+
+    clickAt(950, 718, Qt::RightButton);
+    ASSERT_EQ(w->model().Selected_Cell_Id, cell);
+    ASSERT_EQ(logged().size(), 1) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(logged().first().contains(QStringLiteral("4-16-4LE"))) << logged().first().toStdString();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w) << area->activeSubWindow()->objectName().toStdString();
+    QWidget* keyboard = QApplication::focusWidget();
+    EXPECT_TRUE(keyboard && (keyboard == w || w->isAncestorOf(keyboard)))
+        << (keyboard ? keyboard->objectName().toStdString() : "none");
+
+    clickNode(w, "NC1");
+    EXPECT_EQ(logged().size(), 2) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+}
+
+// A glazing or blind catalogue that cannot be read is an error of the cell
+// window, told as such: not the switchable warning of a glass pack or blind
+// the catalogue does not hold, which the user's switches may silence.
+TEST_F(PropertyWindows, CellWindowTellsACatalogueItCannotReadAsAnError)
+{
+    setSetting(QStringLiteral("CANTFINDELEMENT_Glazing"), QStringLiteral("0"));
+    setSetting(QStringLiteral("CANTFINDELEMENT_BLIND"), QStringLiteral("0"));
+    setSetting(QStringLiteral("DisableWarnings"), QStringLiteral("1"));
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    ASSERT_TRUE(addOnsOnOpenModule(true));
+    int32_t cell = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (!vx::common::VarGet(QStringLiteral("BlindS00"), row.exNodes).isEmpty())
+            cell = rowId;
+    ASSERT_GT(cell, 0);
+    const vx::model::Element& e = session().construction().at(cell);
+    const double x = (e.Real_x_up + e.Real_x_down) / 2, y = (e.Real_y_up + e.Real_y_down) / 2;
+    clickAt(x, y, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Cell_Id, cell);
+    ASSERT_NO_FATAL_FAILURE(storeFill(w, "4-16-4LE"));
+    program->state().GlazingDb->execute(QStringLiteral("ALTER TABLE gl_packed RENAME TO gl_packed_gone"));
+    program->state().CatalogDb->execute(QStringLiteral("ALTER TABLE Blinds RENAME TO Blinds_gone"));
+
+    struct Case {
+        const char* node;
+        const char* line;
+    } cases[] = {{"NC1", "Error LoadObkov = "}, {"NC2", "Error FillBlindS = "}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.node);
+        const int errors = program->state().ErrorCount;
+        const qsizetype before = logged().size();
+        clickNode(w, c.node);
+        const QStringList told = loggedSince(before);
+        EXPECT_TRUE(std::any_of(told.begin(), told.end(),
+                                [&](const QString& l) { return l.contains(QLatin1String(c.line)); }))
+            << told.join(u'\n').toStdString();
+        EXPECT_GT(program->state().ErrorCount, errors);
+    }
 }
 
 // The outline texts of a shaped cell and of its glass, read in the cell
