@@ -515,6 +515,13 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         // The check has told the user why it could not use the file.
         if (r == vx::database::WorkDbCheck::Failed)
             m_reportedFiles << st.WorkDbPath;
+        // Kept at the user's word, it is still no work database (it may
+        // open, yet lack a table every module needs): the start ends at the
+        // box that names it.
+        if (r == vx::database::WorkDbCheck::Declined && QFileInfo::exists(st.WorkDbPath)) {
+            m_reportedFiles << st.WorkDbPath;
+            m_gathered.append({st.WorkDbPath, QString()});
+        }
     });
     if (!keptAs.isEmpty())
         m_ctx.dialogs.msgBox(QStringLiteral("The damaged work database was kept as %1.\r\n"
