@@ -80,10 +80,10 @@ QString native(const QString& path)
 // The program's dialogs for a step that works on one file. The database code
 // reports a failure in a line that names its procedure ("Error ..."): that
 // line goes to the log as it is, and the user gets a box that says what to do.
-class FileStepDialogs : public vx::ui::Dialogs {
+class FileStepDialogs : public vx::ui::ForwardingDialogs {
 public:
     FileStepDialogs(vx::ui::Dialogs& inner, std::function<void(const QString&)> failure)
-        : m_inner(inner), m_failure(std::move(failure))
+        : ForwardingDialogs(inner), m_failure(std::move(failure))
     {
     }
     int msgBox(const QString& prompt, int buttons, const QString& title) override
@@ -92,27 +92,10 @@ public:
             m_failure(prompt);
             return vx::ui::vbOK;
         }
-        return m_inner.msgBox(prompt, buttons, title);
-    }
-    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
-    {
-        return m_inner.inputBox(prompt, title, defaultText, ok);
-    }
-    QString openFileName(const QString& title, const QString& dir, const QString& filter) override
-    {
-        return m_inner.openFileName(title, dir, filter);
-    }
-    QString saveFileName(const QString& title, const QString& dir, const QString& filter) override
-    {
-        return m_inner.saveFileName(title, dir, filter);
-    }
-    QString browseFolder(const QString& title, const QString& startDir) override
-    {
-        return m_inner.browseFolder(title, startDir);
+        return ForwardingDialogs::msgBox(prompt, buttons, title);
     }
 
 private:
-    vx::ui::Dialogs& m_inner;
     std::function<void(const QString&)> m_failure;
 };
 
@@ -515,6 +498,13 @@ StartOutcome MainStartup::MDIForm_Load(const QString& commandLine)
         // The check has told the user why it could not use the file.
         if (r == vx::database::WorkDbCheck::Failed)
             m_reportedFiles << st.WorkDbPath;
+        // Kept at the user's word, it is still no work database (it may
+        // open, yet lack a table every module needs): the start ends at the
+        // box that names it.
+        if (r == vx::database::WorkDbCheck::Declined && QFileInfo::exists(st.WorkDbPath)) {
+            m_reportedFiles << st.WorkDbPath;
+            m_gathered.append({st.WorkDbPath, QString()});
+        }
     });
     if (!keptAs.isEmpty())
         m_ctx.dialogs.msgBox(QStringLiteral("The damaged work database was kept as %1.\r\n"

@@ -217,6 +217,34 @@ TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindow
     }
 }
 
+// A catalogue to import from is brought up to date on a copy of its own;
+// when that fails, the boxes name the file the user chose, never the copy,
+// which the user has not heard of.
+TEST_F(CatalogueImportWindowKeeps, ASourceThatCannotBeBroughtUpToDateIsNamedAsChosen)
+{
+    const QString path = dir.filePath(QStringLiteral("Branch without colour types.mdb"));
+    ASSERT_TRUE(QFile::copy(mdb("Vexlan.mdb"), path));
+    vx::db::Database::open(path)->execute(QStringLiteral("DROP TABLE ColorType"));
+    QWidget* kits = kitWindow();
+    ASSERT_NE(kits, nullptr);
+    desktopClick(kits->findChild<QPushButton*>(QStringLiteral("Comimpirt2")));
+    auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
+    ASSERT_NE(imp, nullptr);
+    const qsizetype asked = dialogs.calls.size();
+    dialogs.queueText(path);
+    desktopClick(imp->Open_List2);
+    QStringList told;
+    for (qsizetype i = asked; i < dialogs.calls.size(); ++i)
+        if (dialogs.calls.at(i).kind == QLatin1String("msgBox"))
+            told << dialogs.calls.at(i).prompt;
+    ASSERT_FALSE(told.isEmpty());
+    for (const QString& box : told) {
+        EXPECT_TRUE(box.contains(QDir::toNativeSeparators(path))) << box.toStdString();
+        EXPECT_FALSE(box.contains(QStringLiteral("vx-import-"))) << box.toStdString();
+    }
+    EXPECT_TRUE(imp->ListExStand->findItems(QStringLiteral("TT-2W"), Qt::MatchExactly).isEmpty());
+}
+
 // Kits imported from either kit window are listed wherever kits are listed:
 // both kit windows and the options panel's kit list.
 TEST_F(CatalogueImportWindowKeeps, ImportedKitsAreListedInBothKitWindowsAndTheOptionsPanel)

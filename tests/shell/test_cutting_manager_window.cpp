@@ -338,6 +338,44 @@ TEST_F(CuttingManagerWindow, AFileThatIsNoWholePlanIsRefused)
     }
 }
 
+// The chooser's plan document still shows a piece it cannot read whole, from
+// what was read of it, and the message window says which piece text failed:
+// a single bar's piece, and the second piece of a paired bar.
+TEST_F(CuttingManagerWindow, ThePlanDocumentTellsOfAPieceItCannotRead)
+{
+    const struct {
+        const char* name;
+        const char* bar;
+    } plansOf[] = {
+        {"single.opt", ";1;Pieces=1273mm/90/90(12//77/1/0/0/0/0);  800mm/90/45(12/345/17/3/0/0/0/0/0/0/0);  "},
+        {"paired.opt", ";2;Pieces=1437mm/45/45(12/345/17/1/0/0/0/0/0/0/0)(12/345/x/5/0/0/0/0/0/0/0);  "},
+    };
+    QDir().mkpath(plans());
+    for (const auto& p : plansOf) {
+        QFile out(QDir(plans()).filePath(QLatin1String(p.name)));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray("\"Optimization 12\r\n1234(9016) Frame\r\nstat\r\nrests\r\n1\r\n1;1234(9016) Frame;6000;120;2") +
+                  p.bar + "\r\n\r\n[colors];9016=white;\r\n[offers]1\r\n12=Smith\r\n[Hardware]\r\n\r\n\r\nMachineType=5\r\n\"\r\n");
+    }
+    setSetting(QStringLiteral("Optimizations Path"), plans());
+    choose({QStringLiteral("mnuGene"), QStringLiteral("Mnu_OptimizationList")});
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 2);
+    for (int row = 0; row < 2; ++row) {
+        QListWidget* list = loader->fileList();
+        SCOPED_TRACE(list->item(row)->text().toStdString());
+        desktopClick(list->viewport(), list->visualItemRect(list->item(row)).center());
+        ASSERT_EQ(loader->model().selected(), row);
+        const qsizetype before = logged().size();
+        const qsizetype opened = opener.opened.size();
+        desktopClick(loader->findChild<QPushButton*>(QStringLiteral("Com_Print_Wo")));
+        EXPECT_EQ(opener.opened.size(), opened + 1);
+        const QStringList lines = loggedSince(before);
+        EXPECT_EQ(lines.filter(QStringLiteral("Error  LoadPieces:  - ")).size(), 1) << lines.join(u'\n').toStdString();
+    }
+}
+
 // The chooser's copy button takes a plan from another folder into the plans
 // folder; a file chosen there that is no whole plan (another text, a plan
 // cut short) is refused by name and the plans folder stays as it was.

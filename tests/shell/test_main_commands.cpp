@@ -26,6 +26,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QTableWidget>
+#include <QHeaderView>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -657,6 +659,31 @@ TEST_F(Commands, ExportedWorkbooksAreOpenedUnlessTheSwitchIsOff)
         EXPECT_EQ(int(opener.opened.size()) - before, k.opened) << k.setting << logged().join(u'\n').toStdString();
     }
     EXPECT_GE(QDir(folder.filePath(QStringLiteral("Reports"))).entryList(QDir::Files).size(), 2);
+}
+
+// A translation reaches only the rows the language database ships: the
+// event log's caption and column headers must be among them to follow the
+// chosen language, as the language copy of the administration program fills
+// existing rows and adds none.
+TEST_F(Commands, TheEventLogsCaptionAndHeadersFollowTheChosenLanguage)
+{
+    program.reset();
+    {
+        auto lang = vx::db::Database::open(folder.filePath(QStringLiteral("Lang2017.mdb")));
+        EXPECT_EQ(lang->execute(QStringLiteral("UPDATE Languages SET Bg = 'Журнал ' || En WHERE form_id = 'ErrorLogForm'")), 7);
+    }
+    setSetting(QStringLiteral("Lang"), QStringLiteral("1"));
+    ASSERT_EQ(start(), StartOutcome::Loaded);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Admin_ErrorLog"));
+    auto* form = qobject_cast<vx::common::ErrorLogForm*>(program->childWindow(QStringLiteral("ErrorLogForm")));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->windowTitle().trimmed(), QStringLiteral("Журнал Error Log"));
+    QStringList headers;
+    for (int c = 0; c < form->DBGrid1()->columnCount(); ++c)
+        headers << form->DBGrid1()->horizontalHeaderItem(c)->text().trimmed();
+    EXPECT_EQ(headers, (QStringList{QStringLiteral("N"), QStringLiteral("Журнал Date"), QStringLiteral("Журнал Action"),
+                                    QStringLiteral("Журнал Offer"), QStringLiteral("Журнал Module"),
+                                    QStringLiteral("Журнал Object"), QStringLiteral("Журнал Message")}));
 }
 
 }  // namespace

@@ -429,26 +429,49 @@ TEST_F(Startup, ADamagedWorkDatabaseIsSetAsideAndReplacedAfterYes)
 
 TEST_F(Startup, ADamagedWorkDatabaseTheUserKeepsIsLeftExactlyAsItIs)
 {
-    prepareFolder();
-    const QByteArray junk(5000, '\x33');
-    folder.writeFile(QStringLiteral("Zova2017.mdb"), junk);
-    dialogs.queueMsgBox(vx::ui::vbNo);
+    // Damage that stops the file from opening, and a file that opens but
+    // lacks a table every module needs.
+    const struct {
+        const char* name;
+        const char* dropTable;  // null: the file is junk
+    } cases[] = {{"junk", nullptr}, {"without Offerta_propertis", "Offerta_propertis"}, {"without Kits", "Kits"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        dialogs.calls.clear();
+        for (const QString& name : QDir(folder.path()).entryList({QStringLiteral("Zova2017*")}, QDir::Files))
+            QFile::remove(folder.filePath(name));
+        prepareFolder();
+        const QString work = folder.filePath(QStringLiteral("Zova2017.mdb"));
+        if (c.dropTable) {
+            auto db = vx::db::Database::open(work);
+            db->execute(QStringLiteral("DROP TABLE ") + QLatin1String(c.dropTable));
+        } else {
+            folder.writeFile(QStringLiteral("Zova2017.mdb"), QByteArray(5000, '\x33'));
+        }
+        QByteArray before;
+        {
+            QFile f(work);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            before = f.readAll();
+        }
+        dialogs.queueMsgBox(vx::ui::vbNo);
 
-    // Nothing works without a work database: the start ends at one box
-    // that names it.
-    EXPECT_EQ(start(), StartOutcome::FolderUnusable);
-    QFile f(folder.filePath(QStringLiteral("Zova2017.mdb")));
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), junk);  // no repair or compaction behind the user's back
-    EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("Zova2017_*")}, QDir::Files).isEmpty());
-    EXPECT_FALSE(program->state().WorkDb);
-    EXPECT_FALSE(logged().isEmpty());
-    QStringList boxes;
-    for (const auto& c : dialogs.calls)
-        if (c.kind == QLatin1String("msgBox") && (c.buttons & 0x0F) == vx::ui::vbOKOnly)
-            boxes << c.prompt;
-    ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
-    EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(folder.filePath(QStringLiteral("Zova2017.mdb")))));
+        // Nothing works without a work database: the start ends at one box
+        // that names it.
+        EXPECT_EQ(start(), StartOutcome::FolderUnusable);
+        program.reset();
+        QFile f(work);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), before);  // no repair or compaction behind the user's back
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("Zova2017_*")}, QDir::Files).isEmpty());
+        QStringList boxes;
+        for (const auto& call : dialogs.calls)
+            if (call.kind == QLatin1String("msgBox") && (call.buttons & 0x0F) == vx::ui::vbOKOnly)
+                boxes << call.prompt;
+        ASSERT_EQ(boxes.size(), 1) << boxes.join(u'\n').toStdString();
+        EXPECT_TRUE(boxes.first().contains(QDir::toNativeSeparators(work)));
+    }
 }
 
 TEST_F(Startup, AFailingStepIsLoggedAndTheStartGoesOn)

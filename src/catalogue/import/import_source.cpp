@@ -4,6 +4,7 @@
 #include "database/structure_upgrade.h"
 #include "platform/db/database.h"
 #include "platform/files/leftovers.h"
+#include "platform/ui/dialogs.h"
 
 #include <QDir>
 #include <QFile>
@@ -35,6 +36,27 @@ bool sameSourceFile(const QString& a, const QString& b)
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
+
+// The upgrade's boxes as the user should read them: the copy it works on is
+// named by the file the user chose.
+class ChosenFileDialogs : public vx::ui::ForwardingDialogs {
+public:
+    ChosenFileDialogs(vx::ui::Dialogs& inner, const QString& copy, const QString& chosen)
+        : ForwardingDialogs(inner), m_copy(copy), m_chosen(QDir::toNativeSeparators(chosen))
+    {
+    }
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        QString text = prompt;
+        text.replace(QDir::toNativeSeparators(m_copy), m_chosen);
+        text.replace(m_copy, m_chosen);
+        return ForwardingDialogs::msgBox(text, buttons, title);
+    }
+
+private:
+    QString m_copy;
+    QString m_chosen;
+};
 
 }  // namespace
 
@@ -84,9 +106,15 @@ ImportSource::Refusal ImportSource::choose(const QString& path, const QString& o
         return Refusal::Unusable;
     if (kind != u"catalog")
         return Refusal::OtherKind;
-    if (vx::database::TestDatabases(copy, true, true, services) != u"catalog")
+    vx::database::UpgradeServices onCopy = services;
+    std::unique_ptr<ChosenFileDialogs> named;
+    if (services.dialogs) {
+        named = std::make_unique<ChosenFileDialogs>(*services.dialogs, copy, path);
+        onCopy.dialogs = named.get();
+    }
+    if (vx::database::TestDatabases(copy, true, true, onCopy) != u"catalog")
         return Refusal::Unusable;
-    if (!vx::database::Kits_Name_Synchronize(copy, services))
+    if (!vx::database::Kits_Name_Synchronize(copy, onCopy))
         return Refusal::Unusable;
     std::unique_ptr<vx::db::Database> db;
     try {

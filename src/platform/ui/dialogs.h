@@ -43,6 +43,40 @@ public:
     virtual bool chooseColor(const QString& title, int initial, int* chosen);
 };
 
+// Passes every dialog on to another set; a subclass changes only what it must
+// (the wording of a box, where its answer goes).
+class ForwardingDialogs : public Dialogs {
+public:
+    explicit ForwardingDialogs(Dialogs& inner) : m_inner(inner) {}
+    int msgBox(const QString& prompt, int buttons, const QString& title) override
+    {
+        return m_inner.msgBox(prompt, buttons, title);
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText, bool* ok) override
+    {
+        return m_inner.inputBox(prompt, title, defaultText, ok);
+    }
+    QString openFileName(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return m_inner.openFileName(title, dir, filter);
+    }
+    QString saveFileName(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return m_inner.saveFileName(title, dir, filter);
+    }
+    QString browseFolder(const QString& title, const QString& startDir) override
+    {
+        return m_inner.browseFolder(title, startDir);
+    }
+    bool chooseColor(const QString& title, int initial, int* chosen) override
+    {
+        return m_inner.chooseColor(title, initial, chosen);
+    }
+
+private:
+    Dialogs& m_inner;
+};
+
 // The RGB number of the catalogue (red + 256 x green + 65536 x blue) and
 // its three parts; out-of-range numbers give -1 from rgbNumber.
 constexpr int rgbNumber(int red, int green, int blue)

@@ -36,8 +36,15 @@ QString originText(const vx::common::PieceRec& p)
 
 }  // namespace
 
-QString ShortPiecesText(const QString& piecesText)
+QString ShortPiecesText(const QString& piecesText, QStringList* pieceErrors)
 {
+    auto read = [pieceErrors](const QString& text) {
+        QString error;
+        vx::common::PieceRec p = vx::common::LoadPieces(text, QString(), nullptr, &error);
+        if (!error.isEmpty() && pieceErrors)
+            *pieceErrors << vx::common::pieceTextErrorLine(error);
+        return p;
+    };
     QString result;
     QString rest = piecesText;
     while (!vx::common::trimBlanks(rest).isEmpty()) {
@@ -46,11 +53,11 @@ QString ShortPiecesText(const QString& piecesText)
         rest = semi < 0 ? QString() : rest.mid(semi + 1);
         if (piece.trimmed().isEmpty())
             continue;
-        const vx::common::PieceRec p = vx::common::LoadPieces(piece.trimmed(), QString(), nullptr);
+        const vx::common::PieceRec p = read(piece.trimmed());
         QString t = QStringLiteral("%1mm/%2/%3(").arg(p.Len_mm).arg(p.Angle1).arg(p.Angle2) + originText(p) + u')';
         if (!p.Pair_Text2.isEmpty()) {
-            const vx::common::PieceRec second = vx::common::LoadPieces(
-                QStringLiteral("%1mm/%2/%3").arg(p.Len_mm).arg(p.Angle1).arg(p.Angle2) + p.Pair_Text2, QString(), nullptr);
+            const vx::common::PieceRec second =
+                read(QStringLiteral("%1mm/%2/%3").arg(p.Len_mm).arg(p.Angle1).arg(p.Angle2) + p.Pair_Text2);
             t += u'(' + originText(second) + QLatin1String("); ");
         } else {
             t += QLatin1String("; ");
@@ -61,7 +68,7 @@ QString ShortPiecesText(const QString& piecesText)
 }
 
 std::optional<vx::office::Document> cuttingPlanDocument(const CuttingPlanDocInput& in, const QString& codePage,
-                                                        QString* error)
+                                                        QString* error, QStringList* pieceErrors)
 {
     const auto lines = readPlanLines(in.planPath, codePage, error);
     if (!lines)
@@ -100,7 +107,7 @@ std::optional<vx::office::Document> cuttingPlanDocument(const CuttingPlanDocInpu
         QString cell;
         if (in.chooser) {
             const QString sep = qRound(vx::common::ValNum(f[5])) == 2 ? QStringLiteral(" = 2 x ") : QStringLiteral(" = ");
-            pieces = ShortPiecesText(pieces);
+            pieces = ShortPiecesText(pieces, pieceErrors);
             pieces.remove(u' ');
             pieces.replace(QLatin1String("mm/"), QLatin1String(" mm "));
             pieces.replace(u';', QStringLiteral(";") + kLF);
@@ -136,9 +143,12 @@ bool Print_OPtOOficeTab(CuttingManagerHost& host, vx::common::OfficeContext* off
         if (!office)
             throw std::runtime_error("no office output in this program");
         QString error;
-        auto doc = cuttingPlanDocument(in, host.codePage(), &error);
+        QStringList pieceErrors;
+        auto doc = cuttingPlanDocument(in, host.codePage(), &error, &pieceErrors);
         if (!doc)
             throw std::runtime_error(error.toStdString());
+        for (const QString& line : pieceErrors)
+            host.LogMessage(line);
         vx::common::OfficeDocument handle;
         handle.document = std::make_shared<vx::office::Document>(std::move(*doc));
         const QString written = vx::common::LeaveDocumentOpen(*office, handle, QStringLiteral("CuttingPlan"));

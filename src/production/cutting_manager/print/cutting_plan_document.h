@@ -28,13 +28,15 @@ struct CuttingPlanDocInput {
 };
 
 // Rewrites each piece of a piece text to its length, angles and origin
-// ("1200mm/45/45(12/3/456/Left); ").
-QString ShortPiecesText(const QString& piecesText);
+// ("1200mm/45/45(12/3/456/Left); "). A piece not read whole is written from
+// what was read, and its reader's error line goes to *pieceErrors.
+QString ShortPiecesText(const QString& piecesText, QStringList* pieceErrors = nullptr);
 
 // The document; nullopt and *error (naming plan and line) when the plan
-// cannot be read or a bar line is short.
+// cannot be read or a bar line is short. The error lines of pieces not read
+// whole go to *pieceErrors.
 std::optional<vx::office::Document> cuttingPlanDocument(const CuttingPlanDocInput& in, const QString& codePage,
-                                                        QString* error);
+                                                        QString* error, QStringList* pieceErrors = nullptr);
 
 // Builds the document, saves it to the reports folder and opens it. Failures
 // are logged ("Printing the cutting plan failed: ..."): false. office null: logged too.
