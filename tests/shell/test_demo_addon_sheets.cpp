@@ -148,3 +148,54 @@ TEST_F(DemoAddOnSheets, TheDemoBlindsAndScreensAreOnTheMaterialsSheet)
 
 }  // namespace
 }  // namespace vx::shell::test
+
+namespace vx::shell::test {
+namespace {
+
+// With the store's raw materials in use, each profile line of the materials
+// sheet names its article: the raw material's name where the store has one
+// for the profile, the profile's own name where it has none.
+TEST_F(DemoAddOnSheets, WithRawMaterialsEveryProfileLineIsNamed)
+{
+    setSetting(QStringLiteral("Use raw materials"), QStringLiteral("1"));
+    restart();
+    program->state().StoreDb->execute(QStringLiteral("UPDATE nomen SET t1 = 'ST-M70' WHERE nom_N = 'VM7201'"));
+    newModule("1273", "1437");
+    use(vx::drawing::FRAME, 636, 718);
+    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::V_BEAM, 611, 718);
+    use(vx::drawing::WINDOW, 300, 718);
+    use(vx::drawing::WINDOW, 950, 718);
+    click(palette()->button(vx::drawing::SELECT));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const int32_t offer = program->state().CurOfferId;
+
+    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+    settle();
+    auto* w = child<vx::reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+        if (w->TreeView1()->topLevelItem(i)->text(0) == QString::number(offer))
+            w->TreeView1()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    QCheckBox* materials = w->box(QStringLiteral("Check1(6)"));
+    ASSERT_NE(materials, nullptr);
+    if (!materials->isChecked())
+        click(materials, QPointF(8, materials->height() / 2.0));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(w->Gen_Comm());
+
+    QMap<QString, QString> named;  // code -> name of the profile lines
+    for (const auto& row : writtenSheets().value(QStringLiteral("Stuff")))
+        named.insert(row.value(QStringLiteral("A")), row.value(QStringLiteral("B")));
+    const std::pair<const char*, const char*> lines[] = {
+        {"VF7001", "Frame 70 mm, 5 chambers"}, {"VW7101", "Sash 78 mm, Z-shaped"}, {"ST-M70", "Steel mullion"}};
+    for (const auto& [code, name] : lines) {
+        ASSERT_TRUE(named.contains(QLatin1String(code))) << code << " " << QStringList(named.keys()).join(u' ').toStdString();
+        EXPECT_EQ(named.value(QLatin1String(code)).toStdString(), name) << code;
+    }
+    EXPECT_FALSE(named.contains(QStringLiteral("VM7201")));
+}
+
+}  // namespace
+}  // namespace vx::shell::test
