@@ -515,6 +515,11 @@ bool ConvModel::checkValues()
         if (s.form == SettingForm::Whole && !wholeNumber(value(QString::fromLatin1(s.control))))
             return refuse(QString::fromLatin1(s.key), value(QString::fromLatin1(s.control)), QStringLiteral("a whole number"),
                           s.control);
+    // The production carts are numbered by dividing by it: the workstation
+    // would put 20 in place of a count it cannot hold.
+    if (const long long cells = *wholeNumber(value(QStringLiteral("TextCarCells"))); cells < 1 || cells > 32767)
+        return refuse(QStringLiteral("CarCells"), value(QStringLiteral("TextCarCells")),
+                      QStringLiteral("a whole number from 1 to 32767"), "TextCarCells");
     for (const auto& [minKey, maxKey] : {std::pair{"Min_Store_Docs", "Max_Store_Docs"}, std::pair{"Min_Offer_docs", "Max_Offer_docs"}}) {
         const long long lo = *wholeNumber(value(QString::fromLatin1(minKey)));
         const long long hi = *wholeNumber(value(QString::fromLatin1(maxKey)));

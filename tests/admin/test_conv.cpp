@@ -263,6 +263,8 @@ TEST_P(OkRefusals, NameTheValueAndWriteNothing)
 INSTANTIATE_TEST_SUITE_P(Ok, OkRefusals,
                          ::testing::Values(Refused{"Text2", "1.5"}, Refused{"Text2", ""},
                                            Refused{"TextCarCells", "abc"}, Refused{"TextCarCells", "99999999999"},
+                                           Refused{"TextCarCells", "0"}, Refused{"TextCarCells", "-3"},
+                                           Refused{"TextCarCells", "40000"},
                                            Refused{"Min_Offer_docs", "0"}, Refused{"Min_Store_Docs", "-2"},
                                            Refused{"Min_Store_Docs", "51"}, Refused{"Max_Offer_docs", "2,5"}));
 

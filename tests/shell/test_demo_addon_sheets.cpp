@@ -59,6 +59,42 @@ protected:
         }
         return out;
     }
+    // Module > New: a window of 1273 x 1437 with a mullion at 611,5 and a
+    // sash on either side, drawn with the tools palette.
+    void drawTwoLeafWindow()
+    {
+        newModule("1273", "1437");
+        use(vx::drawing::FRAME, 636, 718);
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+        use(vx::drawing::V_BEAM, 611, 718);
+        use(vx::drawing::WINDOW, 300, 718);
+        use(vx::drawing::WINDOW, 950, 718);
+        click(palette()->button(vx::drawing::SELECT));
+    }
+    // Reports > Generate with the materials sheet ticked, for the offer.
+    ::testing::AssertionResult generateMaterials(int32_t offer)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+        settle();
+        auto* w = child<vx::reports::Gen_report_string>("Gen_report_string");
+        if (!w)
+            return ::testing::AssertionFailure() << "no report window";
+        for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+            if (w->TreeView1()->topLevelItem(i)->text(0) == QString::number(offer))
+                w->TreeView1()->topLevelItem(i)->setCheckState(0, Qt::Checked);
+        if (w->model().Label1() != QString::number(offer))
+            return ::testing::AssertionFailure() << "the offer is not ticked";
+        QCheckBox* materials = w->box(QStringLiteral("Check1(6)"));
+        if (!materials)
+            return ::testing::AssertionFailure() << "no materials box";
+        if (!materials->isChecked())
+            click(materials, QPointF(8, materials->height() / 2.0));
+        if (!materials->isChecked())
+            return ::testing::AssertionFailure() << "the materials box is not ticked";
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        click(w->Gen_Comm());
+        return ::testing::AssertionSuccess();
+    }
 };
 
 // Every demo blind and insect screen is a line of the materials sheet, by
@@ -77,13 +113,7 @@ TEST_F(DemoAddOnSheets, TheDemoBlindsAndScreensAreOnTheMaterialsSheet)
     };
     const Module modules[] = {{"RB-MIN", "RB-37", "MN-FIX", "MN-ROLL"}, {nullptr, "RB-OWN", nullptr, "MN-FIX"}};
     for (const Module& m : modules) {
-        newModule("1273", "1437");
-        use(vx::drawing::FRAME, 636, 718);
-        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
-        use(vx::drawing::V_BEAM, 611, 718);
-        use(vx::drawing::WINDOW, 300, 718);
-        use(vx::drawing::WINDOW, 950, 718);
-        click(palette()->button(vx::drawing::SELECT));
+        drawTwoLeafWindow();
         QList<int32_t> sashes;
         for (const auto& [id, e] : session().construction().rows)
             if (e.Typ == 0 && e.subtyp == 1)
@@ -117,21 +147,7 @@ TEST_F(DemoAddOnSheets, TheDemoBlindsAndScreensAreOnTheMaterialsSheet)
     const int32_t offer = program->state().CurOfferId;
 
     const qsizetype logBefore = logged().size();
-    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
-    settle();
-    auto* w = child<vx::reports::Gen_report_string>("Gen_report_string");
-    ASSERT_NE(w, nullptr);
-    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
-        if (w->TreeView1()->topLevelItem(i)->text(0) == QString::number(offer))
-            w->TreeView1()->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    ASSERT_EQ(w->model().Label1(), QString::number(offer));
-    QCheckBox* materials = w->box(QStringLiteral("Check1(6)"));
-    ASSERT_NE(materials, nullptr);
-    if (!materials->isChecked())
-        click(materials, QPointF(8, materials->height() / 2.0));
-    ASSERT_TRUE(materials->isChecked());
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    click(w->Gen_Comm());
+    ASSERT_TRUE(generateMaterials(offer));
     EXPECT_EQ(logged().mid(0, logged().size() - logBefore).filter(QStringLiteral("Error")), QStringList());
 
     const auto sheets = writtenSheets();
@@ -144,6 +160,31 @@ TEST_F(DemoAddOnSheets, TheDemoBlindsAndScreensAreOnTheMaterialsSheet)
         ASSERT_TRUE(area.contains(QLatin1String(item))) << item;
         EXPECT_GT(area.value(QLatin1String(item)).toDouble(), 0.2) << item;
     }
+}
+
+// With the store's raw materials in use, each profile line of the materials
+// sheet names its article: the raw material's name where the store has one
+// for the profile, the profile's own name where it has none.
+TEST_F(DemoAddOnSheets, WithRawMaterialsEveryProfileLineIsNamed)
+{
+    setSetting(QStringLiteral("Use raw materials"), QStringLiteral("1"));
+    restart();
+    program->state().StoreDb->execute(QStringLiteral("UPDATE nomen SET t1 = 'ST-M70' WHERE nom_N = 'VM7201'"));
+    drawTwoLeafWindow();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    ASSERT_TRUE(generateMaterials(program->state().CurOfferId));
+
+    QMap<QString, QString> named;  // code -> name of the profile lines
+    for (const auto& row : writtenSheets().value(QStringLiteral("Stuff")))
+        named.insert(row.value(QStringLiteral("A")), row.value(QStringLiteral("B")));
+    const std::pair<const char*, const char*> lines[] = {
+        {"VF7001", "Frame 70 mm, 5 chambers"}, {"VW7101", "Sash 78 mm, Z-shaped"}, {"ST-M70", "Steel mullion"}};
+    for (const auto& [code, name] : lines) {
+        ASSERT_TRUE(named.contains(QLatin1String(code))) << code << " " << QStringList(named.keys()).join(u' ').toStdString();
+        EXPECT_EQ(named.value(QLatin1String(code)).toStdString(), name) << code;
+    }
+    EXPECT_FALSE(named.contains(QStringLiteral("VM7201")));
 }
 
 }  // namespace

@@ -607,8 +607,12 @@ void Run::frameOrWing(const model::Element& e)
             if (!prof.Catalog.isEmpty())
                 m_vars.CATALOGUE = prof.Catalog;
             m_vars.COLOR = common::Extract_Color(d.Profile);
-            if (m_ctx.settings.UseRawMaterials)
+            // The article's code and name, as on a beam's row: the lists
+            // read them there, and only a raw material found replaces them.
+            if (m_ctx.settings.UseRawMaterials) {
                 row.set(QStringLiteral("s10"), d.Profile);
+                row.set(QStringLiteral("s11"), prof.comment);
+            }
             row.set(QStringLiteral("s2"), d.Command);
             const QString position =
                 QString(QString::number(e.Id) + u'/' + lang(QStringLiteral("Main_form"), pos.text).trimmed()).trimmed();
