@@ -1189,9 +1189,6 @@ QStringList FillHardwareColorList(QString text, bool priceMode, const QString& d
         while (text.contains(u' ' + crlf))
             text.replace(u' ' + crlf, crlf);
         const qsizetype end = text.indexOf(crlf);
-        // Positions were 16-bit: a longer first line ends the list.
-        if (end >= 32766)
-            break;
         QString line;
         if (end < 0) {
             line = text;

@@ -684,6 +684,15 @@ TEST_F(FrameWindow, HardwareColourList)
     // A window's word for white that reads white is never added.
     EXPECT_EQ(FillHardwareColorList(QStringLiteral("COLOR ="), false, QStringLiteral("d"), QStringLiteral("WHITE")),
               QStringList{"d"});
+    // A line of more than 32,766 characters ends nothing: the colours after
+    // it are listed too.
+    const QString longLine(40000, u'x');
+    EXPECT_EQ(FillHardwareColorList(longLine + QStringLiteral("\r\nSilver = 12"), true, QStringLiteral("d"),
+                                    QStringLiteral("Snow")),
+              (QStringList{"d", "Silver"}));
+    EXPECT_EQ(FillHardwareColorList(QStringLiteral("COLOR = Bronze\r\n") + longLine + QStringLiteral("\r\nCOLOR = Brown"),
+                                    false, QStringLiteral("d"), QStringLiteral("Snow")),
+              (QStringList{"d", "Bronze", "Brown"}));
 }
 
 TEST_F(FrameWindow, HardwareColourChosenIntoTheKitNode)
