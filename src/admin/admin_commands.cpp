@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/recordset.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/workbook.h"
 
 #include <QHash>
@@ -134,11 +135,12 @@ bool skippedStructureTable(const QString& name)
 
 void writeDatabaseStructure(vx::db::Database& db, vx::office::Sheet& sheet)
 {
-    constexpr int kLastLine = std::numeric_limits<int16_t>::max();
+    // The counter is as wide as the sheet: only the sheet's own last row ends a listing.
+    constexpr int kLastLine = int(vx::office::limits::kMaxRows) - 1;
     int line = 2;
     auto next = [&line](int by) {
         if (line > kLastLine - by)
-            throw std::overflow_error("Overflow: the listing passes line 32767");
+            throw std::overflow_error("The listing passes the last row of a sheet (1048576).");
         line += by;
     };
     for (const QString& table : db.tableNames()) {

@@ -105,11 +105,13 @@ TEST(StructureListing, TablesFieldsTypeWordsAndSkippedTables)
               }));
 }
 
-TEST(StructureListing, PastLine32767EndsWithTheLinesWrittenKept)
+// A 16-bit line counter would stop here with an overflow; the listing goes
+// on to the last field of the last table.
+TEST(StructureListing, AListingPastLine32767IsWrittenWhole)
 {
     vx::test::TempProgramFolder folder;
     auto db = vx::db::Database::create(folder.filePath(QStringLiteral("big.mdb")));
-    // 1,000 fields a table, each table 1,003 lines: the 33rd passes the limit.
+    // 1,000 fields a table, each table 1,003 lines: the 33rd passes line 32,767.
     QList<FieldDef> fields;
     for (int i = 0; i < 1000; ++i)
         fields << field(qPrintable(QStringLiteral("f%1").arg(i)), FieldType::Long);
@@ -121,9 +123,12 @@ TEST(StructureListing, PastLine32767EndsWithTheLinesWrittenKept)
     }
     vx::office::Workbook book;
     vx::office::Sheet& sheet = book.appendSheet(QStringLiteral("S"));
-    EXPECT_THROW(writeDatabaseStructure(*db, sheet), std::overflow_error);
-    EXPECT_EQ(sheet.value(2 + 32 * 1003, 2).toString(), QStringLiteral("T32"));
-    EXPECT_EQ(sheet.value(32767, 2).toString(), QStringLiteral("f%1").arg(32767 - (2 + 32 * 1003) - 1));
+    EXPECT_NO_THROW(writeDatabaseStructure(*db, sheet));
+    const int last = 2 + 32 * 1003;
+    EXPECT_EQ(sheet.value(last, 2).toString(), QStringLiteral("T32"));
+    EXPECT_EQ(sheet.value(32768, 2).toString(), QStringLiteral("f%1").arg(32768 - last - 1));
+    EXPECT_EQ(sheet.value(last + 1000, 2).toString(), QStringLiteral("f999"));
+    EXPECT_EQ(sheet.value(last + 1000, 5).toString(), QStringLiteral("4, "));
 }
 
 class AdminCommands : public AdminFixture {
