@@ -201,6 +201,42 @@ TEST_F(AdminCommands, ExportDbFormatLeavesTheListingInReportsForEitherOffice)
     }
 }
 
+// The listing is written for the office suite the settings hold; a choice
+// made in the window but not yet stored by OK does not count.
+TEST_F(AdminCommands, ExportDbFormatFollowsTheStoredOfficeNotAnUnsavedChoice)
+{
+    const struct {
+        const char* stored;
+        int typed;  // 0 OpenOffice, 1 Microsoft, 2 LibreOffice
+        const char* ext;
+    } cases[] = {{"1", 2, ".xlsx"}, {"2", 1, ".ods"}, {"0", 1, ".ods"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setStatus(QStringLiteral("OfficeSelect"), QString::fromLatin1(c.stored));
+        ConvModel model(context());
+        vx::sys::RecordingOpener opener;
+        model.opener = &opener;
+        Conv window(model);
+        window.Form_Load();
+        window.show();
+        QApplication::processEvents();
+        auto* office = qobject_cast<QComboBox*>(window.control(QStringLiteral("OfficeSel")));
+        ASSERT_TRUE(office);
+        office->setCurrentIndex(c.typed);
+        ASSERT_TRUE(window.hasUnsavedEdits());
+        dialogs.calls.clear();
+        dialogs.queueText(folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("Command8"));
+        ASSERT_TRUE(button);
+        button->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(opener.opened.isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(opener.opened.last().endsWith(QLatin1String(c.ext))) << opener.opened.last().toStdString();
+        // The choice stays as typed, for OK to store.
+        EXPECT_EQ(office->currentIndex(), c.typed);
+    }
+}
+
 TEST_F(AdminCommands, ExportOfAFileThatIsNoDatabaseSaysSoAndLeavesAnEmptyWorkbook)
 {
     folder.writeFile(QStringLiteral("notes.mdb"), "plain text, no database");
