@@ -151,8 +151,11 @@ void writeDatabaseStructure(vx::db::Database& db, vx::office::Sheet& sheet)
             for (const vx::db::FieldDef& f : def.fields) {
                 const int code = jetTypeCode(f.type);
                 put(sheet, line, 2, f.name);
-                put(sheet, line, 3, QString::fromLatin1(declarationWords(code)));
-                put(sheet, line, 4, QString::fromLatin1(typeWord(code)));
+                // Columns D and E are left empty for types without words.
+                if (*declarationWords(code))
+                    put(sheet, line, 3, QString::fromLatin1(declarationWords(code)));
+                if (*typeWord(code))
+                    put(sheet, line, 4, QString::fromLatin1(typeWord(code)));
                 put(sheet, line, 5, QString::number(jetSize(f)) + QStringLiteral(", "));
                 put(sheet, line, 6, defaultExpression(f));
                 next(1);

@@ -93,15 +93,16 @@ TEST(StructureListing, TablesFieldsTypeWordsAndSkippedTables)
                   // Only the exact name "Propertis" would be skipped.
                   QStringLiteral("13:propertis||||"),
                   QStringLiteral("14:n| as long |' dbLong , |4, | "),
-                  QStringLiteral("15:price| |' dbCurrency , |8, |1.5"),
+                  // No declaration words: column D stays empty, not even a blank.
+                  QStringLiteral("15:price||' dbCurrency , |8, |1.5"),
                   QStringLiteral("16:note| as string |' dbMemo , |0, | "),
-                  QStringLiteral("17:at| |' dbDate , |8, | "),
+                  QStringLiteral("17:at||' dbDate , |8, | "),
                   QStringLiteral("20:all||||"),
                   QStringLiteral("21:b| as integer |'  dbByte, |1, | "),
                   QStringLiteral("22:i| as integer |' dbInteger , |2, |7"),
-                  QStringLiteral("23:s| |' dbSingle , |4, | "),
+                  QStringLiteral("23:s||' dbSingle , |4, | "),
                   QStringLiteral("24:d| as double |' dbDouble , |8, | "),
-                  QStringLiteral("25:o| |' dbLongBinary , |0, | "),
+                  QStringLiteral("25:o||' dbLongBinary , |0, | "),
               }));
 }
 
