@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "platform/db/db_types.h"
 #include "platform/db/recordset.h"
+#include "platform/office/read_limits.h"
 #include "platform/office/workbook.h"
 
 #include <QHash>
@@ -134,11 +135,12 @@ bool skippedStructureTable(const QString& name)
 
 void writeDatabaseStructure(vx::db::Database& db, vx::office::Sheet& sheet)
 {
-    constexpr int kLastLine = std::numeric_limits<int16_t>::max();
+    // The counter is as wide as the sheet: only the sheet's own last row ends a listing.
+    constexpr int kLastLine = int(vx::office::limits::kMaxRows) - 1;
     int line = 2;
     auto next = [&line](int by) {
         if (line > kLastLine - by)
-            throw std::overflow_error("Overflow: the listing passes line 32767");
+            throw std::overflow_error("The listing passes the last row of a sheet (1048576).");
         line += by;
     };
     for (const QString& table : db.tableNames()) {
@@ -149,8 +151,11 @@ void writeDatabaseStructure(vx::db::Database& db, vx::office::Sheet& sheet)
             for (const vx::db::FieldDef& f : def.fields) {
                 const int code = jetTypeCode(f.type);
                 put(sheet, line, 2, f.name);
-                put(sheet, line, 3, QString::fromLatin1(declarationWords(code)));
-                put(sheet, line, 4, QString::fromLatin1(typeWord(code)));
+                // Columns D and E are left empty for types without words.
+                if (*declarationWords(code))
+                    put(sheet, line, 3, QString::fromLatin1(declarationWords(code)));
+                if (*typeWord(code))
+                    put(sheet, line, 4, QString::fromLatin1(typeWord(code)));
                 put(sheet, line, 5, QString::number(jetSize(f)) + QStringLiteral(", "));
                 put(sheet, line, 6, defaultExpression(f));
                 next(1);

@@ -22,7 +22,8 @@ namespace vx::admin {
 // then one line per field (name, declaration words, type word, "size, ",
 // default), then two empty lines. The tables of skippedStructureTable keep
 // their two empty lines but are not listed. Every cell is a text; an empty
-// one is a single blank. Lines past 32,767 end the listing with a
+// one written is a single blank, but a type without declaration words or
+// type word leaves column D or E without a cell. A listing past the sheet's last row ends with a
 // std::overflow_error; the lines written stay in the sheet.
 void writeDatabaseStructure(vx::db::Database& db, vx::office::Sheet& sheet);
 // Exact names, letter case included.

@@ -93,23 +93,26 @@ TEST(StructureListing, TablesFieldsTypeWordsAndSkippedTables)
                   // Only the exact name "Propertis" would be skipped.
                   QStringLiteral("13:propertis||||"),
                   QStringLiteral("14:n| as long |' dbLong , |4, | "),
-                  QStringLiteral("15:price| |' dbCurrency , |8, |1.5"),
+                  // No declaration words: column D stays empty, not even a blank.
+                  QStringLiteral("15:price||' dbCurrency , |8, |1.5"),
                   QStringLiteral("16:note| as string |' dbMemo , |0, | "),
-                  QStringLiteral("17:at| |' dbDate , |8, | "),
+                  QStringLiteral("17:at||' dbDate , |8, | "),
                   QStringLiteral("20:all||||"),
                   QStringLiteral("21:b| as integer |'  dbByte, |1, | "),
                   QStringLiteral("22:i| as integer |' dbInteger , |2, |7"),
-                  QStringLiteral("23:s| |' dbSingle , |4, | "),
+                  QStringLiteral("23:s||' dbSingle , |4, | "),
                   QStringLiteral("24:d| as double |' dbDouble , |8, | "),
-                  QStringLiteral("25:o| |' dbLongBinary , |0, | "),
+                  QStringLiteral("25:o||' dbLongBinary , |0, | "),
               }));
 }
 
-TEST(StructureListing, PastLine32767EndsWithTheLinesWrittenKept)
+// A 16-bit line counter would stop here with an overflow; the listing goes
+// on to the last field of the last table.
+TEST(StructureListing, AListingPastLine32767IsWrittenWhole)
 {
     vx::test::TempProgramFolder folder;
     auto db = vx::db::Database::create(folder.filePath(QStringLiteral("big.mdb")));
-    // 1,000 fields a table, each table 1,003 lines: the 33rd passes the limit.
+    // 1,000 fields a table, each table 1,003 lines: the 33rd passes line 32,767.
     QList<FieldDef> fields;
     for (int i = 0; i < 1000; ++i)
         fields << field(qPrintable(QStringLiteral("f%1").arg(i)), FieldType::Long);
@@ -121,9 +124,12 @@ TEST(StructureListing, PastLine32767EndsWithTheLinesWrittenKept)
     }
     vx::office::Workbook book;
     vx::office::Sheet& sheet = book.appendSheet(QStringLiteral("S"));
-    EXPECT_THROW(writeDatabaseStructure(*db, sheet), std::overflow_error);
-    EXPECT_EQ(sheet.value(2 + 32 * 1003, 2).toString(), QStringLiteral("T32"));
-    EXPECT_EQ(sheet.value(32767, 2).toString(), QStringLiteral("f%1").arg(32767 - (2 + 32 * 1003) - 1));
+    EXPECT_NO_THROW(writeDatabaseStructure(*db, sheet));
+    const int last = 2 + 32 * 1003;
+    EXPECT_EQ(sheet.value(last, 2).toString(), QStringLiteral("T32"));
+    EXPECT_EQ(sheet.value(32768, 2).toString(), QStringLiteral("f%1").arg(32768 - last - 1));
+    EXPECT_EQ(sheet.value(last + 1000, 2).toString(), QStringLiteral("f999"));
+    EXPECT_EQ(sheet.value(last + 1000, 5).toString(), QStringLiteral("4, "));
 }
 
 class AdminCommands : public AdminFixture {
@@ -193,6 +199,42 @@ TEST_F(AdminCommands, ExportDbFormatLeavesTheListingInReportsForEitherOffice)
                                     "print(at(r - 1), at(r))"),
                      file + u'\n' + QString::number(row));
         EXPECT_EQ(read, QStringLiteral("None ") + first) << office << ' ' << read.toStdString();
+    }
+}
+
+// The listing is written for the office suite the settings hold; a choice
+// made in the window but not yet stored by OK does not count.
+TEST_F(AdminCommands, ExportDbFormatFollowsTheStoredOfficeNotAnUnsavedChoice)
+{
+    const struct {
+        const char* stored;
+        int typed;  // 0 OpenOffice, 1 Microsoft, 2 LibreOffice
+        const char* ext;
+    } cases[] = {{"1", 2, ".xlsx"}, {"2", 1, ".ods"}, {"0", 1, ".ods"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        setStatus(QStringLiteral("OfficeSelect"), QString::fromLatin1(c.stored));
+        ConvModel model(context());
+        vx::sys::RecordingOpener opener;
+        model.opener = &opener;
+        Conv window(model);
+        window.Form_Load();
+        window.show();
+        QApplication::processEvents();
+        auto* office = qobject_cast<QComboBox*>(window.control(QStringLiteral("OfficeSel")));
+        ASSERT_TRUE(office);
+        office->setCurrentIndex(c.typed);
+        ASSERT_TRUE(window.hasUnsavedEdits());
+        dialogs.calls.clear();
+        dialogs.queueText(folder.filePath(QStringLiteral("Mdb/Offers.mdb")));
+        auto* button = window.findChild<QPushButton*>(QStringLiteral("Command8"));
+        ASSERT_TRUE(button);
+        button->click();
+        QApplication::processEvents();
+        ASSERT_FALSE(opener.opened.isEmpty()) << messages().join(u'|').toStdString();
+        EXPECT_TRUE(opener.opened.last().endsWith(QLatin1String(c.ext))) << opener.opened.last().toStdString();
+        // The choice stays as typed, for OK to store.
+        EXPECT_EQ(office->currentIndex(), c.typed);
     }
 }
 
