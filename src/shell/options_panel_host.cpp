@@ -355,12 +355,15 @@ struct OptionsPanelHost::Impl {
     void sillChanged(const QString& sill)
     {
         model->ComboSill = sill;
-        if (session)
-            session->panelFilters().ComboSill = sill;
         // Also before the panel's commands exist: the button must not say
         // it puts a sill on while a press would take one off.
         const standards::SillButton b =
             standards::sillButtonFor(sill, [this](int n) { return lang("Eval_obj_Form", n); });
+        // The side button's state after a release that picked no frame.
+        if (session) {
+            session->panelFilters().ComboSill = sill;
+            session->panelFilters().Sill_Direction = b.directionEnabled;
+        }
         model->CommandAddSillCaption = b.caption;
         model->CommandAddSillToolTip = b.toolTip;
         model->Sill_DirectionEnabled = b.directionEnabled;

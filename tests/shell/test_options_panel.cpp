@@ -300,6 +300,38 @@ TEST_F(OptionsPanelWindow, WithNoSillChosenAtTheStartTheSillButtonSaysItTakesThe
     }
 }
 
+// Only a frame in the selection decides the sill side button: a click on a
+// glass, on the mullion or beside the module leaves it as the sill list set
+// it, so it never offers a side for a sill that is not chosen.
+TEST_F(OptionsPanelWindow, TheSillSideButtonFollowsTheSillListWhenNoFrameIsPicked)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    frameWithMullion("611,5");
+    struct Step {
+        const char* what;
+        const char* sill;  // chosen in the sill list first (null: left as it is)
+        double x, y;       // then a click there
+        bool sideButton;
+    };
+    const Step steps[] = {
+        {"a sill chosen, the left glass picked", "SL-150", 300, 718, true},
+        {"the mullion picked", nullptr, 611.5, 718, true},
+        {"beside the module", nullptr, 1400, 1500, true},
+        {"the frame picked", nullptr, 30, 718, true},
+        {"no sill, the frame picked", "", 30, 718, false},
+        {"the right glass picked", nullptr, 950, 718, false},
+        {"beside the module", nullptr, 1400, 1500, false},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (k.sill)
+            choose(w->ComboSill, QString::fromLatin1(k.sill));
+        clickAt(k.x, k.y);
+        EXPECT_EQ(w->Sill_Direction->isEnabled(), k.sideButton);
+    }
+}
+
 TEST_F(OptionsPanelWindow, TheGlassPackButtonFillsTheSelectedGlazedCells)
 {
     vx::standards::Eval_obj_Form* w = panel();
