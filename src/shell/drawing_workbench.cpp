@@ -388,6 +388,7 @@ void DrawingWorkbench::showNewModuleDialog()
     // (none, or not the new one) would only confuse it.
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, false); };
     h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
+    h.setCurAction = [&st](const QString& action) { st.CurAction = action; };
     h.create = [this](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
         return createModule(offer, module, width, height, count);
     };
