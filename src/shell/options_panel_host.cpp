@@ -241,6 +241,7 @@ struct OptionsPanelHost::Impl {
                 before();
             afterRelease();
         };
+        s.filtersChanged = [this] { afterRelease(); };
         s.redrawn = [this, previous = s.redrawn] {
             if (previous)
                 previous();

@@ -24,6 +24,7 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "properties/Propertis_Cell_form.h"
+#include "shell/module_storage_shell.h"
 #include "shell/options_panel_host.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
@@ -329,6 +330,77 @@ TEST_F(OptionsPanelWindow, TheSillSideButtonFollowsTheSillListWhenNoFrameIsPicke
             choose(w->ComboSill, QString::fromLatin1(k.sill));
         clickAt(k.x, k.y);
         EXPECT_EQ(w->Sill_Direction->isEnabled(), k.sideButton);
+    }
+}
+
+// A module made or opened replaces what was picked: the panel then offers
+// nothing for it, so Add hardware cannot put a kit on a wing of the new
+// module that happens to have the id of the wing picked before.
+TEST_F(OptionsPanelWindow, ANewOrOpenedModuleLeavesNothingPickedInThePanel)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    const int allKits = w->DBGrid1->model()->rowCount();
+    frameWithMullion("611,5");
+    use(vx::drawing::WINDOW, 300, 718);
+    use(vx::drawing::DOWBLE_WINDOW, 950, 718);
+    int32_t first = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
+            first = id;
+    ASSERT_GT(first, 0);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const int32_t offer = program->state().CurOfferId;
+    const QString kitBefore = VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables);
+    struct Step {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const Step steps[] = {
+        {"Module > New",
+         [&] {
+             WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_New_Modul")});
+             auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+             ASSERT_NE(dlg, nullptr);
+             click(dlg->New_command);
+         }},
+        {"Module > Open",
+         [&] {
+             WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Open")});
+             auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+             ASSERT_NE(open, nullptr);
+             type(open->Text2(), QString::number(offer));
+             type(open->Text3(), QStringLiteral("1"));
+             click(open->OK_Command());
+             ASSERT_EQ(program->state().CurModulId, 1);
+         }},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (!session().construction().contains(first)) {
+            ASSERT_EQ(program->state().CurModulId, 2);
+            program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+            settle();
+        }
+        ASSERT_TRUE(program->moduleStorage().openModule(offer, 1));
+        settle();
+        const vx::model::Element& wing = session().construction().at(first);
+        clickAt(wing.Real_x_up + 20, (wing.Real_y_up + wing.Real_y_down) / 2);
+        ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+        ASSERT_LT(w->DBGrid1->model()->rowCount(), allKits);
+        k.replace();
+        if (HasFatalFailure())
+            return;
+        EXPECT_EQ(session().state().SelectedIds, QString());
+        EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
+        for (QPushButton* add : {w->CommandAddSill, w->CommandAddBlinds, w->CommandAddRollScr})
+            EXPECT_FALSE(add->isEnabled()) << add->objectName().toStdString();
+        clickKit(w, QStringLiteral("TT-2W-LR"));
+        click(w->CommandAdd_Hardware);
+        if (session().construction().contains(first))
+            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables), kitBefore);
     }
 }
 
