@@ -54,6 +54,11 @@ void DrawingSession::init(DrawingCatalogue* catalogue)
     m_runner->setRepair([](model::Construction& c) { CheckBlinds(c); });
     // After every release: the panel's filters, and the blinds checked
     // (a command of its own only when one had to be repaired).
+    m_form->hooks.selectionDropped = [this] {
+        applyFilters();
+        if (filtersChanged)
+            filtersChanged();
+    };
     m_form->hooks.afterRelease = [this] {
         applyFilters();
         model::Construction probe = construction();
@@ -72,14 +77,7 @@ void DrawingSession::applyFilters()
     SetEvalObjFlilter(construction(), m_state.SelectedIds, m_filters);
 }
 
-void DrawingSession::dropSelection()
-{
-    m_form->setSelectedIds(QString());
-    m_form->lastSel = {};
-    applyFilters();
-    if (filtersChanged)
-        filtersChanged();
-}
+void DrawingSession::dropSelection() { m_form->dropSelection(); }
 
 model::Construction& DrawingSession::construction() { return m_session->construction(); }
 

@@ -411,7 +411,7 @@ struct OptionsPanelHost::Impl {
             const QString ids = session->state().SelectedIds;
             if (session->runner().Delete_Selection())
                 ctx.log.LogEvent(QStringLiteral("Delete_Selection; SelStr=") + ids);
-            session->form().setSelectedIds(QString());
+            session->dropSelection();
             rebuildAddOns();
         };
         w.langText = [this](int n) { return lang("Eval_obj_Form", n); };

@@ -13,6 +13,7 @@
 #include "common/val_num.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
@@ -399,6 +400,69 @@ TEST_F(OptionsPanelWindow, ANewOrOpenedModuleLeavesNothingPickedInThePanel)
             EXPECT_FALSE(add->isEnabled()) << add->objectName().toStdString();
         clickKit(w, QStringLiteral("TT-2W-LR"));
         click(w->CommandAdd_Hardware);
+        if (session().construction().contains(first))
+            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables), kitBefore);
+    }
+}
+
+// A command that empties the selection without a click in the drawing (the
+// Delete key, the module dimensions' OK) leaves the panel offering nothing:
+// Add hardware no longer acts for the wing picked before (deleted, its press
+// logged an error), and the other add buttons wait for a new pick.
+TEST_F(OptionsPanelWindow, ASelectionEmptiedByACommandLeavesThePanelOfferingNothing)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    const int allKits = w->DBGrid1->model()->rowCount();
+    frameWithMullion("611,5");
+    use(vx::drawing::DOWBLE_WINDOW, 950, 718);
+    int32_t first = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
+            first = id;
+    ASSERT_GT(first, 0);
+    const QString kitBefore = VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables);
+    struct Step {
+        const char* what;
+        std::function<void()> empty;
+    };
+    const Step steps[] = {
+        {"the Delete key", [&] { key(form(), Qt::Key_Delete); }},
+        {"the module dimensions' OK",
+         [&] {
+             auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+             ASSERT_NE(dims, nullptr);
+             type(dims->X_Dim, QStringLiteral("1274"));
+             click(dims->OK_Command);
+         }},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (!session().construction().contains(first)) {
+            QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+            ASSERT_NE(undo, nullptr);
+            undo->trigger();
+            settle();
+            ASSERT_TRUE(session().construction().contains(first));
+            clickAt(1400, 200, Qt::RightButton);  // beside the module: the dimensions dialog
+        }
+        const vx::model::Element& wing = session().construction().at(first);
+        clickAt(wing.Real_x_up + 20, (wing.Real_y_up + wing.Real_y_down) / 2);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(first));
+        ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+        ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+        const qsizetype lines = logged().size();
+        k.empty();
+        if (HasFatalFailure())
+            return;
+        settle();
+        ASSERT_EQ(session().state().SelectedIds, QString());
+        EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());
+        EXPECT_FALSE(w->CommandAddRollScr->isEnabled());
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
+        clickKit(w, QStringLiteral("TT-2W-LR"));
+        click(w->CommandAdd_Hardware);
+        EXPECT_EQ(loggedSince(lines), QStringList());
         if (session().construction().contains(first))
             EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables), kitBefore);
     }
