@@ -105,6 +105,33 @@ protected:
         type(palette()->box(vx::drawing::BoxV_Beam), QString::fromLatin1(at));
         use(vx::drawing::V_BEAM, 636, 718);
     }
+    // The first wing of a pair of sashes right of a mullion at 611,5 (with a
+    // sash on the left when asked); 0 when none was drawn.
+    int32_t pairRightOfMullion(bool sashOnTheLeft)
+    {
+        frameWithMullion("611,5");
+        if (sashOnTheLeft)
+            use(vx::drawing::WINDOW, 300, 718);
+        use(vx::drawing::DOWBLE_WINDOW, 950, 718);
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
+                return id;
+        return 0;
+    }
+    // Nothing picked: no add button offered, the whole kit list, and a kit
+    // chosen and applied leaves the wing with the kit it had.
+    void expectNothingOffered(int allKits, int32_t wing, const QString& kitBefore)
+    {
+        vx::standards::Eval_obj_Form* w = panel();
+        EXPECT_EQ(session().state().SelectedIds, QString());
+        for (QPushButton* add : {w->CommandAdd_Hardware, w->CommandAddSill, w->CommandAddBlinds, w->CommandAddRollScr})
+            EXPECT_FALSE(add->isEnabled()) << add->objectName().toStdString();
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
+        clickKit(w, QStringLiteral("TT-2W-LR"));
+        click(w->CommandAdd_Hardware);
+        if (session().construction().contains(wing))
+            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables), kitBefore);
+    }
 };
 
 TEST_F(OptionsPanelWindow, FirstStartShowsTheStandardModeAtItsPlace)
@@ -342,13 +369,7 @@ TEST_F(OptionsPanelWindow, ANewOrOpenedModuleLeavesNothingPickedInThePanel)
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     const int allKits = w->DBGrid1->model()->rowCount();
-    frameWithMullion("611,5");
-    use(vx::drawing::WINDOW, 300, 718);
-    use(vx::drawing::DOWBLE_WINDOW, 950, 718);
-    int32_t first = 0;
-    for (const auto& [id, e] : session().construction().rows)
-        if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
-            first = id;
+    const int32_t first = pairRightOfMullion(true);
     ASSERT_GT(first, 0);
     program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
     settle();
@@ -393,15 +414,7 @@ TEST_F(OptionsPanelWindow, ANewOrOpenedModuleLeavesNothingPickedInThePanel)
         k.replace();
         if (HasFatalFailure())
             return;
-        EXPECT_EQ(session().state().SelectedIds, QString());
-        EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());
-        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
-        for (QPushButton* add : {w->CommandAddSill, w->CommandAddBlinds, w->CommandAddRollScr})
-            EXPECT_FALSE(add->isEnabled()) << add->objectName().toStdString();
-        clickKit(w, QStringLiteral("TT-2W-LR"));
-        click(w->CommandAdd_Hardware);
-        if (session().construction().contains(first))
-            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables), kitBefore);
+        expectNothingOffered(allKits, first, kitBefore);
     }
 }
 
@@ -414,12 +427,7 @@ TEST_F(OptionsPanelWindow, ASelectionEmptiedByACommandLeavesThePanelOfferingNoth
     vx::standards::Eval_obj_Form* w = panel();
     ASSERT_NE(w, nullptr);
     const int allKits = w->DBGrid1->model()->rowCount();
-    frameWithMullion("611,5");
-    use(vx::drawing::DOWBLE_WINDOW, 950, 718);
-    int32_t first = 0;
-    for (const auto& [id, e] : session().construction().rows)
-        if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
-            first = id;
+    const int32_t first = pairRightOfMullion(false);
     ASSERT_GT(first, 0);
     const QString kitBefore = VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables);
     struct Step {
@@ -456,15 +464,8 @@ TEST_F(OptionsPanelWindow, ASelectionEmptiedByACommandLeavesThePanelOfferingNoth
         if (HasFatalFailure())
             return;
         settle();
-        ASSERT_EQ(session().state().SelectedIds, QString());
-        EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());
-        EXPECT_FALSE(w->CommandAddRollScr->isEnabled());
-        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
-        clickKit(w, QStringLiteral("TT-2W-LR"));
-        click(w->CommandAdd_Hardware);
+        expectNothingOffered(allKits, first, kitBefore);
         EXPECT_EQ(loggedSince(lines), QStringList());
-        if (session().construction().contains(first))
-            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables), kitBefore);
     }
 }
 
