@@ -293,6 +293,14 @@ void DrawFormModel::setSelectedIds(const QString& ids)
     m_edit.SelectedIds = ids;
 }
 
+void DrawFormModel::dropSelection()
+{
+    setSelectedIds(QString());
+    lastSel = {};
+    if (hooks.selectionDropped)
+        hooks.selectionDropped();
+}
+
 bool DrawFormModel::isIn(int32_t id) const { return model::isSelected(m_drawing.SelectedIds, id); }
 
 void DrawFormModel::append(int32_t id) { setSelectedIds(m_drawing.SelectedIds + selectionToken(id)); }
@@ -943,7 +951,7 @@ void DrawFormModel::Form_KeyDown(int keyCode)
             // The command keeps its undo step only when a row changed.
             if (m_runner)
                 m_runner->Delete_Selection();
-            setSelectedIds(QString());
+            dropSelection();
             if (hooks.setCurAction)
                 hooks.setCurAction(QString());
             break;
@@ -1144,7 +1152,7 @@ bool DrawFormModel::Dim_Text_Enter(const QString& typed)
     });
     if (!ok)
         return false;
-    setSelectedIds(QString());
+    dropSelection();
     Dim_Text.visible = false;
     return true;
 }

@@ -139,6 +139,8 @@ struct DrawFormHooks {
     std::function<void(int32_t id)> markAddOnNode;   // SelectFromTreeViewAddElemNode
     // The panel's filters and the blind check, after every release.
     std::function<void()> afterRelease;
+    // The selection was emptied outside a release: the panel's filters follow.
+    std::function<void()> selectionDropped;
     std::function<void()> saveRecoveryCopy;          // Modul_propertis_save
     std::function<void(const QString& message)> logEvent;
     // CurAction of the message log: set for a release or key, emptied after.
@@ -188,6 +190,9 @@ public:
     // The selection, shared with the editing context.
     const QString& SelectedIds() const { return m_drawing.SelectedIds; }
     void setSelectedIds(const QString& ids);
+    // Nothing picked any more, by a command rather than a click: the
+    // selection and the pick the panel acts on are emptied together.
+    void dropSelection();
 
     // Hit tests at Mouse_X, Mouse_Y.
     Selected_Object Define_Selected_object();

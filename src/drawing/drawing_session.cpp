@@ -54,9 +54,13 @@ void DrawingSession::init(DrawingCatalogue* catalogue)
     m_runner->setRepair([](model::Construction& c) { CheckBlinds(c); });
     // After every release: the panel's filters, and the blinds checked
     // (a command of its own only when one had to be repaired).
+    m_form->hooks.selectionDropped = [this] {
+        applyFilters();
+        if (filtersChanged)
+            filtersChanged();
+    };
     m_form->hooks.afterRelease = [this] {
-        SetHardwareFlilter(construction(), m_form->lastSel, m_filters);
-        SetEvalObjFlilter(construction(), m_state.SelectedIds, m_filters);
+        applyFilters();
         model::Construction probe = construction();
         if (CheckBlinds(probe))
             m_runner->run(QStringLiteral("CheckBlinds"), [](model::ConstructionEditor&) {});
@@ -66,6 +70,14 @@ void DrawingSession::init(DrawingCatalogue* catalogue)
 }
 
 DrawingSession::~DrawingSession() = default;
+
+void DrawingSession::applyFilters()
+{
+    SetHardwareFlilter(construction(), m_form->lastSel, m_filters);
+    SetEvalObjFlilter(construction(), m_state.SelectedIds, m_filters);
+}
+
+void DrawingSession::dropSelection() { m_form->dropSelection(); }
 
 model::Construction& DrawingSession::construction() { return m_session->construction(); }
 
@@ -119,6 +131,7 @@ bool DrawingSession::newModule(int32_t width, int32_t height, const std::functio
         throw;
     }
     m_state.moduleChanged();
+    dropSelection();
     fitScale();
     redraw();
     return true;

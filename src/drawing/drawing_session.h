@@ -65,6 +65,11 @@ public:
     std::function<void()> changed;
     // Called after every full redraw: the construction may have changed.
     std::function<void()> redrawn;
+    // Called when the panel's filters changed outside a release.
+    std::function<void()> filtersChanged;
+    // Nothing is picked any more (another module made or opened): the
+    // selection, and the panel's filters with it, as on empty space.
+    void dropSelection();
 
     // Restarts the construction: one root cell of the size, the module's
     // corners square, an empty undo history. False for a size below 1 mm.
@@ -85,6 +90,7 @@ public:
 
 private:
     void init(DrawingCatalogue* catalogue);
+    void applyFilters();
 
     db::Database& m_db;
     DrawingState& m_state;

@@ -1,5 +1,6 @@
 #include "drawing/new_module.h"
 
+#include "common/program_state.h"
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
@@ -80,6 +81,9 @@ void NewModuleModel::Offerta_Text_Change()
 
 bool NewModuleModel::New_command_Click()
 {
+    // A refused New keeps its action until the next one: its line was stored under it.
+    if (m_hooks.setCurAction)
+        m_hooks.setCurAction(common::makeCurAction(QStringLiteral("Modul_New")));
     // Each box once, as a whole number of 1 or more; an empty or 0 count is 1.
     const QString countText = Countidade.trimmed();
     if (countText.isEmpty() || countText == QLatin1String("0"))
@@ -113,7 +117,10 @@ bool NewModuleModel::New_command_Click()
         m_hooks.saveSetting(QStringLiteral("Last H_Dim"), H_Dim_Text);
         m_hooks.saveSetting(QStringLiteral("Last L_Dim"), L_Dim_Text);
     }
-    return m_hooks.create && m_hooks.create(*offer, *module, *width, *height, int16_t(*count));
+    const bool made = m_hooks.create && m_hooks.create(*offer, *module, *width, *height, int16_t(*count));
+    if (m_hooks.setCurAction)
+        m_hooks.setCurAction(QString());
+    return made;
 }
 
 }  // namespace vx::drawing

@@ -45,6 +45,8 @@ struct NewModuleHooks {
     std::function<void(const QString& key, const QString& value)> saveSetting;
     std::function<void(const QString& text)> logError;
     std::function<QString(int n)> langText;
+    // The action the event log stores with each line (CurAction).
+    std::function<void(const QString& action)> setCurAction;
     // Makes the module the open one and restarts the construction; true when done.
     std::function<bool(int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count)> create;
 };

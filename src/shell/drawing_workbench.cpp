@@ -388,6 +388,7 @@ void DrawingWorkbench::showNewModuleDialog()
     // (none, or not the new one) would only confuse it.
     h.logError = [log](const QString& t) { log->LogMessage(t, QString(), 0, false); };
     h.langText = [&st](int n) { return common::LangText(st, QStringLiteral("New_Modul_Form"), n); };
+    h.setCurAction = [&st](const QString& action) { st.CurAction = action; };
     h.create = [this](int32_t offer, int32_t module, int32_t width, int32_t height, int16_t count) {
         return createModule(offer, module, width, height, count);
     };
@@ -434,7 +435,7 @@ void DrawingWorkbench::showModulDimensions()
             model->OK_Command_Click(s->runner(), s->geometry(),
                                     [log](const QString& t) { log->LogMessage(t, QString(), 0, true); });
             d->dimsOkRunning = false;
-            s->form().setSelectedIds(QString());
+            s->dropSelection();
         };
         return w;
     }, true);
@@ -510,7 +511,7 @@ void DrawingWorkbench::showProperties(int kind, int32_t id)
         model->Selected_Frame_Id = id;
         d->services.showChild(QStringLiteral("Propertis_Frame_form"), [this, model, s]() -> QWidget* {
             auto* w = new properties::Propertis_Frame_form(*model);
-            w->selectionEmptied = [s] { s->form().setSelectedIds(QString()); };
+            w->selectionEmptied = [s] { s->dropSelection(); };
             // A kit, net or sill saved here changes the options panel's add-on list.
             w->saved = [this, s] {
                 syncState();
@@ -708,7 +709,7 @@ void DrawingWorkbench::showCellProperties(int32_t id)
             // OK recalculated the cell's construction and leaves nothing
             // selected; All keeps the selection it wrote to and shows it.
             if (!w->lastSaveWasAll())
-                s->form().setSelectedIds(QString());
+                s->dropSelection();
             s->redraw();
             s->redrawSelected();
             if (addOnsChanged)

@@ -305,10 +305,13 @@ bool ModuleStorageShell::openModule(int32_t offerId, int32_t modulId, bool recov
         return false;
     }
     if (d) {
-        d->state().SelectedIds.clear();
         if (draw) {
+            d->dropSelection();
             d->fitScale();
             d->redraw();
+        } else {
+            // A run that draws nothing puts the user's module and its pick back.
+            d->state().SelectedIds.clear();
         }
     }
     m_changed = false;

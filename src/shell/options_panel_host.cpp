@@ -241,6 +241,7 @@ struct OptionsPanelHost::Impl {
                 before();
             afterRelease();
         };
+        s.filtersChanged = [this] { afterRelease(); };
         s.redrawn = [this, previous = s.redrawn] {
             if (previous)
                 previous();
@@ -355,12 +356,15 @@ struct OptionsPanelHost::Impl {
     void sillChanged(const QString& sill)
     {
         model->ComboSill = sill;
-        if (session)
-            session->panelFilters().ComboSill = sill;
         // Also before the panel's commands exist: the button must not say
         // it puts a sill on while a press would take one off.
         const standards::SillButton b =
             standards::sillButtonFor(sill, [this](int n) { return lang("Eval_obj_Form", n); });
+        // The side button's state after a release that picked no frame.
+        if (session) {
+            session->panelFilters().ComboSill = sill;
+            session->panelFilters().Sill_Direction = b.directionEnabled;
+        }
         model->CommandAddSillCaption = b.caption;
         model->CommandAddSillToolTip = b.toolTip;
         model->Sill_DirectionEnabled = b.directionEnabled;
@@ -407,7 +411,7 @@ struct OptionsPanelHost::Impl {
             const QString ids = session->state().SelectedIds;
             if (session->runner().Delete_Selection())
                 ctx.log.LogEvent(QStringLiteral("Delete_Selection; SelStr=") + ids);
-            session->form().setSelectedIds(QString());
+            session->dropSelection();
             rebuildAddOns();
         };
         w.langText = [this](int n) { return lang("Eval_obj_Form", n); };

@@ -516,6 +516,38 @@ TEST_F(DrawingWindow, AModuleSizeWithAFractionIsRefusedAsNewModuleRefusesIt)
     EXPECT_EQ(dims->Y_Dim->text(), QStringLiteral("1500,5")) << "what was typed stays to be corrected";
 }
 
+// The event log tells which action a line came from: New's refusals are
+// stored under a "Modul_New - " action, which the module made ends.
+TEST_F(DrawingWindow, NewModulesEventLinesCarryItsAction)
+{
+    auto actionsOf = [this](const QString& message) {
+        QStringList out;
+        auto rs = program->state().WorkDb->openRecordset(
+            QStringLiteral("SELECT evaction FROM ErrorLog WHERE Message LIKE ? ORDER BY rowid"),
+            vx::db::RecordsetType::Snapshot, {QVariant(QStringLiteral("%") + message + QStringLiteral("%"))});
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString();
+        return out;
+    };
+    const QString widthRefused = vx::common::LangText(program->state(), QStringLiteral("New_Modul_Form"), 12);
+    ASSERT_FALSE(widthRefused.isEmpty());
+    choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_New_Modul")});
+    auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+    ASSERT_NE(dlg, nullptr);
+    type(dlg->L_Dim_Text, QStringLiteral("0"));
+    click(dlg->New_command);
+    ASSERT_NE(child<vx::drawing::New_Modul_Form>("New_Modul_Form"), nullptr);
+    const QStringList actions = actionsOf(widthRefused);
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_TRUE(actions.first().startsWith(QStringLiteral("Modul_New - "))) << actions.first().toStdString();
+    type(dlg->L_Dim_Text, QStringLiteral("1273"));
+    type(dlg->H_Dim_Text, QStringLiteral("1437"));
+    click(dlg->New_command);
+    ASSERT_EQ(child<vx::drawing::New_Modul_Form>("New_Modul_Form"), nullptr);
+    EXPECT_EQ(program->state().CurModulId, 1);
+    EXPECT_TRUE(program->state().CurAction.isEmpty()) << program->state().CurAction.toStdString();
+}
+
 // A catalogue item's picture opens in its own window, which has no
 // minimise or maximise box; a second picture replaces the first.
 TEST_F(DrawingWindow, TheCataloguePictureWindowShowsEachPictureWithoutMinimiseOrMaximise)

@@ -13,6 +13,7 @@
 #include "common/val_num.h"
 #include "drawing/Add_Obj_Form.h"
 #include "drawing/Draw_Form.h"
+#include "drawing/Modul_dimensions_form.h"
 #include "drawing/New_Modul_Form.h"
 #include "drawing/drawing_session.h"
 #include "drawing/tools_palette.h"
@@ -24,6 +25,7 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
 #include "properties/Propertis_Cell_form.h"
+#include "shell/module_storage_shell.h"
 #include "shell/options_panel_host.h"
 #include "shell/status_bars.h"
 #include "standards/Eval_obj_Form.h"
@@ -102,6 +104,33 @@ protected:
         use(vx::drawing::FRAME, 636, 718);
         type(palette()->box(vx::drawing::BoxV_Beam), QString::fromLatin1(at));
         use(vx::drawing::V_BEAM, 636, 718);
+    }
+    // The first wing of a pair of sashes right of a mullion at 611,5 (with a
+    // sash on the left when asked); 0 when none was drawn.
+    int32_t pairRightOfMullion(bool sashOnTheLeft)
+    {
+        frameWithMullion("611,5");
+        if (sashOnTheLeft)
+            use(vx::drawing::WINDOW, 300, 718);
+        use(vx::drawing::DOWBLE_WINDOW, 950, 718);
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.isWing() && e.Braders_count == 2 && e.Braders_n == 1)
+                return id;
+        return 0;
+    }
+    // Nothing picked: no add button offered, the whole kit list, and a kit
+    // chosen and applied leaves the wing with the kit it had.
+    void expectNothingOffered(int allKits, int32_t wing, const QString& kitBefore)
+    {
+        vx::standards::Eval_obj_Form* w = panel();
+        EXPECT_EQ(session().state().SelectedIds, QString());
+        for (QPushButton* add : {w->CommandAdd_Hardware, w->CommandAddSill, w->CommandAddBlinds, w->CommandAddRollScr})
+            EXPECT_FALSE(add->isEnabled()) << add->objectName().toStdString();
+        EXPECT_EQ(w->DBGrid1->model()->rowCount(), allKits);
+        clickKit(w, QStringLiteral("TT-2W-LR"));
+        click(w->CommandAdd_Hardware);
+        if (session().construction().contains(wing))
+            EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wing).Variables), kitBefore);
     }
 };
 
@@ -297,6 +326,146 @@ TEST_F(OptionsPanelWindow, WithNoSillChosenAtTheStartTheSillButtonSaysItTakesThe
         EXPECT_EQ(w->CommandAddSill->text(), QStringLiteral(">"));
         EXPECT_EQ(w->CommandAddSill->toolTip(), takeOff);
         EXPECT_FALSE(w->Sill_Direction->isEnabled());
+    }
+}
+
+// Only a frame in the selection decides the sill side button: a click on a
+// glass, on the mullion or beside the module leaves it as the sill list set
+// it, so it never offers a side for a sill that is not chosen.
+TEST_F(OptionsPanelWindow, TheSillSideButtonFollowsTheSillListWhenNoFrameIsPicked)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    frameWithMullion("611,5");
+    struct Step {
+        const char* what;
+        const char* sill;  // chosen in the sill list first (null: left as it is)
+        double x, y;       // then a click there
+        bool sideButton;
+    };
+    const Step steps[] = {
+        {"a sill chosen, the left glass picked", "SL-150", 300, 718, true},
+        {"the mullion picked", nullptr, 611.5, 718, true},
+        {"beside the module", nullptr, 1400, 1500, true},
+        {"the frame picked", nullptr, 30, 718, true},
+        {"no sill, the frame picked", "", 30, 718, false},
+        {"the right glass picked", nullptr, 950, 718, false},
+        {"beside the module", nullptr, 1400, 1500, false},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (k.sill)
+            choose(w->ComboSill, QString::fromLatin1(k.sill));
+        clickAt(k.x, k.y);
+        EXPECT_EQ(w->Sill_Direction->isEnabled(), k.sideButton);
+    }
+}
+
+// A module made or opened replaces what was picked: the panel then offers
+// nothing for it, so Add hardware cannot put a kit on a wing of the new
+// module that happens to have the id of the wing picked before.
+TEST_F(OptionsPanelWindow, ANewOrOpenedModuleLeavesNothingPickedInThePanel)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    const int allKits = w->DBGrid1->model()->rowCount();
+    const int32_t first = pairRightOfMullion(true);
+    ASSERT_GT(first, 0);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    const int32_t offer = program->state().CurOfferId;
+    const QString kitBefore = VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables);
+    struct Step {
+        const char* what;
+        std::function<void()> replace;
+    };
+    const Step steps[] = {
+        {"Module > New",
+         [&] {
+             WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_New_Modul")});
+             auto* dlg = child<vx::drawing::New_Modul_Form>("New_Modul_Form");
+             ASSERT_NE(dlg, nullptr);
+             click(dlg->New_command);
+         }},
+        {"Module > Open",
+         [&] {
+             WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Open")});
+             auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+             ASSERT_NE(open, nullptr);
+             type(open->Text2(), QString::number(offer));
+             type(open->Text3(), QStringLiteral("1"));
+             click(open->OK_Command());
+             ASSERT_EQ(program->state().CurModulId, 1);
+         }},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (!session().construction().contains(first)) {
+            ASSERT_EQ(program->state().CurModulId, 2);
+            program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+            settle();
+        }
+        ASSERT_TRUE(program->moduleStorage().openModule(offer, 1));
+        settle();
+        const vx::model::Element& wing = session().construction().at(first);
+        clickAt(wing.Real_x_up + 20, (wing.Real_y_up + wing.Real_y_down) / 2);
+        ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+        ASSERT_LT(w->DBGrid1->model()->rowCount(), allKits);
+        k.replace();
+        if (HasFatalFailure())
+            return;
+        expectNothingOffered(allKits, first, kitBefore);
+    }
+}
+
+// A command that empties the selection without a click in the drawing (the
+// Delete key, the module dimensions' OK) leaves the panel offering nothing:
+// Add hardware no longer acts for the wing picked before (deleted, its press
+// logged an error), and the other add buttons wait for a new pick.
+TEST_F(OptionsPanelWindow, ASelectionEmptiedByACommandLeavesThePanelOfferingNothing)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    const int allKits = w->DBGrid1->model()->rowCount();
+    const int32_t first = pairRightOfMullion(false);
+    ASSERT_GT(first, 0);
+    const QString kitBefore = VarGet(QStringLiteral("obkov"), session().construction().at(first).Variables);
+    struct Step {
+        const char* what;
+        std::function<void()> empty;
+    };
+    const Step steps[] = {
+        {"the Delete key", [&] { key(form(), Qt::Key_Delete); }},
+        {"the module dimensions' OK",
+         [&] {
+             auto* dims = child<vx::drawing::Modul_dimensions_form>("Modul_dimensions_form");
+             ASSERT_NE(dims, nullptr);
+             type(dims->X_Dim, QStringLiteral("1274"));
+             click(dims->OK_Command);
+         }},
+    };
+    for (const Step& k : steps) {
+        SCOPED_TRACE(k.what);
+        if (!session().construction().contains(first)) {
+            QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+            ASSERT_NE(undo, nullptr);
+            undo->trigger();
+            settle();
+            ASSERT_TRUE(session().construction().contains(first));
+            clickAt(1400, 200, Qt::RightButton);  // beside the module: the dimensions dialog
+        }
+        const vx::model::Element& wing = session().construction().at(first);
+        clickAt(wing.Real_x_up + 20, (wing.Real_y_up + wing.Real_y_down) / 2);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(%1)").arg(first));
+        ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+        ASSERT_TRUE(w->CommandAddRollScr->isEnabled());
+        const qsizetype lines = logged().size();
+        k.empty();
+        if (HasFatalFailure())
+            return;
+        settle();
+        expectNothingOffered(allKits, first, kitBefore);
+        EXPECT_EQ(loggedSince(lines), QStringList());
     }
 }
 
