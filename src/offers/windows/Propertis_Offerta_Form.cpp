@@ -517,7 +517,6 @@ void Propertis_Offerta_Form::showPriceLine()
 void Propertis_Offerta_Form::refresh()
 {
     const OfferWindowModel& m = m_model;
-    const common::ProgramState& st = *m.services().state;
     setWindowTitle(m.caption);
     m_offerId->setText(m.Offerta_id);
     m_date->setText(m.Cr_day + QStringLiteral(" / ") + m.Cr_month + QStringLiteral(" / ") + m.Cr_year);
@@ -527,6 +526,19 @@ void Propertis_Offerta_Form::refresh()
     vx::ui::showWhole(m_client, m.Client_name);
     m_tab1->setTabText(0, m.priceTabCaption);
     m_tab1->setTabText(1, m.text(83));
+    showSheet();
+    vx::ui::showWhole(m_commentAddMoney, m.Comment_add_money);
+    vx::ui::showWhole(m_correction, m.TextOfferPriceCorrec);
+    vx::ui::showWhole(m_earnest, m.TextEarnest);
+    vx::ui::showPlain(m_comment, m.Comment);
+    m_notice->setText(m.notice);
+    showCharges();
+}
+
+void Propertis_Offerta_Form::showSheet()
+{
+    const OfferWindowModel& m = m_model;
+    const common::ProgramState& st = *m.services().state;
     const OfferPriceSheet& s = m.sheet();
     showGrid(m_gridPrices, s.GridPrices);
     // Every column of the prices, the totals last, in view without scrolling.
@@ -539,16 +551,18 @@ void Propertis_Offerta_Form::refresh()
     m_correctionsLabel->setText(s.Label5_2);
     for (QLabel* l : m_currencyLabels)
         l->setText(st.CurrencyText);
-    vx::ui::showWhole(m_commentAddMoney, m.Comment_add_money);
-    vx::ui::showWhole(m_correction, m.TextOfferPriceCorrec);
-    vx::ui::showWhole(m_earnest, m.TextEarnest);
-    vx::ui::showPlain(m_comment, m.Comment);
     {
         const QSignalBlocker block(m_lock);
         m_lock->setCheckState(s.Check1 == 1 ? Qt::Checked : s.Check1 == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
-    m_notice->setText(m.notice);
-    showCharges();
+    m_addMoney->setText(m.Add_money);
+    showPriceLine();
+}
+
+void Propertis_Offerta_Form::reloadSheet()
+{
+    m_model.reloadSheet();
+    showSheet();
 }
 
 }  // namespace vx::offers
