@@ -984,7 +984,9 @@ void VexlanProgram::refreshPriceWindows(bool keepTyped)
             if (d->showModulPrice)
                 d->showModulPrice();
         } else if (QMdiSubWindow* sub = d->children.value(priceName)) {
-            // Brought to the front as the reload would, with what is typed.
+            // Brought to the front as the reload would, with what is typed,
+            // and the module as the save priced it.
+            price->refreshFigures();
             sub->show();
             d->window->mdiArea()->setActiveSubWindow(sub);
         }

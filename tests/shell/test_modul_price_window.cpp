@@ -609,4 +609,58 @@ TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
     EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
 }
 
+// A module save from elsewhere (Module > Save after the drawing changed)
+// while something is typed in the window: the tables and the price show the
+// module as just priced, and what is typed stays for the window's OK.
+TEST_F(ModulPriceWindowTest, ASaveElsewhereShowsTheNewFiguresAndKeepsWhatIsTyped)
+{
+    ASSERT_TRUE(importCommands(
+        "[OFFER]\r\nOFFER=71\r\n"
+        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\nWINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\n"
+        "SAVE\r\n"));
+    ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+    settle();
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [](QTableView* v, int r, int c) { return v->model()->index(r, c).data().toString(); };
+    ASSERT_EQ(shown(f->GridOfferInfo, 25, 1), QStringLiteral("0")) << "no sill yet";
+    const QString before = f->Price->text();
+    type(f->Countidade, QStringLiteral("3"));
+    click(f->comment);
+    for (QChar c : QStringLiteral("Küche"))
+        key(f->comment, c.unicode(), QString(c));
+    settle();
+
+    // A sill, two nets and a blind drawn, then Module > Save.
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(priceForm(), f);
+    const vx::model::ModuleRecord& rec = program->moduleStorage().session().record;
+    ASSERT_GT(rec.Modul_Sill_price, 0);
+    const struct {
+        int row, col;
+        double value;
+    } figures[] = {{10, 1, rec.Modul_Sill_price}, {8, 1, rec.Modul_Mosquito_price}, {6, 1, rec.Modul_Blinds_price},
+                   {21, 1, rec.Modul_N_Blinds},   {23, 1, rec.Modul_N_Mosquito},    {25, 1, rec.Modul_N_Sill},
+                   {25, 3, rec.Modul_Lt_Sill}};
+    for (const auto& x : figures) {
+        SCOPED_TRACE(x.row);
+        EXPECT_NE(x.value, 0);
+        EXPECT_EQ(shown(f->GridOfferInfo, x.row, x.col), vx::pricing::priceCellText(x.value));
+    }
+    EXPECT_NE(shown(f->GridPrices, 9, 5), QStringLiteral("0")) << "the sills' row of the scheme";
+    EXPECT_NE(f->Price->text(), before);
+    EXPECT_EQ(f->Price->text(), shown(f->GridPrices, 12, 5)) << "no extra money, no correction";
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->comment->toPlainText(), QStringLiteral("Küche"));
+    EXPECT_TRUE(f->hasUnsavedEdits());
+
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr);
+    EXPECT_EQ(rec.Modul_Count, 3);
+    EXPECT_EQ(rec.comment, QStringLiteral("Küche"));
+}
+
 }  // namespace

@@ -100,6 +100,10 @@ public:
 
     // --- commands -----------------------------------------------------------
     void Form_Load();
+    // After a module save that kept what is typed here: the tables, labels
+    // and price line again from the module as the save priced it; no box,
+    // cost row or switch is written.
+    void refreshFigures();
     void Form_Unload();
     // True when the edits were stored, or the window had none to store and closed.
     bool OK_Command_Click();
@@ -221,6 +225,10 @@ private:
     };
 
     void SetFormLanguage();
+    // The load's steps from the module record and the offer: tables,
+    // labels, price line, error mark and column layout; keepExtraMoney: the
+    // extra money of the cost rows as typed, not as stored.
+    void fillFigures(bool keepExtraMoney = false);
     void fillPriceRows();
     void fillQuantityRows();
     void fillThermal();
