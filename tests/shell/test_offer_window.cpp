@@ -168,6 +168,42 @@ TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
     EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
 }
 
+// The recalculate button prices the modules again and stores the offer
+// record as it is: the client typed waits for OK, so the close box still
+// asks over it and OK stores it.
+TEST_F(OfferWindowShellTest, RecalculateKeepsWhatIsTypedForOk)
+{
+    ASSERT_TRUE(importCommands(threeModuleOffer(67)));
+    ASSERT_TRUE(program->moduleStorage().openModule(67, 1));
+    settle();
+    const QString stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    ASSERT_NE(w, nullptr);
+    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
+    // The question answered Cancel, then OK.
+    for (int answer : {vx::ui::vbCancel, vx::ui::vbOK}) {
+        SCOPED_TRACE(answer);
+        dialogs.queueMsgBox(answer);
+        click(w->Gen_Price_Command());
+        ASSERT_EQ(offerForm(), w);
+        EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
+        EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), stored);
+        EXPECT_TRUE(w->hasUnsavedEdits());
+    }
+
+    const int asked = int(dialogs.calls.size());
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    w->parentWidget()->close();
+    settle();
+    ASSERT_EQ(int(dialogs.calls.size()), asked + 1) << "the close box asks";
+    ASSERT_EQ(offerForm(), w);
+    click(w->OK_Command());
+    EXPECT_EQ(offerForm(), nullptr);
+    EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), QStringLiteral("Jorn Wessel"));
+}
+
 // The sheet shows the stored modules whenever one changes elsewhere, also
 // while something typed in the window waits for its OK: a count stored by
 // the module price window's OK and a module deleted through Module > Delete

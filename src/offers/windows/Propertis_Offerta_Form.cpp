@@ -353,10 +353,20 @@ bool Propertis_Offerta_Form::OK_Command_Click()
 
 void Propertis_Offerta_Form::Gen_Price_Command_Click()
 {
-    takeFields();
+    // The offer record is stored as it is with the charges and their
+    // comment; the other boxes keep what is typed for OK.
+    m_model.Comment_add_money = vx::ui::lineText(m_commentAddMoney);
     setCursor(Qt::WaitCursor);
-    run([this] { m_model.Gen_Price_Command_Click(); });
+    m_model.Gen_Price_Command_Click();
     unsetCursor();
+    vx::ui::showWhole(m_commentAddMoney, m_model.Comment_add_money);
+    m_tab1->setTabText(0, m_model.priceTabCaption);
+    showSheet();
+    m_notice->setText(m_model.notice);
+    showCharges();
+    // Stored with the offer record: no longer an edit.
+    if (!m_model.charges().edited())
+        keepStoredCharges();
 }
 
 // The grid shows the model again once the editor or item that reported the
