@@ -609,6 +609,34 @@ TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
     EXPECT_EQ(f->Combo1->currentText(), QStringLiteral("Xyz"));
 }
 
+// Module > Price on a drawing changed since its last save prices it as
+// drawn: its quantities are those of the same drawing, not of the save.
+TEST_F(ModulPriceWindowTest, APriceOfTheDrawingAsItIsShowsItsQuantitiesWithItsPrices)
+{
+    ASSERT_TRUE(importCommands(
+        "[OFFER]\r\nOFFER=71\r\n"
+        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\nWINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\n"
+        "SAVE\r\n"));
+    ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+    settle();
+    // A sill on the frame, a net on each sash and a blind, not saved.
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [f](int r, int c) { return f->GridOfferInfo->model()->index(r, c).data().toString(); };
+    EXPECT_NE(shown(10, 1), QStringLiteral("0")) << "the sill is priced";
+    const struct {
+        int row;
+        const char* count;
+    } counts[] = {{17, "2"}, {21, "1"}, {23, "2"}, {25, "1"}, {27, "1"}, {29, "2"}, {31, "14"}};
+    for (const auto& x : counts)
+        EXPECT_EQ(shown(x.row, 1), QLatin1String(x.count)) << shown(x.row, 0).toStdString();
+    EXPECT_EQ(shown(25, 3), QStringLiteral("1.2")) << "the sill's length";
+    EXPECT_EQ(shown(14, 3), QStringLiteral("1.829")) << "1273 x 1437";
+}
+
 // A module save from elsewhere (Module > Save after the drawing changed)
 // while something is typed in the window: the tables and the price show the
 // module as just priced, and what is typed stays for the window's OK.
