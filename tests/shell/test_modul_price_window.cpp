@@ -27,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -268,6 +269,21 @@ TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
             EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), v->viewport()->width());
         }
     }
+}
+
+// The price-scheme table as it opens shows its thirteen rows, the bold
+// totals row last, without scrolling the table.
+TEST_F(ModulPriceWindowTest, TheSchemeTableShowsItsTotalsRowWithoutScrolling)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    QTableView* v = f->GridPrices;
+    ASSERT_TRUE(v->isVisible());
+    const int last = v->model()->rowCount() - 1;
+    ASSERT_EQ(v->model()->index(last, 0).data().toString(), vx::common::LangText(program->state(), QStringLiteral("Modul_price_form"), 84));
+    EXPECT_EQ(v->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(v->rowViewportPosition(0), 0);
+    EXPECT_LE(v->rowViewportPosition(last) + v->rowHeight(last), v->viewport()->height());
 }
 
 // The window's own buttons and boxes show the model again: what the user

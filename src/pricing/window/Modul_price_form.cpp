@@ -577,6 +577,10 @@ void Modul_price_form::showGrid(QTableView* view, PriceGrid& grid)
             figures += header->sectionSize(c);
     const int names = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0);
     view->setMinimumWidth(names + figures + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
+    // The scheme's table shows all its rows, its totals last; the longer
+    // information tables scroll.
+    if (view == GridPrices)
+        view->setMinimumHeight(view->verticalHeader()->length() + 2 * view->frameWidth());
 }
 
 void Modul_price_form::showModel()
