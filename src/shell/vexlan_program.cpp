@@ -2464,6 +2464,11 @@ void VexlanProgram::wireCommands()
                         c->saveSteps.Calc_Modul_price();
                 };
                 ModuleStorageShell* storage = d->storage.get();
+                DrawingWorkbench* workbench = d->workbench.get();
+                p.takeQuantities = [workbench, storage] {
+                    if (vx::drawing::DrawingSession* session = workbench->openSession())
+                        vx::geometry::storeTotals(session->geometry().totals, storage->session().record);
+                };
                 p.Modul_propertis_save = [storage] {
                     storage->saveRecoveryCopy(false);
                     return true;

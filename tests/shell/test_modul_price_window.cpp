@@ -653,6 +653,31 @@ TEST_F(ModulPriceWindowTest, APriceOfTheDrawingAsItIsShowsItsQuantitiesWithItsPr
     EXPECT_EQ(shown(14, 3), QStringLiteral("1.829")) << "1273 x 1437";
 }
 
+// A locked module is not priced again, but its quantities are those of its
+// drawing as it is now: the lock box ticked and OK, a sill, nets and a blind
+// drawn, then Module > Price.
+TEST_F(ModulPriceWindowTest, ALockedModuleShowsItsStoredPricesWithTheQuantitiesOfItsDrawing)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(73)));
+    ASSERT_TRUE(program->moduleStorage().openModule(73, 1));
+    settle();
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    click(f->Check1);
+    click(f->OK_Command);
+    ASSERT_TRUE(program->moduleStorage().locked());
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Propertis");
+    f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [f](int r, int c) { return f->GridOfferInfo->model()->index(r, c).data().toString(); };
+    EXPECT_EQ(shown(10, 1), QStringLiteral("0")) << "not priced again: the sill has no price";
+    EXPECT_EQ(shown(21, 1), QStringLiteral("1")) << "blinds";
+    EXPECT_EQ(shown(23, 1), QStringLiteral("1")) << "nets";
+    EXPECT_EQ(shown(25, 1), QStringLiteral("1")) << "sills";
+}
+
 // A module save from elsewhere (Module > Save after the drawing changed)
 // while something is typed in the window: the tables and the price show the
 // module as just priced, and what is typed stays for the window's OK.

@@ -161,6 +161,8 @@ void ModulPriceModel::Form_Load()
     runStep([&] {
         if (!rec.locked() && m_s.Calc_Modul_price)
             m_s.Calc_Modul_price();
+        else if (rec.locked() && m_s.takeQuantities)
+            m_s.takeQuantities();
     });
     runStep([&] {
         Label1_0 = text(24) + QStringLiteral(": ") + QString::number(st.CurOfferId) + QStringLiteral("        ") +

@@ -62,6 +62,9 @@ struct ModulPriceServices {
     std::function<void(const QString& key, const QVariant& value)> saveStatusSetting;
     // Calc_Modul_price of the open module.
     std::function<void()> Calc_Modul_price;
+    // The quantities of the open module's drawing as last recalculated, into
+    // its record: what a locked module, which is not priced, shows.
+    std::function<void()> takeQuantities;
     // Modul_propertis_save: the recovery copy; false when it failed.
     std::function<bool()> Modul_propertis_save;
     // The module save (mnu_Modul_Save_Click), which reloads this window; true
