@@ -629,11 +629,7 @@ TEST_F(ModulPriceWindowTest, PriceAgainOnTheOpenWindowKeepsWhatIsTyped)
 // drawn: its quantities are those of the same drawing, not of the save.
 TEST_F(ModulPriceWindowTest, APriceOfTheDrawingAsItIsShowsItsQuantitiesWithItsPrices)
 {
-    ASSERT_TRUE(importCommands(
-        "[OFFER]\r\nOFFER=71\r\n"
-        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\nWINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\n"
-        "SAVE\r\n"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71)));
     ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
     settle();
     // A sill on the frame, a net on each sash and a blind, not saved.
@@ -683,11 +679,7 @@ TEST_F(ModulPriceWindowTest, ALockedModuleShowsItsStoredPricesWithTheQuantitiesO
 // module as just priced, and what is typed stays for the window's OK.
 TEST_F(ModulPriceWindowTest, ASaveElsewhereShowsTheNewFiguresAndKeepsWhatIsTyped)
 {
-    ASSERT_TRUE(importCommands(
-        "[OFFER]\r\nOFFER=71\r\n"
-        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\nWINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\n"
-        "SAVE\r\n"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71)));
     ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
     settle();
     runMenu("mnu_Modul_Propertis");

@@ -34,6 +34,21 @@ protected:
     {
         return child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
     }
+    // Offer > Price on the first module of the demo offer 67, the client's
+    // name typed; the client stored before is kept in stored.
+    vx::offers::Propertis_Offerta_Form* offerWithClientTyped(QString& stored)
+    {
+        if (!importCommands(threeModuleOffer(67)) || !program->moduleStorage().openModule(67, 1))
+            return nullptr;
+        settle();
+        stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        vx::offers::Propertis_Offerta_Form* w = offerForm();
+        if (w)
+            type(w->clientBox(), QStringLiteral("Jorn Wessel"));
+        return w;
+    }
     QString offerScalar(const char* sql)
     {
         return program->state().OffersDb->scalar(QString::fromLatin1(sql), {program->state().CurOfferId}).toString();
@@ -121,15 +136,9 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
 // opened through Module > Open asks too, before the window shows its offer.
 TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
 {
-    ASSERT_TRUE(importCommands(threeModuleOffer(67)));
-    ASSERT_TRUE(program->moduleStorage().openModule(67, 1));
-    settle();
-    const QString stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
-    settle();
-    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    QString stored;
+    vx::offers::Propertis_Offerta_Form* w = offerWithClientTyped(stored);
     ASSERT_NE(w, nullptr);
-    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
     const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
     for (int answer : {vx::ui::vbCancel, vx::ui::vbNo}) {
         SCOPED_TRACE(answer);
@@ -173,15 +182,9 @@ TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
 // asks over it and OK stores it.
 TEST_F(OfferWindowShellTest, RecalculateKeepsWhatIsTypedForOk)
 {
-    ASSERT_TRUE(importCommands(threeModuleOffer(67)));
-    ASSERT_TRUE(program->moduleStorage().openModule(67, 1));
-    settle();
-    const QString stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
-    settle();
-    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    QString stored;
+    vx::offers::Propertis_Offerta_Form* w = offerWithClientTyped(stored);
     ASSERT_NE(w, nullptr);
-    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
     // The question answered Cancel, then OK.
     for (int answer : {vx::ui::vbCancel, vx::ui::vbOK}) {
         SCOPED_TRACE(answer);
@@ -211,13 +214,7 @@ TEST_F(OfferWindowShellTest, RecalculateKeepsWhatIsTypedForOk)
 // correction typed stay, as does the price with that correction.
 TEST_F(OfferWindowShellTest, TheSheetFollowsModulesStoredOrDeletedElsewhereKeepingWhatIsTyped)
 {
-    const QByteArray commands =
-        "[OFFER]\r\nOFFER=71\r\n"
-        "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-        "[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\nWINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\nSAVE\r\n"
-        "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
-        "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n";
-    ASSERT_TRUE(importCommands(commands));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71, true)));
     ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
     settle();
     auto& st = program->state();
