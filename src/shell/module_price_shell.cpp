@@ -48,6 +48,9 @@ pricing::ModulePriceResult ModulePriceShell::Calc_Modul_price()
     // the save read them (totals a failed step left invalid stay so).
     if (session->geometry().totals.valid)
         geometry::Calc_m2(session->construction(), session->geometry());
+    // The quantities of the drawing as priced, beside its prices: the module
+    // price window and the price scheme read them from the record.
+    geometry::storeTotals(session->geometry().totals, record);
     pricing::ModulePriceContext ctx = priceContext(*session, engineLog);
     // The title of the tables' rows: this module.
     st.ReportTitle = pricing::moduleReportTitle(record.Offerta_id, record.Modul_id);

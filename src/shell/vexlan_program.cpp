@@ -398,13 +398,15 @@ private:
 class ModuleDialogHostShell : public vx::offers::ModuleDialogHost {
 public:
     // menuEnable: the main window's SetMainMenuEnable; reloadPriceWindows:
-    // the module price and offer windows loaded afresh for the module now open.
+    // the module price and offer windows loaded afresh for the module now open;
+    // modulesDeleted: the offer window's sheet shown again after a delete.
     ModuleDialogHostShell(ModuleStorageShell& storage, MainCommands& commands, DrawingWorkbench& bench,
                           OptionsPanelHost& panel, QString& reportTitle, std::function<void()> menuEnable,
-                          std::function<void()> reloadPriceWindows, std::function<bool()> priceWindowsMayGo)
+                          std::function<void()> reloadPriceWindows, std::function<bool()> priceWindowsMayGo,
+                          std::function<void()> modulesDeleted)
         : m_storage(storage), m_commands(commands), m_bench(bench), m_panel(panel), m_reportTitle(reportTitle),
           m_menuEnable(std::move(menuEnable)), m_reloadPriceWindows(std::move(reloadPriceWindows)),
-          m_priceWindowsMayGo(std::move(priceWindowsMayGo))
+          m_priceWindowsMayGo(std::move(priceWindowsMayGo)), m_modulesDeleted(std::move(modulesDeleted))
     {
     }
     bool openModule(int32_t offerId, int32_t modulId) override
@@ -485,6 +487,8 @@ private:
         const vx::model::ModuleSession& s = m_storage.session();
         if (deleted && (s.CurOfferId() <= 0 || s.CurModulId() <= 0) && m_menuEnable)
             m_menuEnable();
+        if (deleted && m_modulesDeleted)
+            m_modulesDeleted();
         return deleted;
     }
 
@@ -496,6 +500,7 @@ private:
     std::function<void()> m_menuEnable;
     std::function<void()> m_reloadPriceWindows;
     std::function<bool()> m_priceWindowsMayGo;
+    std::function<void()> m_modulesDeleted;
 };
 
 class OfferWindowCallsShell : public vx::pricing::OfferWindowCalls {
@@ -979,15 +984,21 @@ void VexlanProgram::refreshPriceWindows(bool keepTyped)
             if (d->showModulPrice)
                 d->showModulPrice();
         } else if (QMdiSubWindow* sub = d->children.value(priceName)) {
-            // Brought to the front as the reload would, with what is typed.
+            // Brought to the front as the reload would, with what is typed,
+            // and the module as the save priced it.
+            price->refreshFigures();
             sub->show();
             d->window->mdiArea()->setActiveSubWindow(sub);
         }
     }
     const QString offerName = QStringLiteral("Propertis_Offerta_Form");
-    if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(offerName)))
-        if (!keeps(offerName, *offer))
+    if (auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(childWindow(offerName))) {
+        // What is typed stays for its OK; the sheet shows the modules as stored.
+        if (keeps(offerName, *offer))
+            offer->reloadSheet();
+        else
             offer->Form_Load();
+    }
 }
 
 void VexlanProgram::showOfferWindow()
@@ -1053,7 +1064,15 @@ void VexlanProgram::showModuleDialog(int16_t mode)
                                                                 st.ReportTitle, [this] {
             d->window->SetMainMenuEnable();
             d->window->refreshPanels();
-        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(true); });
+        }, [this] { refreshPriceWindows(false); }, [this] { return priceWindowsMayGo(true); }, [this] {
+            // The open offer's sheet without the deleted modules; a window
+            // left on an offer no longer open stays as it is.
+            auto* offer = qobject_cast<vx::offers::Propertis_Offerta_Form*>(
+                childWindow(QStringLiteral("Propertis_Offerta_Form")));
+            const int32_t open = state().CurOfferId;
+            if (offer && open > 0 && offer->model().Offerta_id == QString::number(open))
+                offer->reloadSheet();
+        });
     vx::offers::ModuleDialogServices s;
     s.state = &st;
     vx::common::MessageLog* log = d->log.get();
@@ -2449,6 +2468,11 @@ void VexlanProgram::wireCommands()
                         c->saveSteps.Calc_Modul_price();
                 };
                 ModuleStorageShell* storage = d->storage.get();
+                DrawingWorkbench* workbench = d->workbench.get();
+                p.takeQuantities = [workbench, storage] {
+                    if (vx::drawing::DrawingSession* session = workbench->openSession())
+                        vx::geometry::storeTotals(session->geometry().totals, storage->session().record);
+                };
                 p.Modul_propertis_save = [storage] {
                     storage->saveRecoveryCopy(false);
                     return true;

@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -270,6 +271,21 @@ TEST_F(ModulPriceWindowTest, EveryColumnOfThePriceGridsIsShownWhole)
             EXPECT_LE(h->sectionViewportPosition(c) + h->sectionSize(c), v->viewport()->width());
         }
     }
+}
+
+// The price-scheme table as it opens shows its thirteen rows, the bold
+// totals row last, without scrolling the table.
+TEST_F(ModulPriceWindowTest, TheSchemeTableShowsItsTotalsRowWithoutScrolling)
+{
+    vx::pricing::Modul_price_form* f = priceOfAFrame("1273", "1437");
+    ASSERT_NE(f, nullptr);
+    QTableView* v = f->GridPrices;
+    ASSERT_TRUE(v->isVisible());
+    const int last = v->model()->rowCount() - 1;
+    ASSERT_EQ(v->model()->index(last, 0).data().toString(), vx::common::LangText(program->state(), QStringLiteral("Modul_price_form"), 84));
+    EXPECT_EQ(v->verticalScrollBar()->maximum(), 0);
+    EXPECT_GE(v->rowViewportPosition(0), 0);
+    EXPECT_LE(v->rowViewportPosition(last) + v->rowHeight(last), v->viewport()->height());
 }
 
 // The window's own buttons and boxes show the model again: what the user
@@ -651,6 +667,105 @@ TEST_F(ModulPriceWindowTest, ANewModuleStartsCleanWhenADimensionSettingIsNoNumbe
     f = priceForm();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(vx::ui::plainText(f->comment), QString());
+}
+
+// Module > Price on a drawing changed since its last save prices it as
+// drawn: its quantities are those of the same drawing, not of the save.
+TEST_F(ModulPriceWindowTest, APriceOfTheDrawingAsItIsShowsItsQuantitiesWithItsPrices)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71)));
+    ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+    settle();
+    // A sill on the frame, a net on each sash and a blind, not saved.
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [f](int r, int c) { return f->GridOfferInfo->model()->index(r, c).data().toString(); };
+    EXPECT_NE(shown(10, 1), QStringLiteral("0")) << "the sill is priced";
+    const struct {
+        int row;
+        const char* count;
+    } counts[] = {{17, "2"}, {21, "1"}, {23, "2"}, {25, "1"}, {27, "1"}, {29, "2"}, {31, "14"}};
+    for (const auto& x : counts)
+        EXPECT_EQ(shown(x.row, 1), QLatin1String(x.count)) << shown(x.row, 0).toStdString();
+    EXPECT_EQ(shown(25, 3), QStringLiteral("1.2")) << "the sill's length";
+    EXPECT_EQ(shown(14, 3), QStringLiteral("1.829")) << "1273 x 1437";
+}
+
+// A locked module is not priced again, but its quantities are those of its
+// drawing as it is now: the lock box ticked and OK, a sill, nets and a blind
+// drawn, then Module > Price.
+TEST_F(ModulPriceWindowTest, ALockedModuleShowsItsStoredPricesWithTheQuantitiesOfItsDrawing)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(73)));
+    ASSERT_TRUE(program->moduleStorage().openModule(73, 1));
+    settle();
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    click(f->Check1);
+    click(f->OK_Command);
+    ASSERT_TRUE(program->moduleStorage().locked());
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Propertis");
+    f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [f](int r, int c) { return f->GridOfferInfo->model()->index(r, c).data().toString(); };
+    EXPECT_EQ(shown(10, 1), QStringLiteral("0")) << "not priced again: the sill has no price";
+    EXPECT_EQ(shown(21, 1), QStringLiteral("1")) << "blinds";
+    EXPECT_EQ(shown(23, 1), QStringLiteral("1")) << "nets";
+    EXPECT_EQ(shown(25, 1), QStringLiteral("1")) << "sills";
+}
+
+// A module save from elsewhere (Module > Save after the drawing changed)
+// while something is typed in the window: the tables and the price show the
+// module as just priced, and what is typed stays for the window's OK.
+TEST_F(ModulPriceWindowTest, ASaveElsewhereShowsTheNewFiguresAndKeepsWhatIsTyped)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71)));
+    ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+    settle();
+    runMenu("mnu_Modul_Propertis");
+    vx::pricing::Modul_price_form* f = priceForm();
+    ASSERT_NE(f, nullptr);
+    auto shown = [](QTableView* v, int r, int c) { return v->model()->index(r, c).data().toString(); };
+    ASSERT_EQ(shown(f->GridOfferInfo, 25, 1), QStringLiteral("0")) << "no sill yet";
+    const QString before = f->Price->text();
+    type(f->Countidade, QStringLiteral("3"));
+    click(f->comment);
+    for (QChar c : QStringLiteral("Küche"))
+        key(f->comment, c.unicode(), QString(c));
+    settle();
+
+    // A sill, two nets and a blind drawn, then Module > Save.
+    ASSERT_TRUE(addOnsOnOpenModule());
+    runMenu("mnu_Modul_Save");
+    ASSERT_EQ(priceForm(), f);
+    const vx::model::ModuleRecord& rec = program->moduleStorage().session().record;
+    ASSERT_GT(rec.Modul_Sill_price, 0);
+    const struct {
+        int row, col;
+        double value;
+    } figures[] = {{10, 1, rec.Modul_Sill_price}, {8, 1, rec.Modul_Mosquito_price}, {6, 1, rec.Modul_Blinds_price},
+                   {21, 1, rec.Modul_N_Blinds},   {23, 1, rec.Modul_N_Mosquito},    {25, 1, rec.Modul_N_Sill},
+                   {25, 3, rec.Modul_Lt_Sill}};
+    for (const auto& x : figures) {
+        SCOPED_TRACE(x.row);
+        EXPECT_NE(x.value, 0);
+        EXPECT_EQ(shown(f->GridOfferInfo, x.row, x.col), vx::pricing::priceCellText(x.value));
+    }
+    EXPECT_NE(shown(f->GridPrices, 9, 5), QStringLiteral("0")) << "the sills' row of the scheme";
+    EXPECT_NE(f->Price->text(), before);
+    EXPECT_EQ(f->Price->text(), shown(f->GridPrices, 12, 5)) << "no extra money, no correction";
+    EXPECT_EQ(f->Countidade->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->comment->toPlainText(), QStringLiteral("Küche"));
+    EXPECT_TRUE(f->hasUnsavedEdits());
+
+    click(f->OK_Command);
+    EXPECT_EQ(priceForm(), nullptr);
+    EXPECT_EQ(rec.Modul_Count, 3);
+    EXPECT_EQ(rec.comment, QStringLiteral("Küche"));
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "offers/windows/Open_offerta_Form.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
+#include "pricing/window/Modul_price_form.h"
 #include "shell/module_storage_shell.h"
 
 #include <QCheckBox>
@@ -31,6 +33,21 @@ protected:
     vx::offers::Propertis_Offerta_Form* offerForm()
     {
         return child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    }
+    // Offer > Price on the first module of the demo offer 67, the client's
+    // name typed; the client stored before is kept in stored.
+    vx::offers::Propertis_Offerta_Form* offerWithClientTyped(QString& stored)
+    {
+        if (!importCommands(threeModuleOffer(67)) || !program->moduleStorage().openModule(67, 1))
+            return nullptr;
+        settle();
+        stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+        settle();
+        vx::offers::Propertis_Offerta_Form* w = offerForm();
+        if (w)
+            type(w->clientBox(), QStringLiteral("Jorn Wessel"));
+        return w;
     }
     QString offerScalar(const char* sql)
     {
@@ -119,15 +136,9 @@ TEST_F(OfferWindowShellTest, PriceFromTheMenuStoresTheOfferWithItsCharges)
 // opened through Module > Open asks too, before the window shows its offer.
 TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
 {
-    ASSERT_TRUE(importCommands(threeModuleOffer(67)));
-    ASSERT_TRUE(program->moduleStorage().openModule(67, 1));
-    settle();
-    const QString stored = offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
-    settle();
-    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    QString stored;
+    vx::offers::Propertis_Offerta_Form* w = offerWithClientTyped(stored);
     ASSERT_NE(w, nullptr);
-    type(w->clientBox(), QStringLiteral("Jorn Wessel"));
     const QString question = vx::common::LangText(program->state(), QStringLiteral("Window_keys"), 1);
     for (int answer : {vx::ui::vbCancel, vx::ui::vbNo}) {
         SCOPED_TRACE(answer);
@@ -164,6 +175,110 @@ TEST_F(OfferWindowShellTest, TheCloseBoxAsksOverWhatIsTyped)
     EXPECT_EQ(program->state().CurModulId, 1) << "Cancel keeps the open module";
     ASSERT_EQ(offerForm(), w);
     EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
+}
+
+// The recalculate button prices the modules again and stores the offer
+// record as it is: the client typed waits for OK, so the close box still
+// asks over it and OK stores it.
+TEST_F(OfferWindowShellTest, RecalculateKeepsWhatIsTypedForOk)
+{
+    QString stored;
+    vx::offers::Propertis_Offerta_Form* w = offerWithClientTyped(stored);
+    ASSERT_NE(w, nullptr);
+    // The question answered Cancel, then OK.
+    for (int answer : {vx::ui::vbCancel, vx::ui::vbOK}) {
+        SCOPED_TRACE(answer);
+        dialogs.queueMsgBox(answer);
+        click(w->Gen_Price_Command());
+        ASSERT_EQ(offerForm(), w);
+        EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Jorn Wessel"));
+        EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), stored);
+        EXPECT_TRUE(w->hasUnsavedEdits());
+    }
+
+    const int asked = int(dialogs.calls.size());
+    dialogs.queueMsgBox(vx::ui::vbCancel);
+    w->parentWidget()->close();
+    settle();
+    ASSERT_EQ(int(dialogs.calls.size()), asked + 1) << "the close box asks";
+    ASSERT_EQ(offerForm(), w);
+    click(w->OK_Command());
+    EXPECT_EQ(offerForm(), nullptr);
+    EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), QStringLiteral("Jorn Wessel"));
+}
+
+// The sheet shows the stored modules whenever one changes elsewhere, also
+// while something typed in the window waits for its OK: a count stored by
+// the module price window's OK and a module deleted through Module > Delete
+// show in the totals and the production dates, and the client and the
+// correction typed stay, as does the price with that correction.
+TEST_F(OfferWindowShellTest, TheSheetFollowsModulesStoredOrDeletedElsewhereKeepingWhatIsTyped)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(71, true)));
+    ASSERT_TRUE(program->moduleStorage().openModule(71, 1));
+    settle();
+    auto& st = program->state();
+    // The offer's profiles and wings as the stored rows give them.
+    auto stored = [&st](const char* sum) {
+        return st.OffersDb->scalar(QStringLiteral("SELECT %1 FROM Modul_propertis WHERE Offerta_id = 71")
+                                       .arg(QLatin1String(sum)))
+            .toDouble();
+    };
+    auto cell = [](QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); };
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    vx::offers::Propertis_Offerta_Form* w = offerForm();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(cell(w->GridOfferInfo(), 29, 1), QStringLiteral("3"));
+    type(w->clientBox(), QStringLiteral("Hanna Corv"));
+    type(w->correctionBox(), QStringLiteral("-2,5"));
+    const QString typedPrice = w->Price()->text();
+
+    // Count 7 for the first module, typed in Module > Price and stored by its OK.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Propertis"));
+    settle();
+    auto* price = child<vx::pricing::Modul_price_form>("Modul_price_form");
+    ASSERT_NE(price, nullptr);
+    type(price->Countidade, QStringLiteral("7"));
+    click(price->OK_Command);
+    ASSERT_EQ(stored("SUM(Modul_Count)"), 8);
+    ASSERT_EQ(offerForm(), w);
+    EXPECT_EQ(cell(w->GridOfferInfo(), 1, 1),
+              vx::vb::Str(vx::vb::Round(stored("SUM(Modul_Count * Base_profiles_price)"), 2)));
+    EXPECT_EQ(cell(w->GridOfferInfo(), 29, 1), QStringLiteral("15")) << "wings: 7 x 2 + 1";
+    EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Hanna Corv"));
+    EXPECT_EQ(w->correctionBox()->text(), QStringLiteral("-2,5"));
+    EXPECT_NE(w->Price()->text(), typedPrice);
+    EXPECT_TRUE(w->hasUnsavedEdits());
+
+    // The second module deleted: its wing and its production row go.
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Del"));
+    settle();
+    auto* del = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(del, nullptr);
+    type(del->Text2(), QStringLiteral("71"));
+    type(del->Text3(), QStringLiteral("2"));
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    click(del->OK_Command());
+    ASSERT_EQ(stored("COUNT(*)"), 1);
+    ASSERT_EQ(offerForm(), w);
+    EXPECT_EQ(cell(w->GridOfferInfo(), 29, 1), QStringLiteral("14"));
+    EXPECT_EQ(cell(w->GridOfferInfo(), 1, 1),
+              vx::vb::Str(vx::vb::Round(stored("SUM(Modul_Count * Base_profiles_price)"), 2)));
+    EXPECT_EQ(cell(w->MakeGrid(), 1, 0), QStringLiteral("1"));
+    EXPECT_EQ(cell(w->MakeGrid(), 2, 0), QString());
+    EXPECT_EQ(w->clientBox()->text(), QStringLiteral("Hanna Corv"));
+
+    // What the window shows with the correction typed is what its OK stores.
+    const QString shown = w->Price()->text();
+    click(w->OK_Command());
+    EXPECT_EQ(offerForm(), nullptr);
+    EXPECT_EQ(offerScalar("SELECT Client_name FROM Offerta_propertis WHERE Offerta_id = ?"), QStringLiteral("Hanna Corv"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    ASSERT_NE(offerForm(), nullptr);
+    EXPECT_EQ(offerForm()->correctionBox()->text(), QStringLiteral("-2.5"));
+    EXPECT_EQ(offerForm()->Price()->text(), shown);
 }
 
 }  // namespace

@@ -259,6 +259,22 @@ protected:
             .arg(offer)
             .toUtf8();
     }
+    // A window of 1273 x 1437 with a mullion at 611,5 and a sash either side
+    // as module 1; with a second module, a window of 900 x 1200 with one sash.
+    static QByteArray mullionWindowOffer(int32_t offer, bool secondModule = false)
+    {
+        QString text = QStringLiteral(
+                           "[OFFER]\r\nOFFER=%1\r\n"
+                           "[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+                           "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\n"
+                           "WINDOW(300;718;TT-1W)\r\nWINDOW(942;718;TT-1W)\r\nSAVE\r\n")
+                           .arg(offer);
+        if (secondModule)
+            text += QStringLiteral(
+                "[MODULE]\r\nMODULE=2\r\nWIDTH=900\r\nHEIGHT=1200\r\nSTANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n"
+                "[COMMANDS]\r\nFRAME(450;600)\r\nWINDOW(450;600;TT-1W)\r\nSAVE\r\n");
+        return text.toUtf8();
+    }
     // Writes the command file and runs it through Offer > GenFromFile; the
     // window stays open (null when it did not open or the file was not written).
     offers::GenFromFile* runCommands(const QByteArray& text, offers::GenFromFileModel::Outcome& outcome)

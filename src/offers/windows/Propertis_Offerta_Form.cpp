@@ -353,10 +353,20 @@ bool Propertis_Offerta_Form::OK_Command_Click()
 
 void Propertis_Offerta_Form::Gen_Price_Command_Click()
 {
-    takeFields();
+    // The offer record is stored as it is with the charges and their
+    // comment; the other boxes keep what is typed for OK.
+    m_model.Comment_add_money = vx::ui::lineText(m_commentAddMoney);
     setCursor(Qt::WaitCursor);
-    run([this] { m_model.Gen_Price_Command_Click(); });
+    m_model.Gen_Price_Command_Click();
     unsetCursor();
+    vx::ui::showWhole(m_commentAddMoney, m_model.Comment_add_money);
+    m_tab1->setTabText(0, m_model.priceTabCaption);
+    showSheet();
+    m_notice->setText(m_model.notice);
+    showCharges();
+    // Stored with the offer record: no longer an edit.
+    if (!m_model.charges().edited())
+        keepStoredCharges();
 }
 
 // The grid shows the model again once the editor or item that reported the
@@ -517,7 +527,6 @@ void Propertis_Offerta_Form::showPriceLine()
 void Propertis_Offerta_Form::refresh()
 {
     const OfferWindowModel& m = m_model;
-    const common::ProgramState& st = *m.services().state;
     setWindowTitle(m.caption);
     m_offerId->setText(m.Offerta_id);
     m_date->setText(m.Cr_day + QStringLiteral(" / ") + m.Cr_month + QStringLiteral(" / ") + m.Cr_year);
@@ -527,6 +536,19 @@ void Propertis_Offerta_Form::refresh()
     vx::ui::showWhole(m_client, m.Client_name);
     m_tab1->setTabText(0, m.priceTabCaption);
     m_tab1->setTabText(1, m.text(83));
+    showSheet();
+    vx::ui::showWhole(m_commentAddMoney, m.Comment_add_money);
+    vx::ui::showWhole(m_correction, m.TextOfferPriceCorrec);
+    vx::ui::showWhole(m_earnest, m.TextEarnest);
+    vx::ui::showPlain(m_comment, m.Comment);
+    m_notice->setText(m.notice);
+    showCharges();
+}
+
+void Propertis_Offerta_Form::showSheet()
+{
+    const OfferWindowModel& m = m_model;
+    const common::ProgramState& st = *m.services().state;
     const OfferPriceSheet& s = m.sheet();
     showGrid(m_gridPrices, s.GridPrices);
     // Every column of the prices, the totals last, in view without scrolling.
@@ -539,16 +561,18 @@ void Propertis_Offerta_Form::refresh()
     m_correctionsLabel->setText(s.Label5_2);
     for (QLabel* l : m_currencyLabels)
         l->setText(st.CurrencyText);
-    vx::ui::showWhole(m_commentAddMoney, m.Comment_add_money);
-    vx::ui::showWhole(m_correction, m.TextOfferPriceCorrec);
-    vx::ui::showWhole(m_earnest, m.TextEarnest);
-    vx::ui::showPlain(m_comment, m.Comment);
     {
         const QSignalBlocker block(m_lock);
         m_lock->setCheckState(s.Check1 == 1 ? Qt::Checked : s.Check1 == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
     }
-    m_notice->setText(m.notice);
-    showCharges();
+    m_addMoney->setText(m.Add_money);
+    showPriceLine();
+}
+
+void Propertis_Offerta_Form::reloadSheet()
+{
+    m_model.reloadSheet();
+    showSheet();
 }
 
 }  // namespace vx::offers

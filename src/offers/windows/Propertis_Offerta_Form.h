@@ -44,6 +44,9 @@ public:
     bool OK_Command_Click();
     void Gen_Price_Command_Click();
     void refresh();
+    // The price sheet again for a module stored or deleted elsewhere; the
+    // boxes and the charges keep what is typed in them.
+    void reloadSheet();
 
     // Boxes or extra charges changed since the offer was shown or stored.
     bool hasUnsavedEdits() const override;
@@ -76,6 +79,8 @@ private:
     void showCharges();
     // The correction's amount and the price, as the sheet has them.
     void showPriceLine();
+    // The sheet's grids, sums and lock box; no box is written.
+    void showSheet();
     void showChargesLater();
     // Row r's kind box, made when the row has none yet.
     QComboBox* kindBox(int r);

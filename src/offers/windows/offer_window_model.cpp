@@ -82,6 +82,18 @@ void OfferWindowModel::showPrice()
         recalcCharges();
 }
 
+void OfferWindowModel::reloadSheet()
+{
+    // Inside OK the module save reloads the window: OK shows the sheet itself.
+    if (m_inOk)
+        return;
+    const QString comment = Comment_add_money;
+    showPrice();
+    Comment_add_money = comment;
+    if (m_charges.edited() && !m_typedCorrection)
+        recalcCharges();
+}
+
 void OfferWindowModel::recalcCharges()
 {
     Add_money = m_charges.totalText();

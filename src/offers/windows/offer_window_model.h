@@ -64,6 +64,11 @@ public:
     enum class OkOutcome { Stored, StoredWithoutModule, OtherOffer, Refused, Failed };
     OkOutcome ok();
 
+    // The price sheet again from the stored modules, for a module stored or
+    // deleted elsewhere; the boxes, the charges and the correction being
+    // typed stay, and the price follows them.
+    void reloadSheet();
+
     // The lock box clicked by the user into newState (0 clear, 1 checked).
     void Check1_Click(int newState);
 

@@ -577,6 +577,10 @@ void Modul_price_form::showGrid(QTableView* view, PriceGrid& grid)
             figures += header->sectionSize(c);
     const int names = static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0);
     view->setMinimumWidth(names + figures + 2 * view->frameWidth() + view->verticalScrollBar()->sizeHint().width());
+    // The scheme's table shows all its rows, its totals last; the longer
+    // information tables scroll.
+    if (view == GridPrices)
+        view->setMinimumHeight(view->verticalHeader()->length() + 2 * view->frameWidth());
 }
 
 void Modul_price_form::showModel()
@@ -598,14 +602,10 @@ void Modul_price_form::showModel()
     }
     for (QWidget* w : findChildren<QWidget*>())
         w->setToolTip(m.toolTips.value(w->objectName()));
-    SSTab1->setTabText(0, m.captions.value(QStringLiteral("SSTab1/0")));
     SSTab1->setTabText(1, m.captions.value(QStringLiteral("SSTab1/1")));
     SSTab2->setTabText(0, m.captions.value(QStringLiteral("SSTab2/0")));
     SSTab2->setTabText(1, m.captions.value(QStringLiteral("SSTab2/1")));
     m_header->setText(m.Label1_0);
-    m_created->setText(m.LabelCreated);
-    m_modified->setText(m.LabelModified);
-    m_additional->setText(m.Label_additional);
     Check1->setChecked(m.Check1);
     Countidade->setText(m.Countidade);
     vx::ui::showPlain(comment, m.comment);
@@ -613,20 +613,9 @@ void Modul_price_form::showModel()
     CheckRobot->addItems(m.CheckRobotItems);
     CheckRobot->setCurrentIndex(m.CheckRobot);
     CheckRobot->setVisible(m.CheckRobotVisible);
-    Add_money->setText(m.Add_money);
-    for (QLabel* l : m_money)
-        l->setText(m.CurrencyText);
-    TextOfferPriceCorrec->setText(m.TextOfferPriceCorrec);
-    TextOfferPriceCorrecSum->setText(m.TextOfferPriceCorrecSum);
-    Price->setText(m.Price);
-    QPalette pal = Price->palette();
-    pal.setColor(QPalette::Window, m.PriceBack);
-    Price->setPalette(pal);
     SSTab1->setCurrentIndex(m.SSTab1);
     SSTab2->setCurrentIndex(m.SSTab2);
-    showGrid(GridPrices, m_model.GridPrices());
-    showGrid(GridOfferInfo, m_model.GridOfferInfo());
-    showGrid(GridModulAddInfo, m_model.GridModulAddInfo());
+    showFigures();
 
     Text_koefHotPremDog_Hand->setText(m.Text_koefHotPremDog_Hand);
     Text_koefHotPremGlass_Hand->setText(m.Text_koefHotPremGlass_Hand);
@@ -640,15 +629,6 @@ void Modul_price_form::showModel()
                        static_cast<QWidget*>(m_labels.value(QStringLiteral("Label9")))})
         w->setEnabled(m.glassHandEnabled);
     FrameKtP->setVisible(m.frameKtPVisible);
-
-    if (m_picture) {
-        if (m.DimOfferPicture)
-            DimOffer->setIcon(m_picture(m.DimOfferPicture));
-        if (m.DimSchemPicture)
-            DimSchem->setIcon(m_picture(m.DimSchemPicture));
-    }
-    DimOffer->setText(QString::number(m.DimOfferPicture));
-    DimSchem->setText(QString::number(m.DimSchemPicture));
     Check2->setChecked(m.Check2);
     for (QWidget* w : std::as_const(m_dateControls))
         w->setEnabled(m.datesEnabled);
@@ -659,6 +639,45 @@ void Modul_price_form::showModel()
     setFixedSize(QSize(vx::ui::twipsToPixels(7110), vx::ui::twipsToPixels(10320)).expandedTo(m_layout->totalMinimumSize()));
     m_showing = false;
     showAddCosts();
+}
+
+void Modul_price_form::showFigures()
+{
+    const ModulPriceModel& m = m_model;
+    SSTab1->setTabText(0, m.captions.value(QStringLiteral("SSTab1/0")));
+    m_created->setText(m.LabelCreated);
+    m_modified->setText(m.LabelModified);
+    m_additional->setText(m.Label_additional);
+    Add_money->setText(m.Add_money);
+    for (QLabel* l : m_money)
+        l->setText(m.CurrencyText);
+    TextOfferPriceCorrec->setText(m.TextOfferPriceCorrec);
+    TextOfferPriceCorrecSum->setText(m.TextOfferPriceCorrecSum);
+    Price->setText(m.Price);
+    QPalette pal = Price->palette();
+    pal.setColor(QPalette::Window, m.PriceBack);
+    Price->setPalette(pal);
+    showGrid(GridPrices, m_model.GridPrices());
+    showGrid(GridOfferInfo, m_model.GridOfferInfo());
+    showGrid(GridModulAddInfo, m_model.GridModulAddInfo());
+    if (m_picture) {
+        if (m.DimOfferPicture)
+            DimOffer->setIcon(m_picture(m.DimOfferPicture));
+        if (m.DimSchemPicture)
+            DimSchem->setIcon(m_picture(m.DimSchemPicture));
+    }
+    DimOffer->setText(QString::number(m.DimOfferPicture));
+    DimSchem->setText(QString::number(m.DimSchemPicture));
+}
+
+void Modul_price_form::refreshFigures()
+{
+    if (m_model.ModulPriceFormOpen != -1)
+        return;
+    m_model.refreshFigures();
+    m_showing = true;
+    showFigures();
+    m_showing = false;
 }
 
 void Modul_price_form::showAddCosts(bool focusEditor)

@@ -41,6 +41,9 @@ public:
     void reload();
     // Writes every control from the model.
     void showModel();
+    // After a module save that kept what is typed here: the tables, labels
+    // and price again, every box as it is.
+    void refreshFigures();
     // The module-open window's preview of another module (while loaded).
     void showOtherModule(int32_t offerId, int32_t modulId, const QString& count, const QString& comment,
                          const QString& addMoney, const QString& price);
@@ -97,6 +100,8 @@ private:
     // focusEditor: the editor the model shows takes the keyboard.
     void showAddCosts(bool focusEditor = true);
     void showGrid(QTableView* view, PriceGrid& grid);
+    // The tables, labels, extra money, correction and price from the model.
+    void showFigures();
     void placeEditors(bool focusEditor = true);
 
     ModulPriceModel m_model;

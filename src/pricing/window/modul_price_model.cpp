@@ -161,6 +161,8 @@ void ModulPriceModel::Form_Load()
     runStep([&] {
         if (!rec.locked() && m_s.Calc_Modul_price)
             m_s.Calc_Modul_price();
+        else if (rec.locked() && m_s.takeQuantities)
+            m_s.takeQuantities();
     });
     runStep([&] {
         Label1_0 = text(24) + QStringLiteral(": ") + QString::number(st.CurOfferId) + QStringLiteral("        ") +
@@ -187,6 +189,20 @@ void ModulPriceModel::Form_Load()
     runStep([&] { readAddCosts(); });
     runStep([&] { Form_initF(); });
     runStep([&] { CurrencyText = st.CurrencyText; });
+    fillFigures();
+    runStep([&] { SSTab1 = SSTab2 = 0; });
+    runStep([&] { fillHandValues(); });
+    runStep([&] { fillDates(); });
+    keepGiven();
+    m_offerInfo->refresh();
+    m_prices->refresh();
+    m_addInfo->refresh();
+}
+
+void ModulPriceModel::fillFigures(bool keepExtraMoney)
+{
+    const common::ProgramState& st = *m_s.state;
+    const model::ModuleRecord& rec = *m_s.record;
     fillPriceRows();
     fillQuantityRows();
     fillThermal();
@@ -194,6 +210,8 @@ void ModulPriceModel::Form_Load()
     // charge whose rate was never stored with it counts at today's, not at
     // the figure stored beside it, until the module is stored again.
     runStep([&] {
+        if (keepExtraMoney)
+            return;
         const model::Charges charges =
             m_s.offersDb ? model::readCharges(*m_s.offersDb, st.CurOfferId, st.CurModulId, m_currencies)
                          : model::Charges{};
@@ -220,10 +238,16 @@ void ModulPriceModel::Form_Load()
             DimSchemPicture = p;
     });
     runStep([&] { layoutColumns(); });
-    runStep([&] { SSTab1 = SSTab2 = 0; });
-    runStep([&] { fillHandValues(); });
-    runStep([&] { fillDates(); });
-    keepGiven();
+}
+
+void ModulPriceModel::refreshFigures()
+{
+    // The save that ends in this priced the module already.
+    runStep([&] { m_scheme = freshCopy(m_s.scheme); });
+    SetPriceTab();
+    runStep([&] { CurrencyText = m_s.state->CurrencyText; });
+    // Cost rows typed and not stored keep their sum in the price.
+    fillFigures(addRowsToStore() != m_given.rows);
     m_offerInfo->refresh();
     m_prices->refresh();
     m_addInfo->refresh();

@@ -62,6 +62,9 @@ struct ModulPriceServices {
     std::function<void(const QString& key, const QVariant& value)> saveStatusSetting;
     // Calc_Modul_price of the open module.
     std::function<void()> Calc_Modul_price;
+    // The quantities of the open module's drawing as last recalculated, into
+    // its record: what a locked module, which is not priced, shows.
+    std::function<void()> takeQuantities;
     // Modul_propertis_save: the recovery copy; false when it failed.
     std::function<bool()> Modul_propertis_save;
     // The module save (mnu_Modul_Save_Click), which reloads this window; true
@@ -100,6 +103,10 @@ public:
 
     // --- commands -----------------------------------------------------------
     void Form_Load();
+    // After a module save that kept what is typed here: the tables, labels
+    // and price line again from the module as the save priced it; no box,
+    // cost row or switch is written.
+    void refreshFigures();
     void Form_Unload();
     // True when the edits were stored, or the window had none to store and closed.
     bool OK_Command_Click();
@@ -221,6 +228,10 @@ private:
     };
 
     void SetFormLanguage();
+    // The load's steps from the module record and the offer: tables,
+    // labels, price line, error mark and column layout; keepExtraMoney: the
+    // extra money of the cost rows as typed, not as stored.
+    void fillFigures(bool keepExtraMoney = false);
     void fillPriceRows();
     void fillQuantityRows();
     void fillThermal();
