@@ -338,6 +338,13 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
                 if (!m_refreshing && current.isValid())
                     run([this, row = current.row()] { m_c->pick(row); });
             });
+    // A click on the row already shown picks it again: the boxes show it as
+    // stored. A click that moved the row has picked it above.
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
+        if (!m_refreshing && index.isValid() && index.row() == m_rowAtPress)
+            run([this, row = index.row()] { m_c->pick(row); });
+    });
 
     setFormLanguage();
     m_c->Form_Load();
@@ -472,6 +479,13 @@ void CatalogueEditorWindow::showSketches()
     const double out = vx::common::ValNum(m_c->box(QStringLiteral("Dim_out")));
     for (ProfileSketchView* v : std::as_const(m_sketches))
         v->setDimensions(in, out);
+}
+
+bool CatalogueEditorWindow::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == m_list->viewport() && e->type() == QEvent::MouseButtonPress)
+        m_rowAtPress = m_list->currentIndex().row();
+    return QWidget::eventFilter(watched, e);
 }
 
 void CatalogueEditorWindow::run(const std::function<void()>& action)

@@ -73,6 +73,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    // Notes the list's row as a press on it begins.
+    bool eventFilter(QObject* watched, QEvent* e) override;
     // Room under the buttons for a window's own controls.
     void addBelow(QLayout* layout);
     void run(const std::function<void()>& action);
@@ -103,6 +105,7 @@ private:
     QToolButton* m_help = nullptr;
     QPlainTextEdit* m_changeId = nullptr;
     bool m_refreshing = false;
+    int m_rowAtPress = -1;  // the list's current row when a press on it began
     QVBoxLayout* m_right = nullptr;
 };
 

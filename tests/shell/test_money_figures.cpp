@@ -21,6 +21,7 @@
 #include "offers/windows/FormSaveOfferAs.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 #include "pricing/window/Modul_price_form.h"
 #include "pricing/windows/Adm_Standart_price_form.h"
