@@ -35,6 +35,10 @@ TEST(SearchColorPrice, ColourAndSubColourRanks)
         {"\r\n   \r\nWHITE=6.4", "white", 6.4},
         {"RAL9016\r\n=5\r\nRAL9016=7", "RAL9016", 7},
         {"RAL9016=10\nRAL7016=12", "RAL7016", -1},   // a bare LF does not end a line
+        // Only blanks are trimmed: a bare LF or a tab stays part of the name.
+        {"RAL9016=10\r\n\nRAL7016=12", "RAL7016", -1},
+        {"RAL9016=10\r\nRAL7016\t=12", "RAL7016", -1},
+        {"RAL9016=10\r\nRAL7016=12", "\tRAL7016", -1},
         {"BLUE=3", "RAL9016", -1},
     };
     for (const Case& c : cases)
