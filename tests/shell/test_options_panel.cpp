@@ -1372,3 +1372,33 @@ TEST_F(OptionsPanelWindow, AWingPickedInTheModuleBeforeGetsNoKitInTheNextOne)
         EXPECT_TRUE(session().construction().rows == before);
     }
 }
+
+// A kit that came into the catalogue without the composite key (a catalogue
+// import of an older one) gets its keys at the next kit list, and from then
+// on the list offers it for a wing group of its wing count.
+TEST_F(OptionsPanelWindow, AKitWithoutTheCompositeKeyIsOfferedForItsWingCount)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    vx::db::Database& cat = *program->state().CatalogDb;
+    cat.execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Catalog, name, comment, Variables) VALUES (?, ?, ?, ?, ?)"),
+                {QStringLiteral("TT-OLD"), QStringLiteral("VX70"), QStringLiteral("TT"), QStringLiteral("older kit"),
+                 QStringLiteral("WngsCount=1\r\nOpeningString=6\r\n")});
+    newModule("1273", "1437");
+    const int32_t wingId = windowAt(636, 718);
+    ASSERT_GT(wingId, 0);
+    pickWing(wingId);
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    QStringList listed;
+    for (int i = 0; i < w->DBGrid1->model()->rowCount(); ++i)
+        listed << w->DBGrid1->model()->index(i, 0).data().toString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("TT-OLD"))) << listed.join(u',').toStdString();
+    const QString v =
+        cat.scalar(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), {QStringLiteral("TT-OLD")}).toString();
+    for (const char* key : {"Composite_Flag", "Handle_Flag", "Handle_Side"})
+        EXPECT_EQ(VarGet(QString::fromLatin1(key), v), QStringLiteral("0")) << key;
+    EXPECT_EQ(VarGet(QStringLiteral("WngsCount"), v), QStringLiteral("1"));
+    clickKit(w, QStringLiteral("TT-OLD"));
+    click(w->CommandAdd_Hardware);
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables), QStringLiteral("TT-OLD"));
+}
