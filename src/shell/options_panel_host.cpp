@@ -247,6 +247,7 @@ struct OptionsPanelHost::Impl {
                 previous();
             refreshInfo();
             followAddOns();
+            followPickedWing();
         };
     }
 
@@ -295,6 +296,22 @@ struct OptionsPanelHost::Impl {
             model->setViewMode(ctx.state.ViewMode);
             model->InitTreeViewAddElem(session->construction());
         }
+        show();
+    }
+
+    // A module opened or started empties the selection: the wing picked
+    // before is no wing of it (its Id may be another's), so the kit button
+    // has nothing to act on until the next pick.
+    void followPickedWing()
+    {
+        if (!session || !model->CommandAdd_HardwareEnabled)
+            return;
+        drawing::LastSelInfo& sel = session->form().lastSel;
+        const QString token = QLatin1Char('(') + QString::number(sel.WingId) + QLatin1Char(')');
+        if (sel.WingId > 0 && session->state().SelectedIds.contains(token))
+            return;
+        sel = drawing::LastSelInfo{};
+        model->CommandAdd_HardwareEnabled = false;
         show();
     }
 

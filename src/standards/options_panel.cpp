@@ -863,9 +863,17 @@ void OptionsPanelModel::listKits()
 {
     kits.clear();
     currentKit = -1;
+    if (!m_catalog)
+        return;
+    // A kit can come in without the composite key after the catalogue's
+    // upgrade (an import of an older catalogue's kits): it gets its keys
+    // here, or the wing filter would never offer it.
     try {
-        if (!m_catalog)
-            return;
+        Kit_keys_fill(*m_catalog);
+    } catch (const std::exception& e) {
+        m_log.error(QStringLiteral("Error Select_H - ") + QString::fromUtf8(e.what()));
+    }
+    try {
         const QString group = trimBlanks(m_choice.Kit_Group_DBCombo);
         const int n = HardwareFilter;
         const QString count = QString::number(n);
@@ -1057,28 +1065,37 @@ void OptionsPanelModel::Sill_Direction_Click()
 
 // ---- Catalogue upgrade ----
 
+bool Kit_keys_fill(db::Database& catalog)
+{
+    std::vector<std::pair<qint64, QString>> changes;
+    {
+        auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, Variables FROM Kits"), db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext()) {
+            QString v = rs->value(1).toString();
+            if (v.contains(QStringLiteral("composite_flag="), Qt::CaseInsensitive))
+                continue;
+            v = common::VarSet(QStringLiteral("Composite_Flag"), 0, v);
+            v = common::VarSet(QStringLiteral("Handle_Flag"), 0, v);
+            v = common::VarSet(QStringLiteral("Handle_Side"), 0, v);
+            changes.emplace_back(rs->value(0).toLongLong(), v);
+        }
+    }
+    if (changes.empty())
+        return false;
+    auto tx = catalog.transaction();
+    for (const auto& [rowid, v] : changes)
+        catalog.execute(QStringLiteral("UPDATE Kits SET Variables = ? WHERE rowid = ?"), {v, rowid});
+    tx.commit();
+    return true;
+}
+
 bool Kit_keys_upgrade(db::Database& catalog, const model::LogSink& log)
 {
     try {
         if (catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM propertis WHERE id = ?"), {kKitKeysMark}).toInt() > 0)
             return true;
         auto tx = catalog.transaction();
-        std::vector<std::pair<qint64, QString>> changes;
-        {
-            auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, Variables FROM Kits"),
-                                            db::RecordsetType::Snapshot);
-            for (; !rs->eof(); rs->moveNext()) {
-                QString v = rs->value(1).toString();
-                if (v.contains(QStringLiteral("composite_flag="), Qt::CaseInsensitive))
-                    continue;
-                v = common::VarSet(QStringLiteral("Composite_Flag"), 0, v);
-                v = common::VarSet(QStringLiteral("Handle_Flag"), 0, v);
-                v = common::VarSet(QStringLiteral("Handle_Side"), 0, v);
-                changes.emplace_back(rs->value(0).toLongLong(), v);
-            }
-        }
-        for (const auto& [rowid, v] : changes)
-            catalog.execute(QStringLiteral("UPDATE Kits SET Variables = ? WHERE rowid = ?"), {v, rowid});
+        Kit_keys_fill(catalog);
         catalog.execute(QStringLiteral("INSERT INTO propertis (id, Value) VALUES (?, ?)"),
                         {kKitKeysMark, QStringLiteral("Kit keys Composite_Flag, Handle_Flag, Handle_Side")});
         tx.commit();

@@ -277,6 +277,10 @@ private:
     PanelLayout m_layout;
 };
 
+// Kits without Composite_Flag get Composite_Flag, Handle_Flag and
+// Handle_Side 0, in one transaction; true when one was changed. Throws on a
+// failure (nothing then changed).
+bool Kit_keys_fill(db::Database& catalog);
 // The catalogue upgrade step: kits without Composite_Flag get Composite_Flag,
 // Handle_Flag and Handle_Side 0, in one transaction, once per catalogue
 // (marked done in propertis). True when the catalogue is in that form.

@@ -1488,3 +1488,86 @@ TEST_F(OptionsPanelWindow, TheInformationWindowHasNoMinimiseOrMaximiseBox)
 }
 
 }  // namespace
+
+// A wing picked, then another module opened or a new one started: that
+// module has nothing selected, so the kit button and a double click on the
+// kit list put no kit on the wing that happens to carry the same Id.
+TEST_F(OptionsPanelWindow, AWingPickedInTheModuleBeforeGetsNoKitInTheNextOne)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(importCommands(threeModuleOffer(77)));
+    auto openModule = [this](int32_t offer, int32_t modul) {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+        settle();
+        auto* dlg = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(dlg, nullptr);
+        type(dlg->Text2(), QString::number(offer));
+        type(dlg->Text3(), QString::number(modul));
+        click(dlg->OK_Command());
+        if ((dlg = child<vx::offers::Open_offerta_Form>("Open_offerta_Form")))
+            sub(dlg)->close();
+        settle();
+        ASSERT_EQ(program->state().CurModulId, modul);
+    };
+    auto wingOf = [this] {
+        for (const auto& [id, e] : session().construction().rows)
+            if (e.isWing())
+                return id;
+        return 0;
+    };
+    struct Case {
+        const char* next;
+        std::function<void()> replace;
+    };
+    const Case cases[] = {
+        {"another module opened", [&] { openModule(77, 2); }},
+        {"a new module started", [&] { newModule("1273", "1437"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.next);
+        openModule(77, 1);
+        click(palette()->button(vx::drawing::SELECT));
+        const int32_t picked = wingOf();
+        ASSERT_GT(picked, 0);
+        pickWing(picked);
+        ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+        c.replace();
+        const vx::model::Construction::Rows before = session().construction().rows;
+        EXPECT_TRUE(session().state().SelectedIds.isEmpty());
+        EXPECT_FALSE(w->CommandAdd_Hardware->isEnabled());
+        click(w->CommandAdd_Hardware);
+        desktopDoubleClick(w->DBGrid1->viewport(), w->DBGrid1->visualRect(w->DBGrid1->model()->index(0, 0)).center());
+        EXPECT_TRUE(session().construction().rows == before);
+    }
+}
+
+// A kit that came into the catalogue without the composite key (a catalogue
+// import of an older one) gets its keys at the next kit list, and from then
+// on the list offers it for a wing group of its wing count.
+TEST_F(OptionsPanelWindow, AKitWithoutTheCompositeKeyIsOfferedForItsWingCount)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    vx::db::Database& cat = *program->state().CatalogDb;
+    cat.execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Catalog, name, comment, Variables) VALUES (?, ?, ?, ?, ?)"),
+                {QStringLiteral("TT-OLD"), QStringLiteral("VX70"), QStringLiteral("TT"), QStringLiteral("older kit"),
+                 QStringLiteral("WngsCount=1\r\nOpeningString=6\r\n")});
+    newModule("1273", "1437");
+    const int32_t wingId = windowAt(636, 718);
+    ASSERT_GT(wingId, 0);
+    pickWing(wingId);
+    ASSERT_TRUE(w->CommandAdd_Hardware->isEnabled());
+    QStringList listed;
+    for (int i = 0; i < w->DBGrid1->model()->rowCount(); ++i)
+        listed << w->DBGrid1->model()->index(i, 0).data().toString();
+    EXPECT_TRUE(listed.contains(QStringLiteral("TT-OLD"))) << listed.join(u',').toStdString();
+    const QString v =
+        cat.scalar(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), {QStringLiteral("TT-OLD")}).toString();
+    for (const char* key : {"Composite_Flag", "Handle_Flag", "Handle_Side"})
+        EXPECT_EQ(VarGet(QString::fromLatin1(key), v), QStringLiteral("0")) << key;
+    EXPECT_EQ(VarGet(QStringLiteral("WngsCount"), v), QStringLiteral("1"));
+    clickKit(w, QStringLiteral("TT-OLD"));
+    click(w->CommandAdd_Hardware);
+    EXPECT_EQ(VarGet(QStringLiteral("obkov"), session().construction().at(wingId).Variables), QStringLiteral("TT-OLD"));
+}

@@ -786,7 +786,7 @@ TEST(OptionsPanel, AddOnListMarkingAndSillDirection)
     }
 }
 
-TEST(KitKeysUpgrade, FillsMissingKeysOnceAndSelectHOnlyReads)
+TEST(KitKeys, FilledByTheUpgradeAndByEveryKitList)
 {
     Catalogue cat;
     cat.db->execute(QStringLiteral("DELETE FROM Kits"));
@@ -796,30 +796,39 @@ TEST(KitKeysUpgrade, FillsMissingKeysOnceAndSelectHOnlyReads)
         return cat.db->scalar(QStringLiteral("SELECT Variables FROM Kits WHERE Kit_Name = ?"), {QString::fromLatin1(kit)})
             .toString();
     };
+    auto keysFilled = [&](const char* kit) {
+        const QString v = variables(kit);
+        for (const char* key : {"Composite_Flag", "Handle_Flag", "Handle_Side"})
+            if (vx::common::VarGet(QString::fromLatin1(key), v) != QStringLiteral("0"))
+                return false;
+        return true;
+    };
     const QString newBefore = variables("NEW");
 
-    // Before the step the old kit is not found by the wing filter, and nothing is written.
+    // The upgrade step fills the old kit's keys and leaves a kit that has them.
+    QStringList lines;
+    ASSERT_TRUE(Kit_keys_upgrade(*cat.db, [&](const vx::model::LogLine& l) { lines << l.text; }));
+    EXPECT_TRUE(keysFilled("OLD"));
+    EXPECT_EQ(variables("NEW"), newBefore);
+    const QString old = variables("OLD");
+
+    // A kit that comes in later without the key gets them at the next kit
+    // list, which then finds it by its wing count; the upgrade is done once.
+    cat.kit("LATER", "TT", QStringLiteral("WngsCount=2\r\n"));
+    ASSERT_TRUE(Kit_keys_upgrade(*cat.db, {}));
+    EXPECT_EQ(variables("LATER"), QStringLiteral("WngsCount=2\r\n"));
     vx::model::EngineLog log;
     OptionsPanelModel panel(cat.db.get(), nullptr, log);
     panel.HardwareFilter = 2;
     panel.Select_H();
-    ASSERT_EQ(panel.kits.size(), 1u);
-    EXPECT_EQ(variables("OLD"), QStringLiteral("WngsCount=2\r\n"));
-
-    QStringList lines;
-    ASSERT_TRUE(Kit_keys_upgrade(*cat.db, [&](const vx::model::LogLine& l) { lines << l.text; }));
-    const QString old = variables("OLD");
-    for (const char* key : {"Composite_Flag", "Handle_Flag", "Handle_Side"})
-        EXPECT_EQ(vx::common::VarGet(QString::fromLatin1(key), old), QStringLiteral("0")) << key;
-    EXPECT_EQ(variables("NEW"), newBefore);
-    panel.Select_H();
-    EXPECT_EQ(panel.kits.size(), 2u);
-
-    // Done once: a kit added later without the key stays as it is.
-    cat.kit("LATER", "TT", QStringLiteral("WngsCount=1\r\n"));
-    ASSERT_TRUE(Kit_keys_upgrade(*cat.db, {}));
-    EXPECT_EQ(variables("LATER"), QStringLiteral("WngsCount=1\r\n"));
+    EXPECT_TRUE(keysFilled("LATER"));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("WngsCount"), variables("LATER")), QStringLiteral("2"));
+    QStringList listed;
+    for (const KitRow& k : panel.kits)
+        listed << k.Kit_Name;
+    EXPECT_EQ(listed, (QStringList{"LATER", "NEW", "OLD"}));
     EXPECT_EQ(variables("OLD"), old);
+    EXPECT_EQ(variables("NEW"), newBefore);
     EXPECT_TRUE(lines.isEmpty());
 }
 
