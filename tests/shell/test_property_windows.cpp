@@ -90,6 +90,19 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // On the open module: a frame, a mullion at 611,5 and a wing on either
+    // side, drawn with the palette; then the selection tool.
+    void twoLeafWindow()
+    {
+        click(palette()->button(vx::drawing::FRAME));
+        clickAt(600, 700);
+        click(palette()->box(vx::drawing::BoxV_Beam));
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+        clickAt(600, 700);
+        use(vx::drawing::WINDOW, 300, 700);
+        use(vx::drawing::WINDOW, 900, 700);
+        click(palette()->button(vx::drawing::SELECT));
+    }
     // The cell window's filling typed over and stored with OK.
     void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
     {
@@ -237,14 +250,7 @@ TEST_F(PropertyWindows, FrameWindowsCutListShowsTheStoredElementAgainAfterARebui
 {
     // The demo standard's frame, with its overlap among the settings.
     ASSERT_NO_FATAL_FAILURE(newModule("1273", "1437"));
-    click(palette()->button(vx::drawing::FRAME));
-    clickAt(600, 700);
-    click(palette()->box(vx::drawing::BoxV_Beam));
-    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
-    clickAt(600, 700);
-    use(vx::drawing::WINDOW, 300, 700);
-    use(vx::drawing::WINDOW, 900, 700);
-    click(palette()->button(vx::drawing::SELECT));
+    twoLeafWindow();
     clickAt(10, 700, Qt::RightButton);
     auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
     ASSERT_NE(w, nullptr);
@@ -1519,14 +1525,7 @@ TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
 TEST_F(PropertyWindows, WingWindowTellsAWingRemovedUnderIt)
 {
     ASSERT_NO_FATAL_FAILURE(newModuleWithProfiles("1273", "1437"));
-    click(palette()->button(vx::drawing::FRAME));
-    clickAt(600, 700);
-    click(palette()->box(vx::drawing::BoxV_Beam));
-    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
-    clickAt(600, 700);
-    use(vx::drawing::WINDOW, 300, 700);
-    use(vx::drawing::WINDOW, 900, 700);
-    click(palette()->button(vx::drawing::SELECT));
+    twoLeafWindow();
     // The wing right of the mullion, picked on its profile.
     int32_t wing = 0;
     for (const auto& [rowId, row] : session().construction().rows)
