@@ -28,7 +28,19 @@ DxfWriter::DxfWriter() = default;
 
 QByteArray DxfWriter::number(double value, int decimals)
 {
-    return vb::Str(vb::Round(value, decimals), u'.').toLatin1();
+    // Digits only: the general form would give "3E-05" for a value a few
+    // hundredths of a millimetre off zero.
+    const double rounded = vb::Round(value, decimals);
+    if (rounded == 0)
+        return "0";
+    QByteArray text = QByteArray::number(rounded, 'f', decimals);
+    if (text.contains('.')) {
+        while (text.endsWith('0'))
+            text.chop(1);
+        if (text.endsWith('.'))
+            text.chop(1);
+    }
+    return text;
 }
 
 double DxfWriter::upY(double y) const

@@ -27,7 +27,8 @@ public:
     QByteArray bytes() const;
     int entityCount() const { return m_entities; }
 
-    // A value rounded to its decimals and written with ".".
+    // A value rounded to its decimals, written in digits with "." and no
+    // trailing zeros.
     static QByteArray number(double value, int decimals);
 
 private:

@@ -184,8 +184,9 @@ void OfferPreview::Preview_Offer(int32_t offerId)
     try {
         const QList<int32_t> modules = model::storedModuleIds(m_db, offerId);
         const int n = int(modules.size());
+        // Told like any other failure of the strip, before anything changes.
         if (n == 0)
-            return;  // an offer without modules previews empty
+            throw std::runtime_error(QStringLiteral("Offer %1 has no modules").arg(offerId).toStdString());
         list.ids = QList<int32_t>(n + 1, 0);
         scroll.Min = 2;
         scroll.Max = n >= 2 ? 2 * n - 2 : 2;

@@ -40,8 +40,8 @@ public:
         : m_db(offersDb), m_picture(picture), m_log(log), m_origin(origin) {}
 
     // Every module of the offer in ascending module number. An offer
-    // without modules draws nothing and changes neither the list nor the
-    // scroll bar.
+    // without modules is logged, draws nothing and changes neither the
+    // list nor the scroll bar.
     void Preview_Offer(int32_t offerId);
     // One module in the band that begins at top (twips). A failure leaves
     // the rest of that band undrawn and is logged.

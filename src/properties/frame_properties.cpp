@@ -135,6 +135,7 @@ bool FrameProperties::Load_Variables()
         // that is not there.
         m_loaded = false;
         m_loadError = lang(101, QString());
+        tellLoadFailure(m_loadError);
         return false;
     }
     ChosenOpening = -1;
@@ -149,6 +150,7 @@ bool FrameProperties::Load_Variables()
     } catch (const std::exception& e) {
         m_loadError = QStringLiteral("Error ") + kForm + QStringLiteral("  Load_Variables - ") +
                       QString::fromStdString(e.what());
+        tellLoadFailure(QString::fromStdString(e.what()));
     }
     m_loadedTree = tree;
     m_loadedChanges = tree.structureChanges();
@@ -161,6 +163,13 @@ bool FrameProperties::Load_Variables()
     if (again)
         TreeView2_NodeClick(again);
     return m_loaded;
+}
+
+// A build that fails goes to the message window; the window shows no box.
+void FrameProperties::tellLoadFailure(const QString& description) const
+{
+    if (m_ctx.warn)
+        m_ctx.warn(0, QStringLiteral("Error ") + kForm + QStringLiteral("  Load_Variables - ") + description, QString());
 }
 
 int FrameProperties::build(const Element& row)

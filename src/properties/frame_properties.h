@@ -146,6 +146,7 @@ private:
     void fillAddOn(const QString& text, const std::function<PropertyContext::BlindInfo(const QString&)>& info,
                    const char* procedure);
     int build(const model::Element& row);  // the node to select again, 0 for none
+    void tellLoadFailure(const QString& description) const;
     // Why the save may not run; all: the values All passes on, edited or not.
     QString refusal(bool all = false) const;
     void writeRow(model::Element& row, Write mode) const;

@@ -156,7 +156,7 @@ TEST(DxfRecords, HalvesGoToTheEvenDigitAndTheOffsetLiftsY)
     };
     const Case cases[] = {
         {0.000125, 5, "0.00012"}, {0.000135, 5, "0.00014"}, {1.23445, 4, "1.2344"}, {-2.5e-5, 4, "0"},
-        {0.00001, 5, "1E-05"},    {12.3, 4, "12.3"},         {-0.61, 4, "-0.61"},
+        {0.00001, 5, "0.00001"},  {12.3, 4, "12.3"},         {-0.61, 4, "-0.61"},
     };
     for (const Case& k : cases)
         EXPECT_EQ(DxfWriter::number(k.value, k.decimals), QByteArray(k.text)) << k.value;

@@ -204,11 +204,12 @@ TEST(OfferPreview, AnOfferStripBandsScrollAndList)
     EXPECT_EQ(one.preview.scroll.Max, 2);
     EXPECT_EQ(one.preview.list.count, 1);
 
-    // No modules: nothing drawn, nothing said, nothing changed.
+    // No modules: nothing drawn, the failure told, nothing changed.
     f.picture.items.clear();
     f.preview.Preview_Offer(77);
     EXPECT_TRUE(f.picture.items.empty());
-    EXPECT_TRUE(f.errors().isEmpty());
+    ASSERT_EQ(f.errors().size(), 1);
+    EXPECT_TRUE(f.errors()[0].startsWith(QStringLiteral("Error Preview_Offer:  - "))) << f.errors()[0].toStdString();
     EXPECT_EQ(f.preview.list.count, 4);
     EXPECT_EQ(f.preview.scroll.Max, 6);
 }

@@ -302,6 +302,27 @@ TEST(LineTarget, DxfRecordBytesUnderACommaLocaleAndReadBack)
     EXPECT_DOUBLE_EQ(l[4].toDouble(), 0);
 }
 
+// A line a few hundredths of a millimetre off the module's edge: the
+// first coordinate keeps five decimals, written out in digits as every
+// other number of the record, never with an exponent.
+TEST(LineTarget, DxfCoordinatesNearZeroAreWrittenInPlainDigits)
+{
+    struct Case {
+        double x1;
+        const char* text;
+    };
+    for (const Case& c : {Case{0.03, "0.00003"}, Case{-0.07, "-0.00007"}, Case{0.004, "0"}, Case{-0.001, "0"},
+                          Case{0.6, "0.0006"}, Case{611.5, "0.6115"}}) {
+        DxfWriter dxf;
+        dxf.setModuleHeight(1437);
+        LineTargets t;
+        t.dxf = &dxf;
+        My_Line_Target(t, c.x1, 0, 611.5, 1437, 0, 3, 1, 1, 0, 0);
+        const QByteArray want = QByteArray(" 10\r\n") + c.text + "\r\n 20\r\n1.437\r\n 11\r\n0.6115\r\n 21\r\n0\r\n";
+        EXPECT_TRUE(dxf.bytes().contains(want)) << c.x1 << ": " << dxf.bytes().toStdString();
+    }
+}
+
 TEST(OpeningSymbols, TheRendererDrawsThemOnScreenAndPictureButNeverIntoDxf)
 {
     for (int mode : {int(ModeScreen), int(ModePicture), -1}) {

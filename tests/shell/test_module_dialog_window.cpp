@@ -20,6 +20,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 using namespace vx::shell;
 using namespace vx::shell::test;
 
@@ -302,5 +304,32 @@ TEST_F(ModuleDialogShellTest, AnOfferOfThreeModulesShowsEachInItsBand)
     // A click in the third band takes its module.
     click(dialog()->Preview_Picture(), QPointF(20, 2.5 * band));
     EXPECT_EQ(dialog()->Text3()->text(), QStringLiteral("3"));
+}
+
+// An offer number typed without a module saved under it, and the preview
+// switched off and on: nothing is drawn and the empty offer is told in the
+// message window, as any other failure of the strip.
+TEST_F(ModuleDialogShellTest, AnOfferWithoutModulesIsToldAndDrawsNothing)
+{
+    ASSERT_TRUE(importCommands(oneWindowOffer(47)));
+    menu("mnu_Modul_Open");
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_TRUE(dialog()->Preview_Check()->isChecked());
+    const auto before = logged().size();
+    type(dialog()->Text2(), QStringLiteral("61"));
+    click(dialog()->Preview_Check());
+    click(dialog()->Preview_Check());
+    ASSERT_TRUE(dialog()->Preview_Check()->isChecked());
+    const QStringList lines = loggedSince(before);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                            [](const QString& l) { return l.contains(QStringLiteral("Error Preview_Offer:  - ")); }))
+        << lines.join(u'\n').toStdString();
+    EXPECT_EQ(dialog()->model().previewCount, 0);
+    const QImage picture = dialog()->Preview_Picture()->pixmap().toImage();
+    int dark = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            dark += qGray(picture.pixel(x, y)) < 128;
+    EXPECT_EQ(dark, 0);
 }
 }  // namespace

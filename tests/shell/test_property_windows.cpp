@@ -90,6 +90,19 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // On the open module: a frame, a mullion at 611,5 and a wing on either
+    // side, drawn with the palette; then the selection tool.
+    void twoLeafWindow()
+    {
+        click(palette()->button(vx::drawing::FRAME));
+        clickAt(600, 700);
+        click(palette()->box(vx::drawing::BoxV_Beam));
+        type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
+        clickAt(600, 700);
+        use(vx::drawing::WINDOW, 300, 700);
+        use(vx::drawing::WINDOW, 900, 700);
+        click(palette()->button(vx::drawing::SELECT));
+    }
     // The cell window's filling typed over and stored with OK.
     void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
     {
@@ -237,14 +250,7 @@ TEST_F(PropertyWindows, FrameWindowsCutListShowsTheStoredElementAgainAfterARebui
 {
     // The demo standard's frame, with its overlap among the settings.
     ASSERT_NO_FATAL_FAILURE(newModule("1273", "1437"));
-    click(palette()->button(vx::drawing::FRAME));
-    clickAt(600, 700);
-    click(palette()->box(vx::drawing::BoxV_Beam));
-    type(palette()->box(vx::drawing::BoxV_Beam), QStringLiteral("611,5"));
-    clickAt(600, 700);
-    use(vx::drawing::WINDOW, 300, 700);
-    use(vx::drawing::WINDOW, 900, 700);
-    click(palette()->button(vx::drawing::SELECT));
+    twoLeafWindow();
     clickAt(10, 700, Qt::RightButton);
     auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
     ASSERT_NE(w, nullptr);
@@ -1511,6 +1517,50 @@ TEST_F(PropertyWindows, PropertyWindowsCloseWhenAnotherModuleTakesTheDrawing)
     for (const char* name : windows)
         EXPECT_EQ(program->childWindow(QLatin1String(name)), nullptr) << name << " outlived its module";
     EXPECT_DOUBLE_EQ(session().construction().at(4).X_up, 700);
+}
+
+// A wing's window stays open while the wing is removed on the drawing: back
+// in the window, the build finds no row. It is told in the message window,
+// the tree stays as it was and OK is refused.
+TEST_F(PropertyWindows, WingWindowTellsAWingRemovedUnderIt)
+{
+    ASSERT_NO_FATAL_FAILURE(newModuleWithProfiles("1273", "1437"));
+    twoLeafWindow();
+    // The wing right of the mullion, picked on its profile.
+    int32_t wing = 0;
+    for (const auto& [rowId, row] : session().construction().rows)
+        if (row.isWing())
+            wing = rowId;
+    ASSERT_GT(wing, 0);
+    const double x = session().construction().at(wing).Real_x_up + 20;
+    clickAt(x, 700, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wing);
+    const QList<vx::properties::PropertyNode> shown = w->model().tree.nodes();
+    ASSERT_TRUE(w->OK_Command->isEnabled());
+
+    const qsizetype before = logged().size();
+    const QStringList boxesBefore = boxes();
+    // The drawing takes the activation, as a click on it does.
+    auto* drawing = qobject_cast<QMdiSubWindow*>(form()->parentWidget());
+    ASSERT_NE(drawing, nullptr);
+    program->window().mdiArea()->setActiveSubWindow(drawing);
+    settle();
+    click(palette()->button(vx::drawing::REMOVE));
+    clickAt(x, 700);
+    ASSERT_FALSE(session().construction().contains(wing));
+    auto* frame = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    program->window().mdiArea()->setActiveSubWindow(frame);
+    settle();
+    const QStringList lines = loggedSince(before);
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Error Propertis_Frame_form  Load_Variables - "));
+    })) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(w->model().tree.nodes() == shown);
+    EXPECT_FALSE(w->OK_Command->isEnabled());
+    EXPECT_EQ(boxes(), boxesBefore) << "told in the message window, not in a box";
 }
 
 // While OK stores, the program's action text names it ("PropertiesFrameOK - "
