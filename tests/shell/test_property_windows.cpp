@@ -90,6 +90,19 @@ protected:
         ASSERT_TRUE(session().construction().contains(4));
         ASSERT_EQ(session().construction().at(4).Typ, vx::model::TypBeam);
     }
+    // A 1273 x 1437 frame split by a mullion typed at that place, a wing
+    // drawn on either side; the wings in Id order.
+    void wingsBesideTheMullion(const char* at, QList<int32_t>& wings)
+    {
+        ASSERT_NO_FATAL_FAILURE(frameWithMullion("1273", "1437", at));
+        use(vx::drawing::WINDOW, 300, 718);
+        use(vx::drawing::WINDOW, 950, 718);
+        click(palette()->button(vx::drawing::SELECT));
+        for (const auto& [rowId, row] : session().construction().rows)
+            if (row.isWing())
+                wings.append(rowId);
+        ASSERT_EQ(wings.size(), 2);
+    }
     // The cell window's filling typed over and stored with OK.
     void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
     {
@@ -1297,15 +1310,8 @@ TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
 // nothing changed and All keep the selection.
 TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
 {
-    frameWithMullion("1273", "1437", "611.5");
-    use(vx::drawing::WINDOW, 300, 718);
-    use(vx::drawing::WINDOW, 950, 718);
-    click(palette()->button(vx::drawing::SELECT));
     QList<int32_t> wings;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            wings.append(rowId);
-    ASSERT_EQ(wings.size(), 2);
+    ASSERT_NO_FATAL_FAILURE(wingsBesideTheMullion("611.5", wings));
     const vx::model::Element& e = session().construction().at(wings[0]);
     clickAt(e.Real_x_up + 20, 718, Qt::RightButton);
     auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
@@ -1347,15 +1353,8 @@ TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
 // The removal waits for OK, which takes the key from the shown wing alone.
 TEST_F(PropertyWindows, AllLeavesAValueClearedInTheTreeToEachWing)
 {
-    frameWithMullion("1273", "1437", "611,5");
-    use(vx::drawing::WINDOW, 300, 718);
-    use(vx::drawing::WINDOW, 950, 718);
-    click(palette()->button(vx::drawing::SELECT));
     QList<int32_t> wings;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            wings.append(rowId);
-    ASSERT_EQ(wings.size(), 2);
+    ASSERT_NO_FATAL_FAILURE(wingsBesideTheMullion("611,5", wings));
     const vx::model::Construction& c = session().construction();
     auto reinforcement = [](const vx::model::Element& e) {
         return vx::common::VarGet(QStringLiteral("Reinforcement"), e.Variables);
