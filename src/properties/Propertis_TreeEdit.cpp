@@ -94,6 +94,8 @@ void Propertis_TreeEdit::apply(bool fillTexts)
         w->setStyleSheet(QString::fromLatin1(look.readOnly ? kTreeReadOnly : kTreeEditable));
     TxtCorValSm->setReadOnly(look.readOnly);
     TxtCorVal->setReadOnly(look.readOnly);
+    // A value that cannot be edited looks flat.
+    TxtCorVal->setFrameShadow(look.readOnly ? QFrame::Plain : QFrame::Sunken);
     switch (look.editor) {
     case Editor::OneLine:
         TxtCorValSm->setGeometry(0, 0, px(look.boxWidth), px(look.boxHeight));

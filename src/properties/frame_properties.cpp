@@ -791,6 +791,12 @@ void FrameProperties::openingChanged(int code)
 
 namespace {
 const char* const kNetCorners[] = {"G2Mosquito00CrCUp", "G2Mosquito00CrCBo", "G2Mosquito00CrCL", "G2Mosquito00CrCR"};
+// A value the rebuilt Variables leave out: the key goes with it.
+bool isClearedValue(const QString& value)
+{
+    const QString v = value.trimmed();
+    return v.isEmpty() || v == QLatin1String("0");
+}
 }
 
 const PropertyNode* FrameProperties::edited(const QString& key) const
@@ -877,28 +883,23 @@ void FrameProperties::writeRow(Element& row, Write mode) const
     const NameValues loaded = nameValues(m_loadedTree, isFrameValueNode);
     QList<KeyWrite> writes;
     if (other) {
-        // Every value the tree holds for a key the row owns; a key the user
-        // removed or set to 0 here goes from the row too, while a key the
-        // tree never held keeps the row's own value.
+        // Every value the tree holds for a key the row owns; a key the tree
+        // holds no value of keeps the row's own value.
         for (const QString& name : ownedKeys(row)) {
             const auto n = now.constFind(name.toLower());
             const QString value = n == now.cend() ? QString() : n->second.trimmed();
-            if (!value.isEmpty() && value != QLatin1String("0")) {
+            if (!isClearedValue(value))
                 writes.append({name, value});
-                continue;
-            }
-            const auto l = loaded.constFind(name.toLower());
-            const QString was = l == loaded.cend() ? QString() : l->second.trimmed();
-            if (!was.isEmpty() && was != QLatin1String("0"))
-                writes.append({name, QString()});
         }
     } else {
         writes = editedKeys(loaded, now);
         if (mode == Write::AllShown) {
-            // All passes neither the kit nor the opening on.
+            // All passes neither the kit nor the opening on, nor the absence
+            // of a value: that waits for OK.
             writes.removeIf([](const KeyWrite& w) {
                 return w.name.compare(QLatin1String("Obkov"), Qt::CaseInsensitive) == 0 ||
-                       w.name.compare(QLatin1String("Opening"), Qt::CaseInsensitive) == 0;
+                       w.name.compare(QLatin1String("Opening"), Qt::CaseInsensitive) == 0 ||
+                       isClearedValue(w.value);
             });
         }
     }
@@ -1147,14 +1148,25 @@ SaveResult FrameProperties::Save_Variables_toAll(int32_t target, const QList<int
         }
     });
     if (r.ok && shownVisited) {
-        // The shown element now holds what the tree shows, but for the kit
-        // and the opening, which All leaves to OK.
+        // The shown element now holds what the tree shows, but for the kit,
+        // the opening and the values cleared or removed, which All leaves
+        // to OK.
         PropertyTree stored = tree;
         for (const char* key : {"VarEobkov", "VarEopen"}) {
             PropertyNode* n = stored.find(QString::fromLatin1(key));
             const PropertyNode* before = m_loadedTree.find(QString::fromLatin1(key));
             if (n && before)
                 *n = *before;
+        }
+        for (const PropertyNode& before : m_loadedTree.nodes()) {
+            if (!isFrameValueNode(before) || isClearedValue(tagValue(before.tag)))
+                continue;
+            if (PropertyNode* n = stored.find(before.key)) {
+                if (isClearedValue(tagValue(n->tag)))
+                    *n = before;
+            } else {
+                stored.add(before.key, before.text, before.tag);
+            }
         }
         m_loadedTree = stored;
         m_storedNodes = stored.nodes();

@@ -111,11 +111,11 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
         const char* key;
         const char* value;  // "" for an absent key
     } rows[] = {
-        {m.single, "Pl", "5"},           {m.single, "dist_u", ""},      {m.single, "KoefHotPriem", "1.2"},
+        {m.single, "Pl", "5"},           {m.single, "dist_u", "4"},     {m.single, "KoefHotPriem", "1.2"},
         {m.single, "Obkov", "K1"},       {m.single, "Handle_Side", "2"}, {m.single, "StandardID", "S1"},
         {m.first, "Pl", "5"},            {m.first, "ReinfCorr", "2"},    {m.first, "NodesOverlap", "1"},
         {m.first, "Obkov", "K7"},        {m.first, "Opening", "4"},      {m.first, "Handle_Side", ""},
-        {m.second, "Pl", ""},            {m.second, "dist_u", ""},       {m.second, "dist_b", "6"},
+        {m.second, "Pl", ""},            {m.second, "dist_u", "9"},      {m.second, "dist_b", "6"},
         {m.second, "KoefHotPriem", "7"}, {m.second, "ReinfCorr", "2"},   {m.second, "Opening", "5"},
         {m.second, "Handle_Side", "2"},  {m.frame, "Pl", "8"},
     };
@@ -128,11 +128,14 @@ TEST_F(FrameAll, AllGivesEachSelectedWingTheKeysItOwns)
     EXPECT_TRUE(sameValues(p.s.c().at(m.frame), before.at(m.frame)));
     EXPECT_TRUE(p.s.stored().rows == p.s.c().rows);
 
-    // OK afterwards stores what All left to it, the kit, and nothing twice.
+    // OK afterwards stores what All left to it, the kit and the removed
+    // value, and nothing twice.
     const Construction::Rows afterAll = p.s.c().rows;
     const SaveResult ok = w.OK_Command_Click();
     ASSERT_TRUE(ok.ok) << ok.message.toStdString();
     EXPECT_EQ(VarGet(QStringLiteral("Obkov"), p.s.c().at(m.single).Variables), QStringLiteral("K2"));
+    EXPECT_EQ(VarGet(QStringLiteral("dist_u"), p.s.c().at(m.single).Variables), QString());
+    EXPECT_EQ(VarGet(QStringLiteral("dist_u"), p.s.c().at(m.second).Variables), QStringLiteral("9"));
     EXPECT_EQ(VarGet(QStringLiteral("Pl"), p.s.c().at(m.single).Variables), QStringLiteral("5"));
     EXPECT_EQ(p.s.c().at(m.first).Variables, afterAll.at(m.first).Variables);
     EXPECT_EQ(p.undoPos(), 2);

@@ -336,6 +336,27 @@ TEST_F(PropertyPictures, InPlaceEditorShowsItsBoxListAndPicture)
     EXPECT_EQ(tree.at(2).tag, QStringLiteral("Dist_h_gl"));  // the tag is never written
 }
 
+// The multi-line box of the in-place editor: a read-only value is locked and
+// flat, an editable one unlocked and three-dimensional, whichever came first.
+TEST_F(PropertyPictures, InPlaceEditorsReadOnlyBoxIsFlat)
+{
+    struct Case {
+        const char* tag;
+        bool readOnly;
+    } cases[] = {{"valA", true}, {"Accessories_Add accessories", false}, {"valA", true}};
+    PropertyTree tree;
+    for (const Case& c : cases)
+        tree.add(QString::number(tree.count()), QStringLiteral("List = a"), QString::fromLatin1(c.tag));
+    Propertis_TreeEdit w;
+    for (int i = 0; i < tree.count(); ++i) {
+        tree.select(i + 1);
+        w.ShowEditBox(tree, QString());
+        ASSERT_TRUE(w.TxtCorVal->isVisibleTo(&w)) << i;
+        EXPECT_EQ(w.TxtCorVal->isReadOnly(), cases[i].readOnly) << i;
+        EXPECT_EQ(w.TxtCorVal->frameShadow(), cases[i].readOnly ? QFrame::Plain : QFrame::Sunken) << i;
+    }
+}
+
 // Becoming the active window again (on its own, or as a sub-window of the
 // main window's area) shows the element as stored now, but never throws
 // away what was typed and not saved.

@@ -103,6 +103,19 @@ protected:
         use(vx::drawing::WINDOW, 900, 700);
         click(palette()->button(vx::drawing::SELECT));
     }
+    // A 1273 x 1437 frame split by a mullion typed at that place, a wing
+    // drawn on either side; the wings in Id order.
+    void wingsBesideTheMullion(const char* at, QList<int32_t>& wings)
+    {
+        ASSERT_NO_FATAL_FAILURE(frameWithMullion("1273", "1437", at));
+        use(vx::drawing::WINDOW, 300, 718);
+        use(vx::drawing::WINDOW, 950, 718);
+        click(palette()->button(vx::drawing::SELECT));
+        for (const auto& [rowId, row] : session().construction().rows)
+            if (row.isWing())
+                wings.append(rowId);
+        ASSERT_EQ(wings.size(), 2);
+    }
     // The cell window's filling typed over and stored with OK.
     void storeFill(vx::properties::Propertis_Cell_form* w, const char* pack)
     {
@@ -1303,15 +1316,8 @@ TEST_F(PropertyWindows, PropertyAndEditorMenusComeFromTheOneMenuService)
 // nothing changed and All keep the selection.
 TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
 {
-    frameWithMullion("1273", "1437", "611.5");
-    use(vx::drawing::WINDOW, 300, 718);
-    use(vx::drawing::WINDOW, 950, 718);
-    click(palette()->button(vx::drawing::SELECT));
     QList<int32_t> wings;
-    for (const auto& [rowId, row] : session().construction().rows)
-        if (row.isWing())
-            wings.append(rowId);
-    ASSERT_EQ(wings.size(), 2);
+    ASSERT_NO_FATAL_FAILURE(wingsBesideTheMullion("611.5", wings));
     const vx::model::Element& e = session().construction().at(wings[0]);
     clickAt(e.Real_x_up + 20, 718, Qt::RightButton);
     auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
@@ -1346,6 +1352,50 @@ TEST_F(PropertyWindows, FrameWindowOkEmptiesTheSelection)
     EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
     EXPECT_EQ(session().construction().at(wings[0]).Left_prof, QStringLiteral("VW7102"));
     EXPECT_EQ(selection(), QStringLiteral("|"));
+}
+
+// All carries a value on, never its absence: a value typed as 0 or emptied
+// leaves every selected wing its own value of that key, the shown wing too.
+// The removal waits for OK, which takes the key from the shown wing alone.
+TEST_F(PropertyWindows, AllLeavesAValueClearedInTheTreeToEachWing)
+{
+    QList<int32_t> wings;
+    ASSERT_NO_FATAL_FAILURE(wingsBesideTheMullion("611,5", wings));
+    const vx::model::Construction& c = session().construction();
+    auto reinforcement = [](const vx::model::Element& e) {
+        return vx::common::VarGet(QStringLiteral("Reinforcement"), e.Variables);
+    };
+    clickAt(c.at(wings[0]).Real_x_up + 20, 718, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->model().Selected_Frame_Id, wings[0]);
+    QStringList messages;
+    w->showMessage = [&](const QString& m) { messages.append(m); };
+    session().form().setSelectedIds(QStringLiteral("(%1)(%2)").arg(wings[0]).arg(wings[1]));
+    w->TreeView2->expandAll();
+    settle();
+    clickNode(w, "VarEReinforcement");
+    type(w->TxtCorValSm, QStringLiteral("RF-7"));
+    click(w->ApplySelected);
+    ASSERT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    ASSERT_EQ(reinforcement(c.at(wings[1])), QStringLiteral("RF-7"));
+
+    for (const char* cleared : {"0", ""}) {
+        w->TreeView2->expandAll();
+        settle();
+        clickNode(w, "VarEReinforcement");
+        type(w->TxtCorValSm, QString::fromLatin1(cleared));
+        click(w->ApplySelected);
+        EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+        for (int32_t wing : wings) {
+            EXPECT_EQ(reinforcement(c.at(wing)), QStringLiteral("RF-7")) << wing << " after '" << cleared << "'";
+            EXPECT_EQ(reinforcement(stored().at(wing)), QStringLiteral("RF-7")) << wing;
+        }
+    }
+    click(w->OK_Command);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(u' ').toStdString();
+    EXPECT_EQ(reinforcement(c.at(wings[0])), QString()) << "OK stores the cleared value";
+    EXPECT_EQ(reinforcement(c.at(wings[1])), QStringLiteral("RF-7"));
 }
 
 namespace {
