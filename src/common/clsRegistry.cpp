@@ -340,6 +340,9 @@ int32_t clsRegistry::ReadStringArray(const QString& keyPath, const QString& valu
     if (d.endsWith(QByteArray(2, '\0')))
         d.chop(2);
     items.clear();
+    // The closing NULs alone hold no item: an empty list.
+    if (d.isEmpty())
+        return -1;
     for (const QByteArray& part : d.split('\0'))
         items << QString::fromUtf8(part);
     return int32_t(items.size()) - 1;

@@ -42,6 +42,26 @@ TEST_F(RegistryTest, TypedValuesRoundTrip)
               QStringLiteral("x %VX_REG_TEST% %NOT_SET_VX%"));
 }
 
+// A list comes back as it was written, an empty one included (stored as
+// the two closing NULs alone).
+TEST_F(RegistryTest, StringArraysComeBackAsWritten)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("Fl\u00fcgel 611,5")},
+        {},
+    };
+    for (const QStringList& written : cases) {
+        SCOPED_TRACE(written.join(u'|').toStdString());
+        reg.WriteStringArray(key, QStringLiteral("List"), written);
+        EXPECT_EQ(reg.GetType(key, QStringLiteral("List")), clsRegistry::REG_MULTI_SZ);
+        QStringList items{QStringLiteral("left over")};
+        EXPECT_EQ(reg.ReadStringArray(key, QStringLiteral("List"), items, -7), written.size() - 1);
+        EXPECT_EQ(reg.ErrorNumber(), 0);
+        EXPECT_EQ(items, written);
+    }
+}
+
 TEST_F(RegistryTest, WrongTypeAndMissingValues)
 {
     reg.WriteString(key, QStringLiteral("Text"), QStringLiteral("12"));
