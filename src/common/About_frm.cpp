@@ -6,6 +6,8 @@
 #include "platform/ui/window_fit.h"
 
 #include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
 #include <QPushButton>
 
 namespace vx::common {
@@ -71,6 +73,51 @@ About_frm::About_frm(const ProgramState& state, const QString& webAddress,
     // it again where the user left it.
     connect(m_command1, &QPushButton::clicked, this, [this] { vx::ui::hideHostWindow(this); });
     m_command1->setDefault(true);
+}
+
+void About_frm::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF face(rect());
+    QLinearGradient sky(face.topLeft(), face.bottomLeft());
+    sky.setColorAt(0, QColor(214, 228, 242));
+    sky.setColorAt(1, QColor(250, 250, 252));
+    p.fillRect(face, sky);
+
+    // A two-leaf window with its mullion, to the right of the name.
+    const double u = twipsToPixels(100);
+    const QRectF frame(face.width() - 27 * u, 6 * u, 21 * u, 30 * u);
+    p.setPen(QPen(QColor(70, 80, 95), 0.25 * u));
+    p.setBrush(QColor(245, 245, 245));
+    p.drawRect(frame);
+    const QRectF glassArea = frame.adjusted(1.5 * u, 1.5 * u, -1.5 * u, -1.5 * u);
+    const double mullion = glassArea.center().x();
+    for (const QRectF& leaf : {QRectF(glassArea.topLeft(), QPointF(mullion - 0.5 * u, glassArea.bottom())),
+                               QRectF(QPointF(mullion + 0.5 * u, glassArea.top()), glassArea.bottomRight())}) {
+        p.setBrush(QColor(245, 245, 245));
+        p.drawRect(leaf);
+        const QRectF glass = leaf.adjusted(1.2 * u, 1.2 * u, -1.2 * u, -1.2 * u);
+        QLinearGradient shine(glass.topLeft(), glass.bottomRight());
+        shine.setColorAt(0, QColor(170, 205, 235));
+        shine.setColorAt(1, QColor(225, 240, 250));
+        p.setBrush(shine);
+        p.drawRect(glass);
+    }
+
+    QFont name = font();
+    name.setBold(true);
+    name.setPixelSize(int(7 * u));
+    p.setFont(name);
+    p.setPen(QColor(40, 60, 90));
+    p.drawText(QRectF(4 * u, 10 * u, frame.left() - 6 * u, 10 * u), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Vexlan"));
+    QFont year = font();
+    year.setPixelSize(int(3.5 * u));
+    p.setFont(year);
+    p.setPen(QColor(90, 105, 125));
+    p.drawText(QRectF(4 * u, 20 * u, frame.left() - 6 * u, 5 * u), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("2017"));
 }
 
 }  // namespace vx::common

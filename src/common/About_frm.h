@@ -41,6 +41,10 @@ public:
     QPushButton* Command1() const { return m_command1; }
     QPushButton* Command2() const { return m_command2; }
 
+protected:
+    // The background picture: the program's name over a drawn window.
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     QLabel* m_label5 = nullptr;
     QPushButton* m_command1 = nullptr;

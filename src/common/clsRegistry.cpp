@@ -184,6 +184,9 @@ void clsRegistry::DeleteKey(const QString& keyPath, RootKey root)
         for (const QString& s : m_store.sections(a))
             if (s.compare(path, Qt::CaseInsensitive) == 0 || s.startsWith(prefix, Qt::CaseInsensitive))
                 m_store.deleteSetting(a, s);
+        // The parent may have stood only as the path to this key; it stays.
+        if (cut >= 0 && !keyExists(a, path.left(cut)))
+            m_store.saveSetting(a, path.left(cut), kKeyMarker, QString());
         m_error = ERROR_SUCCESS;
     } catch (...) {
         m_error = ERROR_ACCESS_DENIED;
@@ -337,6 +340,9 @@ int32_t clsRegistry::ReadStringArray(const QString& keyPath, const QString& valu
     if (d.endsWith(QByteArray(2, '\0')))
         d.chop(2);
     items.clear();
+    // The closing NULs alone hold no item: an empty list.
+    if (d.isEmpty())
+        return -1;
     for (const QByteArray& part : d.split('\0'))
         items << QString::fromUtf8(part);
     return int32_t(items.size()) - 1;

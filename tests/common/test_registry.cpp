@@ -42,6 +42,26 @@ TEST_F(RegistryTest, TypedValuesRoundTrip)
               QStringLiteral("x %VX_REG_TEST% %NOT_SET_VX%"));
 }
 
+// A list comes back as it was written, an empty one included (stored as
+// the two closing NULs alone).
+TEST_F(RegistryTest, StringArraysComeBackAsWritten)
+{
+    const QStringList cases[] = {
+        {QStringLiteral("a"), QStringLiteral("b")},
+        {QStringLiteral("Fl\u00fcgel 611,5")},
+        {},
+    };
+    for (const QStringList& written : cases) {
+        SCOPED_TRACE(written.join(u'|').toStdString());
+        reg.WriteStringArray(key, QStringLiteral("List"), written);
+        EXPECT_EQ(reg.GetType(key, QStringLiteral("List")), clsRegistry::REG_MULTI_SZ);
+        QStringList items{QStringLiteral("left over")};
+        EXPECT_EQ(reg.ReadStringArray(key, QStringLiteral("List"), items, -7), written.size() - 1);
+        EXPECT_EQ(reg.ErrorNumber(), 0);
+        EXPECT_EQ(items, written);
+    }
+}
+
 TEST_F(RegistryTest, WrongTypeAndMissingValues)
 {
     reg.WriteString(key, QStringLiteral("Text"), QStringLiteral("12"));
@@ -87,6 +107,43 @@ TEST_F(RegistryTest, Keys)
     reg.DeleteKey(QStringLiteral("No\\Such"));
     EXPECT_EQ(reg.ErrorNumber(), clsRegistry::ERROR_BADKEY);
     EXPECT_EQ(reg.EnumerateKeys(QStringLiteral("No\\Such"), names), 0);
+}
+
+// A key made on the way to a deeper one is a key of its own: deleting the
+// deeper key, or the last value beside it, leaves it and its other subkeys.
+TEST_F(RegistryTest, DeletingAKeyLeavesItsParent)
+{
+    const QString maker = QStringLiteral("Software\\Maker");
+    reg.WriteString(key + QStringLiteral("\\Sub"), QStringLiteral("v"), QStringLiteral("x"));
+    reg.DeleteKey(key + QStringLiteral("\\Sub"));
+    EXPECT_EQ(reg.ErrorNumber(), 0);
+    EXPECT_FALSE(reg.KeyExists(key + QStringLiteral("\\Sub")));
+    EXPECT_TRUE(reg.KeyExists(key));
+    QStringList names;
+    EXPECT_EQ(reg.EnumerateKeys(key, names), 0);
+    EXPECT_FALSE(reg.HasSubKeys(key));
+
+    reg.DeleteKey(key);
+    EXPECT_EQ(reg.ErrorNumber(), 0);
+    EXPECT_FALSE(reg.KeyExists(key));
+    EXPECT_TRUE(reg.KeyExists(maker));
+    EXPECT_TRUE(reg.KeyExists(QStringLiteral("Software")));
+
+    // A value written into a key that so far stood only as a path, then
+    // deleted: the key stays when its subkey goes.
+    reg.CreateKey(maker + QStringLiteral("\\A\\B"));
+    reg.WriteNumber(maker + QStringLiteral("\\A"), QStringLiteral("n"), 3);
+    reg.DeleteValue(maker + QStringLiteral("\\A"), QStringLiteral("n"));
+    reg.DeleteKey(maker + QStringLiteral("\\A\\B"));
+    EXPECT_TRUE(reg.KeyExists(maker + QStringLiteral("\\A")));
+    EXPECT_EQ(reg.EnumerateKeys(maker, names), 1);
+    EXPECT_EQ(names, QStringList{QStringLiteral("A")});
+
+    // A key right below the root goes as a whole.
+    reg.DeleteKey(QStringLiteral("Software"));
+    EXPECT_EQ(reg.ErrorNumber(), 0);
+    EXPECT_FALSE(reg.KeyExists(QStringLiteral("Software")));
+    EXPECT_EQ(reg.EnumerateKeys(QString(), names), 0);
 }
 
 TEST_F(RegistryTest, RootsAreSeparateAndErrorTexts)

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -37,6 +38,25 @@ TEST(About, TextsAndButtons)
     EXPECT_FALSE(w.isVisible());
     w.show();  // shown again without a new load
     EXPECT_EQ(w.windowTitle(), QStringLiteral("About Vexlan"));
+}
+
+// The window carries a picture behind its texts, not an empty face.
+TEST(About, HasABackgroundPicture)
+{
+    vx::test::CommonFixture f;
+    About_frm w(f.state, QString(), {});
+    const QImage face = w.grab().toImage();
+    // Above the version label, where only the picture can be.
+    const int bottom = w.Label5()->geometry().top();
+    ASSERT_GT(bottom, 0);
+    QSet<QRgb> colours;
+    for (int y = 0; y < bottom; y += 3)
+        for (int x = 0; x < face.width(); x += 3)
+            colours.insert(face.pixel(x, y));
+    EXPECT_GT(colours.size(), 8);
+    // The picture leaves the version readable: its label keeps its white ground.
+    const QPoint inLabel = w.Label5()->geometry().topLeft() + QPoint(1, 1);
+    EXPECT_EQ(face.pixel(inLabel), QColor(Qt::white).rgb());
 }
 
 TEST(FotoF, OffScreenSurfaceInTwips)
