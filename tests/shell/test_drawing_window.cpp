@@ -1823,3 +1823,40 @@ TEST_F(DrawingWindow, ARefusedTypedSizeKeepsItsBoxOpenWithTheTypedText)
 }
 
 }  // namespace
+
+// A stored module whose sash lost a coordinate (it reads 0, the drawing
+// leaves the sash out): a rubber band beside it must not take it as if it
+// reached the module's left edge. The walk stops at the broken row with its
+// line; what it took before stays.
+TEST_F(DrawingWindow, ARubberBandStopsAtARowWithoutItsBox)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(64)));
+    ASSERT_TRUE(program->state().OffersDb);
+    program->state().OffersDb->execute(
+        QStringLiteral("UPDATE Main SET Real_x_up = NULL WHERE Offerta_id = 64 AND Modul_id = 1 AND Id = 9"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+    settle();
+    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(open, nullptr);
+    type(open->Text2(), QStringLiteral("64"));
+    type(open->Text3(), QStringLiteral("1"));
+    click(open->OK_Command());
+    settle();
+    ASSERT_EQ(program->state().CurModulId, 1);
+    ASSERT_TRUE(session().construction().at(9).nullNumbers.contains(QStringLiteral("Real_x_up")));
+
+    // Over the frame's left profile only, from top to bottom.
+    vx::drawing::Draw_Form* f = form();
+    const double s = session().state().DrawScale;
+    const qsizetype before = logged().size();
+    mouse(f, QEvent::MouseButtonPress, f->toPixels(20 * s, 300 * s), Qt::LeftButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(40 * s, 600 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(60 * s, 900 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseButtonRelease, f->toPixels(60 * s, 900 * s), Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    const QStringList lines = loggedSince(before);
+    const QStringList stopped = lines.filter(QStringLiteral("Error  Draw_Form  Multi_select - "));
+    ASSERT_EQ(stopped.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(stopped.first().contains(QStringLiteral("element 9 has no value in Real_x_up"))) << stopped.first().toStdString();
+}
