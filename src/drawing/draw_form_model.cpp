@@ -63,6 +63,15 @@ int32_t roundToInt32(double v)
     return int32_t(r);
 }
 
+// A row read with a Null box holds 0 there; a walk over boxes must not
+// take it for one reaching the module's edge.
+void requireBox(const model::Element& e)
+{
+    for (const char* field : {"Real_x_up", "Real_x_down", "Real_y_up", "Real_y_down"})
+        if (e.nullNumbers.contains(QLatin1String(field)))
+            throw std::runtime_error(geometry::nullNumbersText(e).toStdString());
+}
+
 // The ids a selection text names, in its order.
 QList<int32_t> selectionIds(const QString& selectedIds)
 {
@@ -397,6 +406,7 @@ void DrawFormModel::Multi_select()
         model::EngineLog quiet;
         for (auto it = m_c.rows.begin(); it != m_c.rows.end(); ++it) {
             const model::Element& e = it->second;
+            requireBox(e);
             const double dx = std::min(x2, e.Real_x_down) - std::max(x1, e.Real_x_up);
             const double dy = std::min(y2, e.Real_y_down) - std::max(y1, e.Real_y_up);
             const bool strict = dx > 0 && dy > 0;
@@ -404,6 +414,7 @@ void DrawFormModel::Multi_select()
                 auto innerIt = std::next(it);
                 if (innerIt != m_c.rows.end()) {
                     const model::Element& in = innerIt->second;
+                    requireBox(in);
                     if (x1 > in.Real_x_up && y1 > in.Real_y_up && x2 < in.Real_x_down && y2 < in.Real_y_down)
                         continue;
                 }

@@ -83,6 +83,18 @@ protected:
         vx::model::loadWorkingTable(*program->state().WorkDb, c);
         return c;
     }
+    // Module > Open, the offer and module typed, OK clicked.
+    void openModule(const QString& offer, const QString& module)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
+        settle();
+        auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
+        ASSERT_NE(open, nullptr);
+        type(open->Text2(), offer);
+        type(open->Text3(), module);
+        click(open->OK_Command());
+        settle();
+    }
     // A left click at module millimetres with Ctrl held, as a desktop sends
     // it: the key to whatever has the keyboard, the mouse to the drawing.
     void ctrlClickAt(double x, double y)
@@ -1350,13 +1362,7 @@ TEST_F(DrawingWindow, ModuleOpenAfterAStartShowsTheDrawingFitted)
     restart();
     ASSERT_EQ(program->state().CurModulId, 0);
     ASSERT_TRUE(form() == nullptr || !form()->isVisible());
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
-    settle();
-    auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
-    ASSERT_NE(open, nullptr);
-    type(open->Text2(), QStringLiteral("41"));
-    type(open->Text3(), QStringLiteral("3"));
-    click(open->OK_Command());
+    openModule(QStringLiteral("41"), QStringLiteral("3"));
     ASSERT_EQ(program->state().CurModulId, 3);
     ASSERT_NE(form(), nullptr);
     EXPECT_TRUE(form()->isVisible());
@@ -1385,14 +1391,7 @@ TEST_F(DrawingWindow, AnOpenedModulesLimitingSideTakes83PercentOfTheWindow)
     } cases[] = {{"1", 1273, 1437, false}, {"2", 2473, 611, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.module);
-        program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Open"));
-        settle();
-        auto* open = child<vx::offers::Open_offerta_Form>("Open_offerta_Form");
-        ASSERT_NE(open, nullptr);
-        type(open->Text2(), QStringLiteral("43"));
-        type(open->Text3(), QString::fromLatin1(c.module));
-        click(open->OK_Command());
-        settle();
+        openModule(QStringLiteral("43"), QString::fromLatin1(c.module));
         ASSERT_EQ(program->state().CurModulId, QByteArray(c.module).toInt());
         ASSERT_NE(form(), nullptr);
         const QSize window = form()->size();
@@ -1823,3 +1822,33 @@ TEST_F(DrawingWindow, ARefusedTypedSizeKeepsItsBoxOpenWithTheTypedText)
 }
 
 }  // namespace
+
+// A stored module whose sash lost a coordinate (it reads 0, the drawing
+// leaves the sash out): a rubber band beside it must not take it as if it
+// reached the module's left edge. The walk stops at the broken row with its
+// line; what it took before stays.
+TEST_F(DrawingWindow, ARubberBandStopsAtARowWithoutItsBox)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(64)));
+    ASSERT_TRUE(program->state().OffersDb);
+    program->state().OffersDb->execute(
+        QStringLiteral("UPDATE Main SET Real_x_up = NULL WHERE Offerta_id = 64 AND Modul_id = 1 AND Id = 9"));
+    openModule(QStringLiteral("64"), QStringLiteral("1"));
+    ASSERT_EQ(program->state().CurModulId, 1);
+    ASSERT_TRUE(session().construction().at(9).nullNumbers.contains(QStringLiteral("Real_x_up")));
+
+    // Over the frame's left profile only, from top to bottom.
+    vx::drawing::Draw_Form* f = form();
+    const double s = session().state().DrawScale;
+    const qsizetype before = logged().size();
+    mouse(f, QEvent::MouseButtonPress, f->toPixels(20 * s, 300 * s), Qt::LeftButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(40 * s, 600 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseMove, f->toPixels(60 * s, 900 * s), Qt::NoButton, Qt::LeftButton);
+    mouse(f, QEvent::MouseButtonRelease, f->toPixels(60 * s, 900 * s), Qt::LeftButton, Qt::NoButton);
+    settle();
+    EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(2)"));
+    const QStringList lines = loggedSince(before);
+    const QStringList stopped = lines.filter(QStringLiteral("Error  Draw_Form  Multi_select - "));
+    ASSERT_EQ(stopped.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(stopped.first().contains(QStringLiteral("element 9 has no value in Real_x_up"))) << stopped.first().toStdString();
+}
