@@ -208,6 +208,8 @@ void Option1_Click(EditorController& c, bool byName)
         c.setListOrder(QStringLiteral("Name"), QStringLiteral("Name"));
     else
         c.setListOrder(QStringLiteral("Id"), QString());
+    // Currencies and scrap groups saved in their own windows meanwhile.
+    c.requeryLookups({QStringLiteral("money"), QStringLiteral("Brak_group")});
 }
 
 }  // namespace vx::catalogue

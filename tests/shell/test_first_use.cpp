@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyleOptionTitleBar>
+#include <QTreeWidget>
 #include <QTableWidget>
 
 using namespace vx::shell;

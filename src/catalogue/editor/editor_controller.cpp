@@ -219,6 +219,17 @@ void EditorController::setListOrder(const QString& orderBy, const QString& displ
     }
 }
 
+void EditorController::requeryLookups(const QStringList& columns)
+{
+    try {
+        for (const QString& column : columns)
+            if (const int i = m_d.fieldIndex(column); i >= 0 && !m_d.fields.at(i).lookupTable.isEmpty())
+                lookups.insert(i, readLookup(m_d.fields.at(i)));
+    } catch (const vx::db::DbError& e) {
+        fail(m_d.literals.pick, e.message());
+    }
+}
+
 QVariantMap EditorController::readRow(vx::db::Database& db, const QString& key, const QStringList& columns) const
 {
     QStringList cols;

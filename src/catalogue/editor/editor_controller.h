@@ -140,6 +140,8 @@ public:
     // The list read again in its order; the boxes, the shown row and the
     // new state stay as they are (what the user is typing is kept).
     void requeryList() { setListOrder(m_orderBy, m_display); }
+    // The look-up lists of these columns read again, as Form_Load reads them.
+    void requeryLookups(const QStringList& columns);
     const QString& listOrder() const { return m_orderBy; }
 
     // The colour dialog of a colour box (ColorBox_Click): it starts on the
