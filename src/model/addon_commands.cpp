@@ -402,11 +402,9 @@ void AddOnCommands::Mosquito_Add(const QString& selectedIds, const QString& netI
             }
             continue;
         }
+        // Only the wing's own keys: a range begun on an unselected brother
+        // stays (the delete key is what ends it).
         writeMosquito(e->exNodes, {netId, colour, QString(), crc});
-        // A range of an earlier brother reaching this wing goes too, as with
-        // the delete key; a new net on one wing of a group replaces it.
-        if (group > 0)
-            ClearMosquBrother(id, group);
     }
 }
 

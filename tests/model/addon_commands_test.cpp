@@ -385,8 +385,14 @@ TEST(Nets, SelectionOrderAndRanges)
          "(8)", "N0", {"||", "N0||", "||"}, "", ""},
         {"a range below the wing stays", [](AddOnCommands& c) { c.Mosquito_Add(QStringLiteral("(5)(8)"), QStringLiteral("N"), {}); },
          "(11)", "N0", {"N|8|1;2;3;4", "||", "N0||"}, "5|8", "N0"},
-        {"removal clears the covering range", [](AddOnCommands& c) { c.Mosquito_Add(QStringLiteral("(5)(11)"), QStringLiteral("N"), {}); },
-         "(8)", "", {"||", "||", "||"}, "", ""},
+        // Removal rewrites the selected wing only: a range begun on an
+        // unselected brother still covers it.
+        {"removal keeps a range begun on an unselected brother",
+         [](AddOnCommands& c) { c.Mosquito_Add(QStringLiteral("(5)(11)"), QStringLiteral("N"), {}); }, "(8)", "",
+         {"N|11|1;2;3;4", "||", "||"}, "5|8|11", "N"},
+        {"removal on the range's first wing ends it",
+         [](AddOnCommands& c) { c.Mosquito_Add(QStringLiteral("(5)(11)"), QStringLiteral("N"), {}); }, "(5)", "",
+         {"||", "||", "||"}, "", ""},
         {"frames and cells are passed over", {}, "(2)(6)", "N", {"||", "||", "||"}, "", ""},
         {"an unknown net is stored without corrections", {}, "(8)", "ZZ", {"||", "ZZ||", "||"}, "", ""},
     };
