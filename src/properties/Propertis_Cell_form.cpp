@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace vx::properties {
 
@@ -67,9 +70,22 @@ Propertis_Cell_form::Propertis_Cell_form(CellProperties& model, QWidget* parent)
     auto lists = [this] {
         if (m_filling)
             return;
-        if (m_model.placement.kind == EditorKind::TwoLists)
+        if (m_model.placement.kind == EditorKind::TwoLists) {
             m_model.listsChanged(vx::ui::plainText(TxtCorVal), vx::ui::plainText(TxtCorVal2));
-        else if (m_model.placement.kind == EditorKind::List)
+            // The box shows the accessory text as cleaned; the typing point
+            // stays behind the same character.
+            const QString cleaned = editors::upperList(m_model.AccessoriesText);
+            if (cleaned != vx::ui::plainText(TxtCorVal)) {
+                const int before = TxtCorVal->toPlainText().size();
+                const int at = TxtCorVal->textCursor().position();
+                m_filling = true;
+                showList(TxtCorVal, cleaned);
+                QTextCursor c = TxtCorVal->textCursor();
+                c.setPosition(std::max(0, at - (before - int(TxtCorVal->toPlainText().size()))));
+                TxtCorVal->setTextCursor(c);
+                m_filling = false;
+            }
+        } else if (m_model.placement.kind == EditorKind::List)
             m_model.listChanged(vx::ui::plainText(TxtCorVal));
         refreshNode(m_model.tree.selected());
     };

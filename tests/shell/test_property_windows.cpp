@@ -1827,3 +1827,37 @@ TEST_F(PropertyWindows, SettingsMenusGreyTheCorrectionsThatCannotBeAdded)
         }
     }
 }
+
+// Blank lines and blanks typed at the head of the accessory list leave the
+// box itself at the next key, as they leave the stored text; further on
+// they stay.
+TEST_F(PropertyWindows, CellWindowsAccessoryBoxLosesItsLeadingBlanksAsTyped)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(300, 750, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    const int index = w->model().tree.indexOf(QStringLiteral("C1"));
+    ASSERT_GT(index, 0);
+    int n = 0;
+    for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+        if (++n == index)
+            click(w->TreeView2->viewport(), w->TreeView2->visualItemRect(*it).center());
+    ASSERT_TRUE(w->TxtCorVal->isVisible());
+    click(w->TxtCorVal);
+    const struct {
+        int key;
+        const char* text;
+    } keys[] = {{Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}, {Qt::Key_A, "a"},
+                {Qt::Key_Return, "\r"}, {Qt::Key_Space, " "}, {Qt::Key_B, "b"}};
+    for (const auto& k : keys)
+        key(w->TxtCorVal, k.key, QString::fromLatin1(k.text));
+    settle();
+    EXPECT_EQ(w->TxtCorVal->toPlainText(), QStringLiteral("a\n b"));
+    key(w->TxtCorVal, Qt::Key_C, QStringLiteral("c"));
+    settle();
+    EXPECT_EQ(w->TxtCorVal->toPlainText(), QStringLiteral("a\n bc")) << "typing goes on where it stood";
+    click(w->OK_Command);
+    EXPECT_EQ(session().construction().at(w->model().Selected_Cell_Id).accessories, QStringLiteral("a\r\n bc"));
+}
