@@ -29,6 +29,13 @@ OkActionText::~OkActionText()
         m_text->clear();
 }
 
+void tellFailure(const PropertyContext& ctx, const char* procedure, const std::exception& e)
+{
+    if (ctx.warn)
+        ctx.warn(0, QStringLiteral("Error ") + QLatin1String(procedure) + QStringLiteral(" = ") + QString::fromUtf8(e.what()),
+                 QString());
+}
+
 QList<int32_t> selectedRows(const model::Construction& c, const QString& selectedIds)
 {
     QList<int32_t> out;

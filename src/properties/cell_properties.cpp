@@ -17,13 +17,6 @@ const QString CellProperties::kForm = QStringLiteral("Propertis_Cell_form");
 
 namespace {
 QString cellNum1(double v) { return vb::Str(vb::Round(v, 1)); }
-// A catalogue that cannot be read: the procedure's own error, code 0.
-void tellFailure(const PropertyContext& ctx, const char* procedure, const std::exception& e)
-{
-    if (ctx.warn)
-        ctx.warn(0, QStringLiteral("Error ") + QLatin1String(procedure) + QStringLiteral(" = ") + QString::fromUtf8(e.what()),
-                 QString());
-}
 const QStringList kCorrections = {QStringLiteral("BlindS00CrCUp"), QStringLiteral("BlindS00CrCBo"),
                                   QStringLiteral("BlindS00CrCL"), QStringLiteral("BlindS00CrCR")};
 }  // namespace

@@ -455,8 +455,7 @@ void FrameProperties::LoadObkov(const QString& kitText)
     try {
         loadKit(kitText);
     } catch (const std::exception& e) {
-        if (m_ctx.warn)
-            m_ctx.warn(0, QStringLiteral("Error LoadObkov = ") + QString::fromUtf8(e.what()), QString());
+        tellFailure(m_ctx, "LoadObkov", e);
     }
 }
 
@@ -543,10 +542,7 @@ void FrameProperties::fillAddOn(const QString& text,
         panels.TextAddAcc = item.accessories;
         panels.LabelSillName = item.Name;
     } catch (const std::exception& e) {
-        if (m_ctx.warn)
-            m_ctx.warn(0, QStringLiteral("Error ") + QLatin1String(procedure) + QStringLiteral(" = ") +
-                              QString::fromUtf8(e.what()),
-                       QString());
+        tellFailure(m_ctx, procedure, e);
     }
 }
 

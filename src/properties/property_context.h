@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -94,6 +95,10 @@ struct PropertyContext {
     // is about, as text, or empty.
     std::function<void(int code, const QString& text, const QString& element)> warn;
 };
+
+// A catalogue look-up that failed: told as the procedure's own error line
+// ("Error <procedure> = <description>", code 0).
+void tellFailure(const PropertyContext& ctx, const char* procedure, const std::exception& e);
 
 // The rows of the selection text, in ascending Id order.
 QList<int32_t> selectedRows(const model::Construction& c, const QString& selectedIds);
