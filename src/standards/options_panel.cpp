@@ -776,6 +776,10 @@ void OptionsPanelModel::applyColourButton()
     const QString text = !trimBlanks(type).isEmpty() && !trimBlanks(colour).isEmpty()
                              ? type + QLatin1Char('/') + colour
                              : type;
+    // The colour editor may have changed the table since the last choice:
+    // nothing read before counts.
+    if (colours)
+        colours->beginDrawing();
     CommandApplyColorColour = wholeColour(drawing::GetColors(text, colours, &m_log));
 }
 

@@ -524,6 +524,24 @@ TEST(OptionsPanel, ColourTypeColourAndTheApplyButton)
     EXPECT_EQ(p.model.ComTypeColorToolTip, QString());
 }
 
+// The colour editor may change a colour while the panel is open: the button
+// takes the colour as the table holds it at each choice, not as first read.
+TEST(OptionsPanel, TheApplyButtonTakesAColourAsTheTableHoldsItNow)
+{
+    Panel p;
+    p.model.Form_Load();
+    p.model.ComTypeColor_Change(QStringLiteral("FOIL"));
+    p.model.Color_Descr_Change(QStringLiteral("Anthracite"));
+    ASSERT_EQ(p.model.CommandApplyColorColour, 4734008);
+    p.cat.db->execute(QStringLiteral("UPDATE Colors SET Colors = ? WHERE id = ?"), {1644825, QStringLiteral("Anthracite")});
+    p.model.Color_Descr_Change(QStringLiteral("Walnut"));
+    p.model.Color_Descr_Change(QStringLiteral("Anthracite"));
+    EXPECT_EQ(p.model.CommandApplyColorColour, 1644825);
+    p.cat.db->execute(QStringLiteral("DELETE FROM Colors WHERE id = ?"), {QStringLiteral("Anthracite")});
+    p.model.ComTypeColor_Change(QStringLiteral("FOIL"));
+    EXPECT_EQ(p.model.CommandApplyColorColour, 15790320) << "a colour no longer in the table is light grey";
+}
+
 TEST(OptionsPanel, EmptyTablesLeaveTheEmptyItemAlone)
 {
     Panel p;
