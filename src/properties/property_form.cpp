@@ -158,6 +158,10 @@ void PropertyForm::report(const SaveResult& r)
     }
     if (r.wrote && saved)
         saved();
+    // A line that the save's fill or redraw logged may have opened the
+    // message window over this one; the user goes on here.
+    if (r.ok)
+        takeKeyboardAfterFill();
 }
 
 QLabel* PropertyForm::pictureBox(QWidget* parent, const QRect& twips)

@@ -623,6 +623,36 @@ TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardWhenItsFillTellsAMissingGlassP
     EXPECT_TRUE(w->TxtCorValSm->hasFocus());
 }
 
+// An OK whose fresh fill tells a missing glass pack opens the message window
+// over the cell window: the cell window keeps the keyboard all the same, so
+// the next click in its tree is no return to the window that fills it again
+// and tells the pack once more; a click on the filling tells it, as ever.
+TEST_F(PropertyWindows, CellWindowKeepsTheKeyboardAfterAnOkThatTellsAMissingGlassPack)
+{
+    frameWithMullion("1273", "1437", "611,5");
+    click(palette()->button(vx::drawing::SELECT));
+    clickAt(950, 718, Qt::RightButton);
+    auto* w = child<vx::properties::Propertis_Cell_form>("Propertis_Cell_form");
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(logged().isEmpty()) << logged().join(u'\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(storeFill(w, "4-16-4XX"));
+    ASSERT_FALSE(logged().isEmpty()) << "the fill after OK tells the pack";
+
+    QMdiArea* area = program->window().mdiArea();
+    ASSERT_NE(area->activeSubWindow(), nullptr);
+    EXPECT_EQ(area->activeSubWindow()->widget(), w) << area->activeSubWindow()->widget()->objectName().toStdString();
+    QWidget* keyboard = QApplication::focusWidget();
+    EXPECT_TRUE(keyboard && (keyboard == w || w->isAncestorOf(keyboard)))
+        << (keyboard ? keyboard->objectName().toStdString() : "none");
+
+    const qsizetype told = logged().size();
+    clickNode(w, "A2");
+    EXPECT_EQ(logged().size(), told) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(w->TxtCorValSm->hasFocus());
+    clickNode(w, "NC1");
+    EXPECT_EQ(logged().size(), told + 1) << logged().join(u'\n').toStdString();
+}
+
 // A glazing or blind catalogue that cannot be read is an error of the cell
 // window, told as such: not the switchable warning of a glass pack or blind
 // the catalogue does not hold, which the user's switches may silence.
