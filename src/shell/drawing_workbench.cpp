@@ -111,8 +111,16 @@ DrawingWorkbench::~DrawingWorkbench() = default;
 
 void DrawingWorkbench::forgetProfile(int profileSlot)
 {
-    if (d->session && profileSlot >= 0 && profileSlot < int(d->session->geometry().profileRecs.size()))
-        d->session->geometry().profileRecs[size_t(profileSlot)] = {};
+    if (!d->session)
+        return;
+    geometry::ProfileRecs& recs = d->session->geometry().profileRecs;
+    if (profileSlot < 0 || profileSlot >= int(recs.size()))
+        return;
+    recs[size_t(profileSlot)] = {};
+    // The frame calculation keeps every profile it reads in the frame slot,
+    // the wings' too: a wing kept there would still answer for the saved one.
+    if (profileSlot == geometry::SlotWing)
+        recs[geometry::SlotFrame] = {};
 }
 
 drawing::DrawingSession* DrawingWorkbench::session()

@@ -5,9 +5,16 @@
 
 #include "catalogue/Group_Form.h"
 #include "catalogue/catalogue_editor_window.h"
+#include "common/key_value_text.h"
+#include "drawing/Add_Obj_Form.h"
+#include "drawing/tools_palette.h"
+#include "model/command_runner.h"
+#include "model/construction_editor.h"
+#include "properties/Propertis_Frame_form.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +77,56 @@ TEST_F(ProfileWindows, AGroupRepricedShowsInTheOpenProfileWindows)
     EXPECT_EQ(loggedSince(lines), QStringList());
     EXPECT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT Catalog || '|' || Price FROM Frame WHERE Id = 'VF7001'")).toString(),
               QStringLiteral("VX70 c|7.04"));
+}
+
+// A wing profile saved in Catalog › Wing is what the wing's own window reads
+// next: with the rabbet assembly the window takes the profile's outer
+// dimension off the wing's size to find the kit's size range, and a range
+// worked out from the profile as it was before the Save is the wrong one.
+TEST_F(ProfileWindows, AWingProfileSavedIsReadAgainByTheWingsWindow)
+{
+    newModule("1273", "1437");
+    use(drawing::FRAME, 636, 718);
+    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(drawing::V_BEAM, 636, 718);
+    use(drawing::WINDOW, 950, 718);
+    int32_t wing = 0;
+    for (const auto& [id, e] : session().construction().rows)
+        if (e.isWing())
+            wing = id;
+    ASSERT_GT(wing, 0);
+    ASSERT_EQ(session().construction().at(wing).Left_prof, QStringLiteral("VW7101"));
+    ASSERT_TRUE(session().runner().run(QStringLiteral("rabbet"), [wing](model::ConstructionEditor& ed) {
+        model::Element& e = ed.construction().at(wing);
+        e.Variables = common::VarSet(QStringLiteral("Assembly_Use_Rabbet"), QStringLiteral("1"), e.Variables);
+    }));
+    click(palette()->button(drawing::SELECT));
+    auto kitRange = [&] {
+        const model::Element e = session().construction().at(wing);
+        clickAt(e.Real_x_up + 20, (e.Real_y_up + e.Real_y_down) / 2, Qt::RightButton);
+        auto* w = child<properties::Propertis_Frame_form>("Propertis_Frame_form");
+        EXPECT_NE(w, nullptr);
+        if (!w)
+            return QString();
+        w->TreeView2->expandAll();
+        settle();
+        clickNode(w, "VarEobkov");
+        return w->F_Diapazon->text();
+    };
+    // The wing is 565,5 x 1313 with outer dimensions of 8: 549,5 x 1297.
+    ASSERT_EQ(kitRange().toStdString(), "L400-800 x H1200-2400");
+
+    choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Wing")});
+    auto* profiles = child<catalogue::CatalogueEditorWindow>("Table_Win_Form");
+    ASSERT_NE(profiles, nullptr);
+    ASSERT_EQ(box(profiles, "Text1(0)")->text(), QStringLiteral("VW7101"));
+    type(box(profiles, "Text1(6)"), QStringLiteral("108,5"));
+    const qsizetype lines = logged().size();
+    click(profiles->Command_Save());
+    ASSERT_EQ(loggedSince(lines), QStringList());
+    ASSERT_EQ(stored("SELECT Dim_out FROM wing WHERE Id = 'VW7101'"), 108.5);
+    // Less twice 108,5: 348,5 x 1096.
+    EXPECT_EQ(kitRange().toStdString(), "L0-400 x H500-1200");
 }
 
 }  // namespace
