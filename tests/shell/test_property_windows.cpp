@@ -1891,3 +1891,68 @@ TEST_F(PropertyWindows, CellWindowsAccessoryBoxLosesItsLeadingBlanksAsTyped)
     click(w->OK_Command);
     EXPECT_EQ(session().construction().at(w->model().Selected_Cell_Id).accessories, QStringLiteral("a\r\n bc"));
 }
+
+// A length allowance or a cleaning allowance added from the settings menu
+// keeps the name the menu gave it once OK has stored it: the window names
+// it again as the same setting, never as one of the overlaps.
+TEST_F(PropertyWindows, AValueAddedFromTheSettingsMenuKeepsItsNameAfterOk)
+{
+    QList<int32_t> wings;
+    ASSERT_NO_FATAL_FAILURE(wingsBesideTheMullion("611,5", wings));
+    const vx::model::Element wing = session().construction().at(wings[0]);
+    auto openFrame = [this] { clickAt(20, 718, Qt::RightButton); };
+    auto openWing = [this, &wing] { clickAt(wing.Real_x_up + 20, (wing.Real_y_up + wing.Real_y_down) / 2, Qt::RightButton); };
+    struct Case {
+        const char* element;
+        std::function<void()> open;
+        const char* section;
+        const char* item;
+        const char* name;  // the value's key in the element's text
+    };
+    const Case cases[] = {
+        {"frame length", openFrame, "D1B0", "PMmSettingsFrameLenghtKor", "Pl"},
+        {"frame cleaning", openFrame, "D1B0", "PMmSettingsFrameCleaning", "Pl_mr"},
+        {"wing length", openWing, "D1B1", "PMmSettingsWingsLenghtCor", "Pl"},
+        {"wing cleaning", openWing, "D1B1", "PMmSettingsWingsCleaning", "Pl_mr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        c.open();
+        auto* w = child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form");
+        ASSERT_NE(w, nullptr);
+        // The label the window shows for the node holding the value.
+        auto shown = [w, &c]() -> QString {
+            const QString head = QLatin1String(c.name) + u'=';
+            int n = 0;
+            for (QTreeWidgetItemIterator it(w->TreeView2); *it; ++it)
+                if (w->model().tree.at(++n).tag.startsWith(head))
+                    return (*it)->text(0);
+            return {};
+        };
+        ASSERT_TRUE(shown().isEmpty()) << shown().toStdString();
+        const Popped p = popAndChoose([&] { clickNode(w, c.section, Qt::RightButton); }, QLatin1String(c.item));
+        const qsizetype at = p.names.indexOf(QLatin1String(c.item));
+        ASSERT_GE(at, 0);
+        const QString caption = p.texts.at(at);
+        ASSERT_TRUE(shown().startsWith(caption + QStringLiteral(" ="))) << shown().toStdString();
+
+        const int index = [&] {
+            for (int i = 1; i <= w->model().tree.count(); ++i)
+                if (w->model().tree.at(i).tag.startsWith(QLatin1String(c.name) + u'='))
+                    return i;
+            return 0;
+        }();
+        ASSERT_GT(index, 0);
+        clickNode(w, w->model().tree.at(index).key.toLatin1().constData());
+        ASSERT_TRUE(w->TxtCorValSm->isVisible());
+        type(w->TxtCorValSm, QStringLiteral("6,5"));
+        click(w->OK_Command);
+        ASSERT_EQ(vx::common::VarGet(QLatin1String(c.name), session().construction().at(w->model().Selected_Frame_Id).Variables),
+                  QStringLiteral("6.5"));
+        EXPECT_EQ(shown().toStdString(), caption.toStdString() + " = 6.5");
+
+        w->parentWidget()->close();
+        settle();
+        ASSERT_EQ(child<vx::properties::Propertis_Frame_form>("Propertis_Frame_form"), nullptr);
+    }
+}
