@@ -326,7 +326,7 @@ void DrawingWorkbench::keepDrawWindowBesideTools()
     }
 }
 
-void DrawingWorkbench::showPalette()
+void DrawingWorkbench::showPalette(bool focus)
 {
     drawing::ToolsPaletteModel* model = paletteModel();
     if (!model || !d->services.showChild)
@@ -357,7 +357,7 @@ void DrawingWorkbench::showPalette()
         w->Down_Adjust = [this] { Down_Adjust(); };
         w->Up_Adjust = [this] { Up_Adjust(); };
         return w;
-    }, false);
+    }, focus);
 }
 
 void DrawingWorkbench::showNewModuleDialog()

@@ -112,7 +112,9 @@ public:
     void showDrawWindow();
     // The drawing window's title marks a module with unsaved changes.
     void showUnsavedMark();
-    void showPalette();
+    // focus: Window > Tools brings it forward with the keyboard; a new
+    // module's drawing keeps the keyboard.
+    void showPalette(bool focus = false);
     void showNewModuleDialog();
     void showModulDimensions();
     void showElementTree();

@@ -140,6 +140,31 @@ TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
     EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
 }
 
+// Each command of the Window menu brings its window forward with the keyboard
+// when another window lies over it, and with no module open the drawing
+// window comes up empty without a line in the message window.
+TEST_F(MainWindowGestures, WindowMenuCommandsBringTheirWindowForward)
+{
+    const struct {
+        const char* item;
+        const char* window;
+    } rows[] = {{"mnuAdd_obj", "Add_Obj_Form"}, {"mnu_Draw", "Draw_Form"}, {"mnu_Message", "Debug_form"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Beam")});
+        ASSERT_EQ(active(), frameOf("Table_Beam_Form"));
+        const qsizetype before = logged().size();
+        choose({QStringLiteral("mnu_Window"), QLatin1String(r.item)});
+        QMdiSubWindow* frame = frameOf(r.window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(active(), frame);
+        EXPECT_EQ(program->window().mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), frame);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && frame->isAncestorOf(focus));
+        EXPECT_EQ(loggedSince(before).join(u'\n').toStdString(), "");
+    }
+}
+
 // Exit closes the windows over Config.mdb as closing each of them does: a row
 // marked for deletion and saved in one goes from its table, and does not come
 // back at the next start as a kind, currency or scheme still marked.
