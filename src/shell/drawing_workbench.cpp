@@ -257,6 +257,18 @@ void DrawingWorkbench::showDrawWindow()
     }
 }
 
+void DrawingWorkbench::mnu_Draw_Click()
+{
+    showDrawWindow();
+    drawing::DrawingSession* s = session();
+    const common::ProgramState& st = d->ctx.state;
+    if (!s || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    syncState();
+    s->redraw();
+    s->redrawSelected();
+}
+
 QString withUnsavedMark(const QString& caption)
 {
     return caption + QStringLiteral("[*]");

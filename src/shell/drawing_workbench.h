@@ -110,6 +110,9 @@ public:
 
     // Windows.
     void showDrawWindow();
+    // Window > Draw: the drawing window forward and, with a module open,
+    // the module drawn afresh with its selection.
+    void mnu_Draw_Click();
     // The drawing window's title marks a module with unsaved changes.
     void showUnsavedMark();
     // focus: Window > Tools brings it forward with the keyboard; a new

@@ -165,6 +165,27 @@ TEST_F(MainWindowGestures, WindowMenuCommandsBringTheirWindowForward)
     }
 }
 
+// Window > Draw with a module open draws it afresh: a picture gone stale
+// (here wiped white) shows the module again, its selection in red.
+TEST_F(MainWindowGestures, WindowDrawRedrawsTheOpenModule)
+{
+    newModule("1273", "1437");
+    ASSERT_FALSE(HasFatalFailure());
+    use(drawing::FRAME, 636, 718);
+    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+    use(drawing::V_BEAM, 611, 718);
+    click(palette()->button(drawing::SELECT));
+    clickAt(611, 300);
+    const QImage drawn = session().image();
+    ASSERT_GT(redPixels(drawn), 0);
+    choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Beam")});
+
+    const_cast<QImage&>(session().image()).fill(Qt::white);
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnu_Draw")});
+    EXPECT_EQ(active(), frameOf("Draw_Form"));
+    EXPECT_TRUE(session().image() == drawn);
+}
+
 // Exit closes the windows over Config.mdb as closing each of them does: a row
 // marked for deletion and saved in one goes from its table, and does not come
 // back at the next start as a kind, currency or scheme still marked.
