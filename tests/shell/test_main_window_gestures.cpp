@@ -29,6 +29,15 @@ protected:
         return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
     QMdiSubWindow* active() const { return program->window().mdiArea()->activeSubWindow(); }
+    // Module > New of 1273 x 1437, its frame and a mullion typed at 611,5.
+    void drawFrameWithMullion()
+    {
+        newModule("1273", "1437");
+        ASSERT_FALSE(HasFatalFailure());
+        use(drawing::FRAME, 636, 718);
+        type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+        use(drawing::V_BEAM, 636, 718);
+    }
 };
 
 // The information window is reached from the top bar's Info panel as from
@@ -100,11 +109,8 @@ TEST_F(MainWindowGestures, AboutsOkHidesTheWindowAndHelpAboutShowsItAgain)
 // both keep it, and the module price window's own OK then stores its count.
 TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
 {
-    newModule("1273", "1437");
+    drawFrameWithMullion();
     ASSERT_FALSE(HasFatalFailure());
-    use(drawing::FRAME, 636, 718);
-    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
-    use(drawing::V_BEAM, 636, 718);
     choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Save")});
     ASSERT_FALSE(program->moduleStorage().unsaved());
 
@@ -169,11 +175,8 @@ TEST_F(MainWindowGestures, WindowMenuCommandsBringTheirWindowForward)
 // (here wiped white) shows the module again, its selection in red.
 TEST_F(MainWindowGestures, WindowDrawRedrawsTheOpenModule)
 {
-    newModule("1273", "1437");
+    drawFrameWithMullion();
     ASSERT_FALSE(HasFatalFailure());
-    use(drawing::FRAME, 636, 718);
-    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
-    use(drawing::V_BEAM, 611, 718);
     click(palette()->button(drawing::SELECT));
     clickAt(611, 300);
     const QImage drawn = session().image();
