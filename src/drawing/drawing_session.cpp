@@ -85,7 +85,11 @@ void DrawingSession::setImageSize(double widthTwips, double heightTwips)
 {
     m_image->setSize(widthTwips, heightTwips);
     fitScale();
-    redraw();
+    // With no module open the window stays empty: there is nothing to draw.
+    if (construction().rows.empty())
+        m_image->clear();
+    else
+        redraw();
 }
 
 const QImage& DrawingSession::image() { return m_image->image(); }

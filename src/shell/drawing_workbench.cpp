@@ -265,6 +265,18 @@ void DrawingWorkbench::showDrawWindow()
     }
 }
 
+void DrawingWorkbench::mnu_Draw_Click()
+{
+    showDrawWindow();
+    drawing::DrawingSession* s = session();
+    const common::ProgramState& st = d->ctx.state;
+    if (!s || !(st.CurOfferId > 0 && st.CurModulId > 0))
+        return;
+    syncState();
+    s->redraw();
+    s->redrawSelected();
+}
+
 QString withUnsavedMark(const QString& caption)
 {
     return caption + QStringLiteral("[*]");
@@ -334,7 +346,7 @@ void DrawingWorkbench::keepDrawWindowBesideTools()
     }
 }
 
-void DrawingWorkbench::showPalette()
+void DrawingWorkbench::showPalette(bool focus)
 {
     drawing::ToolsPaletteModel* model = paletteModel();
     if (!model || !d->services.showChild)
@@ -365,7 +377,7 @@ void DrawingWorkbench::showPalette()
         w->Down_Adjust = [this] { Down_Adjust(); };
         w->Up_Adjust = [this] { Up_Adjust(); };
         return w;
-    }, false);
+    }, focus);
 }
 
 void DrawingWorkbench::showNewModuleDialog()

@@ -110,9 +110,14 @@ public:
 
     // Windows.
     void showDrawWindow();
+    // Window > Draw: the drawing window forward and, with a module open,
+    // the module drawn afresh with its selection.
+    void mnu_Draw_Click();
     // The drawing window's title marks a module with unsaved changes.
     void showUnsavedMark();
-    void showPalette();
+    // focus: Window > Tools brings it forward with the keyboard; a new
+    // module's drawing keeps the keyboard.
+    void showPalette(bool focus = false);
     void showNewModuleDialog();
     void showModulDimensions();
     void showElementTree();

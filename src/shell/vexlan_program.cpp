@@ -2518,8 +2518,8 @@ void VexlanProgram::wireCommands()
         w.setMenuCommand(QStringLiteral("mnu_Modul_Save_as"), [this] { showModuleDialog(vx::offers::OpenOfferModel::SaveAs); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_Prototype"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Prototype); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_Del"), [this] { showModuleDialog(vx::offers::OpenOfferModel::Delete); });
-        w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->showDrawWindow(); });
-        w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(); });
+        w.setMenuCommand(QStringLiteral("mnu_Draw"), [bench] { bench->mnu_Draw_Click(); });
+        w.setMenuCommand(QStringLiteral("mnuAdd_obj"), [bench] { bench->showPalette(true); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_dim"), [bench] { bench->showModulDimensions(); });
         w.setMenuCommand(QStringLiteral("mnu_Modul_Tree_browse"), [bench] { bench->showElementTree(); });
     }

@@ -29,6 +29,15 @@ protected:
         return w ? qobject_cast<QMdiSubWindow*>(w->parentWidget()) : nullptr;
     }
     QMdiSubWindow* active() const { return program->window().mdiArea()->activeSubWindow(); }
+    // Module > New of 1273 x 1437, its frame and a mullion typed at 611,5.
+    void drawFrameWithMullion()
+    {
+        newModule("1273", "1437");
+        ASSERT_FALSE(HasFatalFailure());
+        use(drawing::FRAME, 636, 718);
+        type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
+        use(drawing::V_BEAM, 636, 718);
+    }
 };
 
 // The information window is reached from the top bar's Info panel as from
@@ -100,11 +109,8 @@ TEST_F(MainWindowGestures, AboutsOkHidesTheWindowAndHelpAboutShowsItAgain)
 // both keep it, and the module price window's own OK then stores its count.
 TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
 {
-    newModule("1273", "1437");
+    drawFrameWithMullion();
     ASSERT_FALSE(HasFatalFailure());
-    use(drawing::FRAME, 636, 718);
-    type(palette()->box(drawing::BoxV_Beam), QStringLiteral("611,5"));
-    use(drawing::V_BEAM, 636, 718);
     choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Save")});
     ASSERT_FALSE(program->moduleStorage().unsaved());
 
@@ -138,6 +144,49 @@ TEST_F(MainWindowGestures, ASaveFromTheDrawingKeepsWhatThePriceWindowsHoldTyped)
     EXPECT_EQ(program->moduleStorage().session().record.Modul_Count, 3);
     EXPECT_EQ(program->moduleStorage().session().record.comment, QStringLiteral("Kellerfenster"));
     EXPECT_EQ(offer->clientBox()->text(), QStringLiteral("Kowalczyk"));
+}
+
+// Each command of the Window menu brings its window forward with the keyboard
+// when another window lies over it, and with no module open the drawing
+// window comes up empty without a line in the message window.
+TEST_F(MainWindowGestures, WindowMenuCommandsBringTheirWindowForward)
+{
+    const struct {
+        const char* item;
+        const char* window;
+    } rows[] = {{"mnuAdd_obj", "Add_Obj_Form"}, {"mnu_Draw", "Draw_Form"}, {"mnu_Message", "Debug_form"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.item);
+        choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Beam")});
+        ASSERT_EQ(active(), frameOf("Table_Beam_Form"));
+        const qsizetype before = logged().size();
+        choose({QStringLiteral("mnu_Window"), QLatin1String(r.item)});
+        QMdiSubWindow* frame = frameOf(r.window);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(active(), frame);
+        EXPECT_EQ(program->window().mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), frame);
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus && frame->isAncestorOf(focus));
+        EXPECT_EQ(loggedSince(before).join(u'\n').toStdString(), "");
+    }
+}
+
+// Window > Draw with a module open draws it afresh: a picture gone stale
+// (here wiped white) shows the module again, its selection in red.
+TEST_F(MainWindowGestures, WindowDrawRedrawsTheOpenModule)
+{
+    drawFrameWithMullion();
+    ASSERT_FALSE(HasFatalFailure());
+    click(palette()->button(drawing::SELECT));
+    clickAt(611, 300);
+    const QImage drawn = session().image();
+    ASSERT_GT(redPixels(drawn), 0);
+    choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Beam")});
+
+    const_cast<QImage&>(session().image()).fill(Qt::white);
+    choose({QStringLiteral("mnu_Window"), QStringLiteral("mnu_Draw")});
+    EXPECT_EQ(active(), frameOf("Draw_Form"));
+    EXPECT_TRUE(session().image() == drawn);
 }
 
 // Exit closes the windows over Config.mdb as closing each of them does: a row
