@@ -251,6 +251,41 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
     EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
 }
 
+// A saw group that cuts two bars at a time: the order's paired run cuts the
+// pairs the gathering put in the paired table (the frame's and the sashes'
+// opposite sides of a window with a mullion at 611,5), each pair on one
+// paired bar, and its plan file and document come out beside the single ones.
+TEST_F(ProductionOrderWindow, ThePairedRunCutsEveryPairTheOrderGathered)
+{
+    auto& st = program->state();
+    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET variables = 'Optim2pc=1' WHERE id = 'SAW-PVC'"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(65)));
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o65 = offerItem(w, 65);
+    ASSERT_NE(o65, nullptr);
+    o65->setCheckState(0, Qt::Checked);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(w->lastRun().failedSteps.isEmpty()) << w->lastRun().failedSteps.join(u',').toStdString();
+
+    // Every pair of the paired table lies on a paired bar, once.
+    auto count = [&](const char* sql) { return st.WorkDb->scalar(QLatin1String(sql)).toInt(); };
+    const int pairs = count("SELECT SUM(a5) FROM Report60 WHERE s0 IN ('VF7001', 'VW7101')");
+    ASSERT_EQ(pairs, 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report0 WHERE s0 = 'VF7001'"), 1);
+    EXPECT_EQ(count("SELECT SUM(A1) FROM Report0 WHERE s0 IN ('VF7001', 'VW7101')"), pairs);
+    // The mullion has no partner: it is cut singly.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report WHERE s0 = 'VM7201'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report WHERE s0 IN ('VF7001', 'VW7101')"), 0);
+    const QDir folder(st.ProgramFolder);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Optimizations"))).entryList({QStringLiteral("65_*x2_SAW-PVC.opt")}, QDir::Files).size(), 1)
+        << QDir(folder.filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("CuttingPlan*.docx")}, QDir::Files).size(), 2);
+}
+
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
 {
     auto& st = program->state();
