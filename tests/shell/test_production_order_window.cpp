@@ -286,6 +286,39 @@ TEST_F(ProductionOrderWindow, ThePairedRunCutsEveryPairTheOrderGathered)
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("CuttingPlan*.docx")}, QDir::Files).size(), 2);
 }
 
+// With the production line's export on, the order's optimisation leaves the
+// robot line's modules out, also when it is the first to open the
+// optimisation window since the program started: the robot makes them.
+TEST_F(ProductionOrderWindow, TheOrdersOptimisationLeavesTheRobotsModulesOut)
+{
+    setSetting(QStringLiteral("AutomaticExport"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Module Robot"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(importCommands(mullionWindowOffer(67)));
+    auto& st = program->state();
+    ASSERT_GT(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report1 WHERE a25 <> 0")).toInt(), 0);
+    reports::Gen_report_string2* w = open();
+    ASSERT_NE(w, nullptr);
+    for (int32_t offer : {62, 67}) {
+        QTreeWidgetItem* item = offerItem(w, offer);
+        ASSERT_NE(item, nullptr) << offer;
+        item->setCheckState(0, Qt::Checked);
+    }
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    Q_EMIT w->Gen_Comm()->pressed();
+    settle();
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    auto pieces = [&](const char* offer) {
+        return st.WorkDb
+            ->scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Report6 WHERE s3 LIKE ?) + "
+                                    "(SELECT COUNT(*) FROM Report60 WHERE s3 LIKE ?)"),
+                     {QString::fromLatin1(offer), QString::fromLatin1(offer)})
+            .toInt();
+    };
+    EXPECT_GT(pieces("62/%"), 0);
+    EXPECT_EQ(pieces("67/%"), 0);
+}
+
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
 {
     auto& st = program->state();
