@@ -46,6 +46,24 @@ protected:
                 return w->TreeView1()->topLevelItem(i);
         return nullptr;
     }
+    // The window from its menu, the offers ticked, the order started and its
+    // question answered Yes; null when the window or an offer is not there.
+    reports::Gen_report_string2* order(std::initializer_list<int32_t> offers)
+    {
+        reports::Gen_report_string2* w = open();
+        if (!w)
+            return nullptr;
+        for (int32_t offer : offers) {
+            QTreeWidgetItem* item = offerItem(w, offer);
+            if (!item)
+                return nullptr;
+            item->setCheckState(0, Qt::Checked);
+        }
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        Q_EMIT w->Gen_Comm()->pressed();
+        settle();
+        return w;
+    }
 };
 
 TEST_F(ProductionOrderWindow, TheMenuShowsTheOffersAndTheirModules)
@@ -226,14 +244,8 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
 {
     auto& st = program->state();
     st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = 'SAW-ST'"));
-    reports::Gen_report_string2* w = open();
+    reports::Gen_report_string2* w = order({62});
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* o62 = offerItem(w, 62);
-    ASSERT_NE(o62, nullptr);
-    o62->setCheckState(0, Qt::Checked);
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    Q_EMIT w->Gen_Comm()->pressed();
-    settle();
     const reports::ProductionOrderRun& r = w->lastRun();
     ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
     EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
@@ -260,14 +272,8 @@ TEST_F(ProductionOrderWindow, ThePairedRunCutsEveryPairTheOrderGathered)
     auto& st = program->state();
     st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET variables = 'Optim2pc=1' WHERE id = 'SAW-PVC'"));
     ASSERT_TRUE(importCommands(mullionWindowOffer(65)));
-    reports::Gen_report_string2* w = open();
+    reports::Gen_report_string2* w = order({65});
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* o65 = offerItem(w, 65);
-    ASSERT_NE(o65, nullptr);
-    o65->setCheckState(0, Qt::Checked);
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    Q_EMIT w->Gen_Comm()->pressed();
-    settle();
     ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
     EXPECT_TRUE(w->lastRun().failedSteps.isEmpty()) << w->lastRun().failedSteps.join(u',').toStdString();
 
@@ -297,16 +303,8 @@ TEST_F(ProductionOrderWindow, TheOrdersOptimisationLeavesTheRobotsModulesOut)
     ASSERT_TRUE(importCommands(mullionWindowOffer(67)));
     auto& st = program->state();
     ASSERT_GT(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report1 WHERE a25 <> 0")).toInt(), 0);
-    reports::Gen_report_string2* w = open();
+    reports::Gen_report_string2* w = order({62, 67});
     ASSERT_NE(w, nullptr);
-    for (int32_t offer : {62, 67}) {
-        QTreeWidgetItem* item = offerItem(w, offer);
-        ASSERT_NE(item, nullptr) << offer;
-        item->setCheckState(0, Qt::Checked);
-    }
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    Q_EMIT w->Gen_Comm()->pressed();
-    settle();
     ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
     auto pieces = [&](const char* offer) {
         return st.WorkDb
