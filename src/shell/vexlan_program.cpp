@@ -1293,7 +1293,11 @@ ProductionOrderShell* VexlanProgram::productionOrderShell()
         return nullptr;
     if (!d->productionOrder) {
         ProductionOrderShell::Services s;
-        s.showOptimisation = [this] { return showOptimaWindow(); };
+        // The order's fill leaves the robot line's modules out, as the menu's does.
+        s.showOptimisation = [this] {
+            d->optima->OptimaOpenedFlag = true;
+            return showOptimaWindow();
+        };
         s.lockOffers = [this](const QString& selection) { return set_Lock_Offer(selection); };
         s.blockInput = d->blockInput;
         s.office = [this]() -> vx::common::OfficeContext* {

@@ -212,6 +212,46 @@ TEST_F(OptimaWindowShell, StartFromTheMenuCutsTheTickedProfilesAndStoresThePlan)
 
 // Start with no profile ticked cuts nothing and says why; the counters are
 // not the last run's, and the plan of that run stays.
+// With the steel cut behind its profile ("OptimMetalByProfiles" 1), every
+// bar of the demo window with a mullion at 611,5 is followed by the steel its
+// pieces need: the mullion's steel, kept under the beam's side 10, included.
+// No steel piece is left uncut.
+TEST_F(OptimaWindowShell, TheSteelOfEveryProfileIsCutBehindItsBarTheMullionsToo)
+{
+    setSetting(QStringLiteral("OptimMetalByProfiles"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
+    const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
+    settle();
+    ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
+    openFromMenu();
+    ASSERT_NE(form(), nullptr);
+    QListWidget* list = control<QListWidget>("List1");
+    QStringList listed;
+    for (int i = 0; i < list->count(); ++i) {
+        listed << list->item(i)->text();
+        list->item(i)->setCheckState(Qt::Checked);
+    }
+    settle();
+    // The steel is no profile of its own here.
+    EXPECT_EQ(listed, (QStringList{"VF7001", "VM7201", "VW7101"}));
+    click(control<QPushButton>("Start"));
+    vx::db::Database& work = *program->state().WorkDb;
+    QStringList bars;
+    auto rs = work.openRecordset(QStringLiteral("SELECT s0, m0 FROM Report ORDER BY rowid"), db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        bars << rs->value(0).toString() + QLatin1Char('|') + rs->value(1).toString();
+    qsizetype mullion = -1;
+    for (qsizetype i = 0; i < bars.size() && mullion < 0; ++i)
+        mullion = bars[i].startsWith(QStringLiteral("VM7201|")) ? i : -1;
+    ASSERT_GE(mullion, 0) << bars.join(u'\n').toStdString();
+    ASSERT_LT(mullion + 1, bars.size()) << bars.join(u'\n').toStdString();
+    EXPECT_TRUE(bars[mullion + 1].startsWith(QStringLiteral("ST-M70|1297mm/90/90(66/1/4/10);"))) << bars.join(u'\n').toStdString();
+    EXPECT_EQ(work.scalar(QStringLiteral("SELECT SUM(A1) FROM Report WHERE s0 LIKE 'ST-%'")).toInt(),
+              work.scalar(QStringLiteral("SELECT SUM(a5) FROM Report6 WHERE a18 = 1")).toInt())
+        << bars.join(u'\n').toStdString();
+}
+
 TEST_F(OptimaWindowShell, StartWithNoProfileTickedSaysSoAndShowsNoCounters)
 {
     billOfMaterials();

@@ -46,6 +46,24 @@ protected:
                 return w->TreeView1()->topLevelItem(i);
         return nullptr;
     }
+    // The window from its menu, the offers ticked, the order started and its
+    // question answered Yes; null when the window or an offer is not there.
+    reports::Gen_report_string2* order(std::initializer_list<int32_t> offers)
+    {
+        reports::Gen_report_string2* w = open();
+        if (!w)
+            return nullptr;
+        for (int32_t offer : offers) {
+            QTreeWidgetItem* item = offerItem(w, offer);
+            if (!item)
+                return nullptr;
+            item->setCheckState(0, Qt::Checked);
+        }
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        Q_EMIT w->Gen_Comm()->pressed();
+        settle();
+        return w;
+    }
 };
 
 TEST_F(ProductionOrderWindow, TheMenuShowsTheOffersAndTheirModules)
@@ -226,14 +244,8 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
 {
     auto& st = program->state();
     st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = 'SAW-ST'"));
-    reports::Gen_report_string2* w = open();
+    reports::Gen_report_string2* w = order({62});
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* o62 = offerItem(w, 62);
-    ASSERT_NE(o62, nullptr);
-    o62->setCheckState(0, Qt::Checked);
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    Q_EMIT w->Gen_Comm()->pressed();
-    settle();
     const reports::ProductionOrderRun& r = w->lastRun();
     ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
     EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
@@ -249,6 +261,60 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
     ASSERT_FALSE(plan->bars.isEmpty());
     EXPECT_TRUE(plan->bars.first().field(1).startsWith(QStringLiteral("ST-")));
     EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
+}
+
+// A saw group that cuts two bars at a time: the order's paired run cuts the
+// pairs the gathering put in the paired table (the frame's and the sashes'
+// opposite sides of a window with a mullion at 611,5), each pair on one
+// paired bar, and its plan file and document come out beside the single ones.
+TEST_F(ProductionOrderWindow, ThePairedRunCutsEveryPairTheOrderGathered)
+{
+    auto& st = program->state();
+    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET variables = 'Optim2pc=1' WHERE id = 'SAW-PVC'"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(65)));
+    reports::Gen_report_string2* w = order({65});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(w->lastRun().failedSteps.isEmpty()) << w->lastRun().failedSteps.join(u',').toStdString();
+
+    // Every pair of the paired table lies on a paired bar, once.
+    auto count = [&](const char* sql) { return st.WorkDb->scalar(QLatin1String(sql)).toInt(); };
+    const int pairs = count("SELECT SUM(a5) FROM Report60 WHERE s0 IN ('VF7001', 'VW7101')");
+    ASSERT_EQ(pairs, 6);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report0 WHERE s0 = 'VF7001'"), 1);
+    EXPECT_EQ(count("SELECT SUM(A1) FROM Report0 WHERE s0 IN ('VF7001', 'VW7101')"), pairs);
+    // The mullion has no partner: it is cut singly.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report WHERE s0 = 'VM7201'"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Report WHERE s0 IN ('VF7001', 'VW7101')"), 0);
+    const QDir folder(st.ProgramFolder);
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Optimizations"))).entryList({QStringLiteral("65_*x2_SAW-PVC.opt")}, QDir::Files).size(), 1)
+        << QDir(folder.filePath(QStringLiteral("Optimizations"))).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Reports"))).entryList({QStringLiteral("CuttingPlan*.docx")}, QDir::Files).size(), 2);
+}
+
+// With the production line's export on, the order's optimisation leaves the
+// robot line's modules out, also when it is the first to open the
+// optimisation window since the program started: the robot makes them.
+TEST_F(ProductionOrderWindow, TheOrdersOptimisationLeavesTheRobotsModulesOut)
+{
+    setSetting(QStringLiteral("AutomaticExport"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Module Robot"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(importCommands(mullionWindowOffer(67)));
+    auto& st = program->state();
+    ASSERT_GT(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report1 WHERE a25 <> 0")).toInt(), 0);
+    reports::Gen_report_string2* w = order({62, 67});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    auto pieces = [&](const char* offer) {
+        return st.WorkDb
+            ->scalar(QStringLiteral("SELECT (SELECT COUNT(*) FROM Report6 WHERE s3 LIKE ?) + "
+                                    "(SELECT COUNT(*) FROM Report60 WHERE s3 LIKE ?)"),
+                     {QString::fromLatin1(offer), QString::fromLatin1(offer)})
+            .toInt();
+    };
+    EXPECT_GT(pieces("62/%"), 0);
+    EXPECT_EQ(pieces("67/%"), 0);
 }
 
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)

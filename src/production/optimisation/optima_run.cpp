@@ -7,6 +7,7 @@
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
+#include "production/optimisation/optima_window_controller.h"
 #include "production/optimisation/plan_writer.h"
 
 #include <QSet>
@@ -229,8 +230,12 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
         return result;
     }
     const bool isAutomatic = automatic == 1;
-    if (isAutomatic)
-        model.setMode(mode == 2 ? OptimaCutMode::Paired : OptimaCutMode::Single);
+    bool otherMode = false;
+    if (isAutomatic) {
+        const OptimaCutMode wanted = mode == 2 ? OptimaCutMode::Paired : OptimaCutMode::Single;
+        otherMode = model.mode() != wanted;
+        model.setMode(wanted);
+    }
     OptimaModel::Run run(model);
     if (!run.started()) {
         result.status = OptimaRunStatus::Refused;
@@ -242,6 +247,11 @@ OptimaRunResult Start_Optima(OptimaModel& model, const OptimaRunContext& context
     model.setTotals(OptimaTotals{});
 
     try {
+        // Choosing the other option lists that mode's profiles, as its click
+        // does: the pairs live in Report60 alone, and the offcuts below are
+        // those of the profiles listed.
+        if (otherMode)
+            LoadList(model, *context.work, paired, context.metalByProfiles);
         model.freeOffcuts();
         if (isAutomatic && context.reloadOffcuts)
             context.reloadOffcuts();

@@ -55,7 +55,7 @@ void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
 {
     const QString cutOnly = m_reinforcement.enabled ? QStringLiteral(" AND a18 = 0") : QString();
     auto rs = work.openRecordset(
-        QStringLiteral("SELECT rowid, a0, A1, A2, s3, s4, s5, s6, s25, a5 FROM %1 WHERE s0 = ?%2 ORDER BY a0, rowid")
+        QStringLiteral("SELECT rowid, a0, A1, A2, s3, s4, s5, s6, s25, a5, a19 FROM %1 WHERE s0 = ?%2 ORDER BY a0, rowid")
             .arg(table(), cutOnly),
         db::RecordsetType::Snapshot, {code});
     // A profile read again starts from its counts.
@@ -77,6 +77,7 @@ void OptimaPlanWriter::loadProfile(db::Database& work, const QString& code)
         p.s25 = rs->value(8).toString();
         p.a5 = rs->value(9).toDouble();
         p.a6 = p.a5;
+        p.profilePiece = rs->value(10).toDouble() == 1;
         rows.push_back(std::move(p));
     }
     if (m_reinforcement.enabled && !m_keyRowsLoaded)
@@ -184,6 +185,10 @@ bool OptimaPlanWriter::writeBar(const QString& profile, const OptimaBar& bar)
             if (key.isEmpty())
                 continue;  // typed or imported: no side, so no reinforcement
             auto it = m_keyRows.find(key);
+            // A beam's side is 0 in its piece key, but its steel is kept
+            // under side 10, the beam's number in the bill of materials.
+            if (it == m_keyRows.end() && rows[taken[k]].profilePiece && key.endsWith(QLatin1String("/0")))
+                it = m_keyRows.find(key.chopped(1) + QStringLiteral("10"));
             if (it != m_keyRows.end())
                 found.push_back(&it->second);
         }

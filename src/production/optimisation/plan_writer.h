@@ -88,6 +88,7 @@ private:
         QString s3, s4, s5, s6, s25;
         double a5 = 0;
         double a6 = 0;
+        bool profilePiece = false;  // a19 = 1: gathered from a profile side
     };
     struct KeyRow {
         QString s0;

@@ -106,7 +106,7 @@ PlanStatus runExport(const PlanContext& ctx, const char* procedure, const std::f
 
 // The texts of the exports' own messages (window "Machine_exports").
 inline constexpr char kExportTexts[] = "Machine_exports";
-enum ExportText { PieceWithoutElementRow = 1, UnknownFileForm = 2 };
+enum ExportText { PieceWithoutElementRow = 1, UnknownFileForm = 2, OperationWithoutUrbanParameters = 3 };
 
 // ValNum, with a short way for the plain whole numbers that most operation
 // and key fields hold.

@@ -5,6 +5,8 @@
 #include "production/plans/urban_labels.h"
 #include "production/plans/urban_operations.h"
 
+#include <QSet>
+
 namespace vx::production {
 
 namespace {
@@ -28,7 +30,8 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     const QString header = urbanHeaderRecord(total);
 
     QString job, labels, blocks, groupText;
-    QStringList leftOut;
+    QStringList leftOut, withoutParameters;
+    QSet<QString> toldParameters;
     int64_t n = 0, remnants = 0;
     int row = 0;
     for (const PlanBar& bar : t.bars) {
@@ -57,7 +60,14 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
             if (!templates.piece.isEmpty())
                 labels += FillPieceLabel(templates, piece, n + 1, 10);
             ++n;
-            blocks += operations.UrbanPieceOperations(piece, name, templates.base + n, t.pieceRow(key), where, &leftOut);
+            QStringList missing;
+            blocks += operations.UrbanPieceOperations(piece, name, templates.base + n, t.pieceRow(key), where, &leftOut,
+                                                      &missing);
+            for (const QString& m : missing)
+                if (!toldParameters.contains(m)) {
+                    toldParameters.insert(m);
+                    withoutParameters << m + QStringLiteral(" (") + where + QLatin1Char(')');
+                }
             last = piece;
         }
         // A store that cannot be read gives a threshold of 0: a bar cut to
@@ -106,6 +116,9 @@ PlanStatus urban(const PlanContext& ctx, const QString& name)
     }
     for (const QString& m : leftOut)
         host.LogMessage(m, 0);
+    for (const QString& m : withoutParameters)
+        host.LogMessage(host.LangText(QLatin1String(kExportTexts), OperationWithoutUrbanParameters) + m,
+                        kPlanWarningCode);
     if (!form)
         host.LogMessage(host.LangText(QLatin1String(kExportTexts), UnknownFileForm) + formSetting.toString(),
                         kPlanWarningCode);

@@ -49,7 +49,8 @@ UrbanOperations::UrbanOperations(db::Database* catalog)
 }
 
 QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QString& jobName, int64_t barcode,
-                                              const BomRow* row, const QString& context, QStringList* leftOut) const
+                                              const BomRow* row, const QString& context, QStringList* leftOut,
+                                              QStringList* withoutParameters) const
 {
     const Row* first = nullptr;
     for (const Row& r : m_rows)
@@ -57,8 +58,21 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
             first = &r;
             break;
         }
-    if (!first || !row)
+    if (!row)
         return {};
+    // An operation with no parameters stays off the file; the caller tells it.
+    auto noParameters = [&](double operation) {
+        if (withoutParameters)
+            withoutParameters->append(piece.ProfId + QStringLiteral(", operation ") + dotNumber(operation));
+    };
+    if (!first) {
+        for (const QString& line : row->m2.split(kOperationLineEnd)) {
+            const QStringList f = line.split(QLatin1Char(';'));
+            if (f.size() >= 4 && fieldNumber(f[1]) > 0 && fieldNumber(f[3]) > 0)
+                noParameters(fieldNumber(f[1]));
+        }
+        return {};
+    }
     QStringList typeA, typeB;
     int lineNo = 0;
     for (const QString& line : row->m2.split(kOperationLineEnd)) {
@@ -77,9 +91,11 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
             leftOut->append(QStringLiteral("1-H") + f[1] + f[2] + f[3]);
             continue;
         }
+        bool matched = false;
         for (const Row& r : m_rows) {
             if (r.profile != piece.ProfId || r.operation != operation)
                 continue;
+            matched = true;
             const double rotation = r.cells[2 + 4].toDouble();  // FeatureRotation
             QStringList out{r.cells[0].toString()};
             if (rotation == 0)
@@ -100,6 +116,8 @@ QString UrbanOperations::UrbanPieceOperations(const Cut_Piece& piece, const QStr
             }
             (rotation == 0 ? typeA : typeB) << out.join(QLatin1Char(';')) + QLatin1Char(';');
         }
+        if (!matched)
+            noParameters(operation);
     }
     if (typeA.isEmpty() && typeB.isEmpty())
         return {};

@@ -26,9 +26,12 @@ public:
     // The block of one piece, or empty. Operation lines whose number or
     // position is not above 0 go to leftOut ("1-H" and fields 1 to 3); a
     // short operation line or an empty number cell of a matching row is
-    // refused (ExportRefusal).
+    // refused (ExportRefusal). An operation that OperationsUrban holds no row
+    // of the profile and number for goes to withoutParameters ("profile,
+    // operation n").
     QString UrbanPieceOperations(const Cut_Piece& piece, const QString& jobName, int64_t barcode, const BomRow* row,
-                                 const QString& context, QStringList* leftOut) const;
+                                 const QString& context, QStringList* leftOut,
+                                 QStringList* withoutParameters = nullptr) const;
 
 private:
     struct Row {

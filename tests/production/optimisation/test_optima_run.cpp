@@ -144,7 +144,9 @@ TEST_F(OptimaRunTest, AutomaticRunsChooseTheModeAndTheProfilesTheStoreLeavesToTh
     } cases[] = {
         {1, 2, OptimaCutMode::Single, "Report0", {{"P1", false}, {"P2", false}}, {"P1"}},
         {1, 0, OptimaCutMode::Paired, "Report", {{"P1", false}, {"P2", false}}, {"P1"}},
-        {1, 1, OptimaCutMode::Paired, "Report", {{"P1", false}, {"P2", true}}, {"P1", "P2"}},
+        {1, 1, OptimaCutMode::Single, "Report", {{"P1", false}, {"P2", true}}, {"P1", "P2"}},
+        // The other mode lists its own table's profiles afresh, none ticked.
+        {1, 1, OptimaCutMode::Paired, "Report", {{"P2", true}}, {"P1"}},
         {1, 3, OptimaCutMode::Paired, "Report", {{"P1", false}, {"P2", false}}, {"P1"}},
         // A manual run keeps the mode shown and cuts only what is ticked.
         {0, 2, OptimaCutMode::Single, "Report", {{"P1", false}, {"P2", true}}, {"P2"}},

@@ -81,6 +81,35 @@ TEST_F(UrbanExportTest, GoldenFilesUnderACommaLocale)
     EXPECT_EQ(host.logged, QStringList{QStringLiteral("1-H0skip10 #0")});
 }
 
+// An operation the piece carries that OperationsUrban gives no parameters
+// for (its profile has no row of that number, or no row at all) would leave
+// the piece undrilled without a word: each profile and operation number is
+// told once, however many pieces carry it, and the export still goes out.
+TEST_F(UrbanExportTest, AnOperationWithoutItsParametersIsToldOnce)
+{
+    work->execute(QStringLiteral("UPDATE Report1 SET m2 = ? WHERE s15 = '12/345/17/1'"),
+                  {QStringLiteral("x;5;drill;125,5;0\r\nx;7;slot;611,5;0")});
+    work->execute(QStringLiteral("INSERT INTO Report1 (s0, s15, m2) VALUES ('P1(white)', '12/345/17/5', ?)"),
+                  {QStringLiteral("x;7;slot;37,25;0")});
+    work->execute(QStringLiteral("INSERT INTO Report1 (s0, s15, m2) VALUES ('P2(white)', '12/345/18/3', ?)"),
+                  {QStringLiteral("x;5;drill;20;0\r\nx;5;drill;1253;0")});
+    urbanBar(QStringLiteral("1273mm/45/45(12/345/17/1/0/0/0/0/0/2/7);  1273mm/45/45(12/345/17/5/0/0/0/0/0/2/7);  "));
+    bar("Report", QStringLiteral("U1;1002;Urban"), QStringLiteral("P2(white)"), 6000, 4727, 1,
+        QStringLiteral("1273mm/90/90(12/345/18/3/0/0/0/0/0/2/9);  "));
+    ASSERT_EQ(ExportUrbanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Written) << host.logged.join(u'\n').toStdString();
+    const QString told = host.LangText(QLatin1String(kExportTexts), OperationWithoutUrbanParameters);
+    const QStringList warnings = host.logged.filter(told);
+    ASSERT_EQ(warnings.size(), 2) << host.logged.join(u'\n').toStdString();
+    EXPECT_TRUE(warnings[0].contains(QLatin1String("P1, operation 7")) && warnings[0].endsWith(QLatin1String(" #5004")))
+        << warnings[0].toStdString();
+    EXPECT_TRUE(warnings[1].contains(QLatin1String("P2, operation 5"))) << warnings[1].toStdString();
+    // The operation that has its parameters still goes out, alone.
+    const QByteArray text = read(file(".txt"));
+    EXPECT_TRUE(text.contains("DRILL;A1t;125.5;")) << text.constData();
+    EXPECT_FALSE(text.contains("611.5")) << text.constData();
+    EXPECT_FALSE(text.contains("PRO;P2;")) << text.constData();
+}
+
 TEST_F(UrbanExportTest, RemnantBarcodesFollowThePiecesOfTheRun)
 {
     host.settings.insert(QStringLiteral("BARcodeID"), QStringLiteral("100"));
