@@ -1275,7 +1275,18 @@ TEST_F(StoreDocumentWindows, TheArrowKeysInAListChooseWhatTheyReach)
         groups->name()->setText(QString::fromUtf8(name));
         click(groups->saveButton());
     }
+    // Opened again, it shows no group until one is chosen, though the
+    // list takes the keyboard.
+    groups->parentWidget()->close();
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+    settle();
+    groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    ASSERT_TRUE(groups);
     QListWidget* list = groups->list();
+    list->setFocus();
+    settle();
+    EXPECT_TRUE(groups->name()->text().isEmpty()) << groups->name()->text().toStdString();
     desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
     ASSERT_EQ(groups->name()->text(), QStringLiteral("Profiles 1273"));
     QTest::keyClick(list, Qt::Key_Down);

@@ -134,8 +134,10 @@ void keysChooseAsClicks(QListWidget* list, const std::function<void(QListWidgetI
 {
     auto choosing = std::make_shared<bool>(false);
     QObject::connect(list, &QListWidget::currentItemChanged, list, [list, choose, busy, choosing](QListWidgetItem* item) {
-        if (!item || *choosing || !list->hasFocus() || QGuiApplication::mouseButtons() != Qt::NoButton ||
-            (busy && busy()))
+        // The entry a list makes current when it takes the keyboard is not
+        // selected: it is not chosen either.
+        if (!item || !item->isSelected() || *choosing || !list->hasFocus() ||
+            QGuiApplication::mouseButtons() != Qt::NoButton || (busy && busy()))
             return;
         *choosing = true;
         choose(item);

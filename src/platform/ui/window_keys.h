@@ -51,9 +51,10 @@ void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits);
 
 // An entry of list reached with the keys is chosen as a click on it chooses
 // it: choose runs for it, so that what the list shows chosen is what the
-// window shows. A change of entry the mouse makes is left to its click, and
-// one made while busy() answers true (the window refilling the list) to
-// nobody.
+// window shows. A change of entry the mouse makes is left to its click; the
+// entry the list makes current when it takes the keyboard, unselected, and
+// one made while busy() answers true (the window refilling the list) choose
+// nothing.
 void keysChooseAsClicks(QListWidget* list, const std::function<void(QListWidgetItem*)>& choose,
                         const std::function<bool()>& busy = {});
 
