@@ -94,6 +94,20 @@ protected:
         key(picker->search(), Qt::Key_Return);
         settle();
     }
+    // Store > Stocks Groups, with these groups added through New and Save.
+    StoreGroupsWindow* openGroups(std::initializer_list<const char*> add = {})
+    {
+        program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+        settle();
+        auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+        if (groups)
+            for (const char* name : add) {
+                click(groups->newButton());
+                groups->name()->setText(QString::fromUtf8(name));
+                click(groups->saveButton());
+            }
+        return groups;
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -837,15 +851,8 @@ TEST_F(StoreDocumentWindows, GroupsEditorToolTipsAndChosenGroup)
         groups->parentWidget()->close();
         settle();
     }
-    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
-    settle();
-    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    auto* groups = openGroups({"Profiles 1273", "Glass 1437", "Fittings"});
     ASSERT_TRUE(groups);
-    for (const char* name : {"Profiles 1273", "Glass 1437", "Fittings"}) {
-        click(groups->newButton());
-        groups->name()->setText(QString::fromUtf8(name));
-        click(groups->saveButton());
-    }
     ASSERT_EQ(groups->list()->count(), 3);
     // the new one is the one shown after its save
     ASSERT_TRUE(groups->list()->currentItem());
@@ -1266,22 +1273,13 @@ TEST_F(StoreDocumentWindows, TheArrowKeysInAListChooseWhatTheyReach)
         settle();
     }
 
-    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
-    settle();
-    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    auto* groups = openGroups({"Profiles 1273", "Glass 1437", "Fittings"});
     ASSERT_TRUE(groups);
-    for (const char* name : {"Profiles 1273", "Glass 1437", "Fittings"}) {
-        click(groups->newButton());
-        groups->name()->setText(QString::fromUtf8(name));
-        click(groups->saveButton());
-    }
     // Opened again, it shows no group until one is chosen, though the
     // list takes the keyboard.
     groups->parentWidget()->close();
     settle();
-    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
-    settle();
-    groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    groups = openGroups();
     ASSERT_TRUE(groups);
     QListWidget* list = groups->list();
     list->setFocus();
