@@ -1,5 +1,7 @@
 #include "shell/store_items_windows.h"
 
+#include "platform/ui/window_keys.h"
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -42,12 +44,14 @@ StoreGroupsWindow::StoreGroupsWindow(vx::db::Database& store, vx::common::Messag
         m_save->setToolTip(text(4));
         m_name->setToolTip(text(5));
     }
-    connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    const auto choose = [this](QListWidgetItem* item) {
         if (auto r = m_model.select(item->data(Qt::UserRole).toLongLong())) {
             m_name->setText(r->Id);
             m_mark->setChecked(r->del_flag);
         }
-    });
+    };
+    connect(m_list, &QListWidget::itemClicked, this, choose);
+    vx::ui::keysChooseAsClicks(m_list, choose);
     connect(m_mark, &QCheckBox::clicked, m_name, qOverload<>(&QWidget::setFocus));
     connect(m_new, &QPushButton::clicked, this, [this] {
         m_model.New();

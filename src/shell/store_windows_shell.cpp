@@ -177,8 +177,11 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
                       Tip{m_deleteLine, 63, 63}})
             t.w->setToolTip(m_host->languageText(twin.kind == DocKind::In ? t.in : t.out));
 
-    connect(m_list, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { command([this, item] { m_model->DBList1_Click(m_list->row(item)); }); });
+    const auto choose = [this](QListWidgetItem* item) {
+        command([this, item] { m_model->DBList1_Click(m_list->row(item)); });
+    };
+    connect(m_list, &QListWidget::itemClicked, this, choose);
+    vx::ui::keysChooseAsClicks(m_list, choose, [this] { return m_refreshing; });
     connect(m_list, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint&) { command([this] { m_model->DBList1_MouseUp(2); }); });
     connect(m_new, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_new_Click(); }); });

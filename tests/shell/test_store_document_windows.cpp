@@ -94,6 +94,20 @@ protected:
         key(picker->search(), Qt::Key_Return);
         settle();
     }
+    // Store > Stocks Groups, with these groups added through New and Save.
+    StoreGroupsWindow* openGroups(std::initializer_list<const char*> add = {})
+    {
+        program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
+        settle();
+        auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+        if (groups)
+            for (const char* name : add) {
+                click(groups->newButton());
+                groups->name()->setText(QString::fromUtf8(name));
+                click(groups->saveButton());
+            }
+        return groups;
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -837,15 +851,8 @@ TEST_F(StoreDocumentWindows, GroupsEditorToolTipsAndChosenGroup)
         groups->parentWidget()->close();
         settle();
     }
-    program->window().model().runMenuCommand(QStringLiteral("Sclad_Groups"));
-    settle();
-    auto* groups = dynamic_cast<StoreGroupsWindow*>(program->childWindow(QStringLiteral("Store_Groups")));
+    auto* groups = openGroups({"Profiles 1273", "Glass 1437", "Fittings"});
     ASSERT_TRUE(groups);
-    for (const char* name : {"Profiles 1273", "Glass 1437", "Fittings"}) {
-        click(groups->newButton());
-        groups->name()->setText(QString::fromUtf8(name));
-        click(groups->saveButton());
-    }
     ASSERT_EQ(groups->list()->count(), 3);
     // the new one is the one shown after its save
     ASSERT_TRUE(groups->list()->currentItem());
@@ -1222,6 +1229,73 @@ TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
     EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
     EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("2"));
     EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("1.437"));
+}
+
+// The arrow keys in a list move to another entry as a click on it does: the
+// window shows the document, or the group, that the list shows chosen, and
+// a Save writes to that one.
+TEST_F(StoreDocumentWindows, TheArrowKeysInAListChooseWhatTheyReach)
+{
+    item("P1273", "Frame profile", "m", 0, "", 1);
+    item("K7", "Glue", "kg", 0, "");
+    const struct {
+        const char* command;
+        const char* window;
+        vx::store::DocKind kind;
+    } windows[] = {{"In_Docs", "Sclad_Doc_In_List", vx::store::DocKind::In},
+                   {"Out_Docs", "Sclad_Doc_Out_List", vx::store::DocKind::Out}};
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        for (const auto& [number, nom, unit] : {std::tuple{3, "P1273", "m"}, std::tuple{7, "K7", "kg"}}) {
+            vx::store::DocHeader h;
+            h.number = number;
+            h.Date = QStringLiteral("02.03.2026");
+            vx::store::insertHeader(store(), c.kind, h);
+            vx::store::insertLine(store(), c.kind, {number, QLatin1String(nom), 2, 1.437, QLatin1String(unit), 0});
+        }
+        StoreDocWindow* w = open(c.command, c.window);
+        ASSERT_TRUE(w);
+        auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1"));
+        ASSERT_TRUE(list);
+        ASSERT_EQ(list->count(), 2);
+        desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+        ASSERT_EQ(w->model().number(), 3);
+        for (const auto& [k, number, shown] : {std::tuple{Qt::Key_Down, 7, "K7 - Glue"}, std::tuple{Qt::Key_Up, 3, "P1273 - Frame profile"}}) {
+            SCOPED_TRACE(number);
+            QTest::keyClick(list, k);
+            settle();
+            ASSERT_TRUE(list->currentItem());
+            EXPECT_TRUE(list->currentItem()->text().startsWith(QString::number(number) + QStringLiteral(" x ")));
+            EXPECT_EQ(w->model().number(), number);
+            EXPECT_EQ(w->grid()->item(1, 0)->text(), QLatin1String(shown));
+        }
+        w->parentWidget()->close();
+        settle();
+    }
+
+    auto* groups = openGroups({"Profiles 1273", "Glass 1437", "Fittings"});
+    ASSERT_TRUE(groups);
+    // Opened again, it shows no group until one is chosen, though the
+    // list takes the keyboard.
+    groups->parentWidget()->close();
+    settle();
+    groups = openGroups();
+    ASSERT_TRUE(groups);
+    QListWidget* list = groups->list();
+    list->setFocus();
+    settle();
+    EXPECT_TRUE(groups->name()->text().isEmpty()) << groups->name()->text().toStdString();
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ASSERT_EQ(groups->name()->text(), QStringLiteral("Profiles 1273"));
+    QTest::keyClick(list, Qt::Key_Down);
+    settle();
+    EXPECT_EQ(groups->name()->text(), QStringLiteral("Glass 1437"));
+    type(groups->name(), QStringLiteral("Glass 611,5"));
+    click(groups->saveButton());
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT COUNT(*) FROM groups WHERE Id = 'Profiles 1273'")).toInt(), 1);
+    EXPECT_EQ(store().scalar(QStringLiteral("SELECT COUNT(*) FROM groups WHERE Id = 'Glass 611,5'")).toInt(), 1);
+    groups->parentWidget()->close();
+    settle();
 }
 
 }  // namespace store_windows_test

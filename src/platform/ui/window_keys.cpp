@@ -4,9 +4,12 @@
 #include "platform/ui/window_fit.h"
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <memory>
 
 namespace vx::ui {
 
@@ -123,6 +126,22 @@ void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits)
         // Applying may have closed the window already.
         if (edits.applyEdits() && ok->isVisible())
             closeHostWindow(ok);
+    });
+}
+
+void keysChooseAsClicks(QListWidget* list, const std::function<void(QListWidgetItem*)>& choose,
+                        const std::function<bool()>& busy)
+{
+    auto choosing = std::make_shared<bool>(false);
+    QObject::connect(list, &QListWidget::currentItemChanged, list, [list, choose, busy, choosing](QListWidgetItem* item) {
+        // The entry a list makes current when it takes the keyboard is not
+        // selected: it is not chosen either.
+        if (!item || !item->isSelected() || *choosing || !list->hasFocus() ||
+            QGuiApplication::mouseButtons() != Qt::NoButton || (busy && busy()))
+            return;
+        *choosing = true;
+        choose(item);
+        *choosing = false;
     });
 }
 

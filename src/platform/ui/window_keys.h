@@ -5,7 +5,11 @@
 
 #include <QString>
 
+#include <functional>
+
 class QAbstractButton;
+class QListWidget;
+class QListWidgetItem;
 class QWidget;
 
 namespace vx::ui {
@@ -44,5 +48,14 @@ void askBeforeClosing(QWidget* frame, Dialogs* dialogs, const QString& question)
 // OK applies the window's edits and, when they were stored, closes the window
 // that holds ok.
 void okAppliesAndCloses(QAbstractButton* ok, WindowEdits& edits);
+
+// An entry of list reached with the keys is chosen as a click on it chooses
+// it: choose runs for it, so that what the list shows chosen is what the
+// window shows. A change of entry the mouse makes is left to its click; the
+// entry the list makes current when it takes the keyboard, unselected, and
+// one made while busy() answers true (the window refilling the list) choose
+// nothing.
+void keysChooseAsClicks(QListWidget* list, const std::function<void(QListWidgetItem*)>& choose,
+                        const std::function<bool()>& busy = {});
 
 }  // namespace vx::ui
