@@ -374,11 +374,12 @@ bool StockItemsWindow::eventFilter(QObject* watched, QEvent* event)
         fitColumns();
     if (watched == m_grid && event->type() == QEvent::KeyPress && !m_keyboardMove) {
         // The grid handles the key here, so that a row it moves to is known
-        // to have come from the keyboard.
+        // to have come from the keyboard. A key the grid does not take has
+        // gone on from there to the window already: once is enough.
         const QScopedValueRollback<bool> keys(m_keyboardMove, true);
         QCoreApplication::sendEvent(m_grid, event);
-        // one the grid does not take goes on to the window as before
-        return event->isAccepted();
+        event->accept();
+        return true;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1219,6 +1219,15 @@ TEST_F(StoreDocumentWindows, TypingInThePickingStockListKeepsTheKeyboardInTheLis
     desktopClick(g->viewport(), g->visualRect(g->model()->index(row, 1)).center());
     EXPECT_EQ(reports->model().state().SelStockId, list->currentNumber());
     EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), mine);
+
+    // A key the grid leaves alone still reaches the window: Esc in the
+    // grid closes the list and releases nothing else.
+    desktopClick(g->viewport(), g->visualRect(g->currentIndex()).center());
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    QTest::keyClick(g->window()->windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(choice->currentIndex(), 2);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Sclad_nomen")), nullptr);
 }
 
 // The remnant drop-down takes a remnant only when the user chooses one: the
