@@ -1230,6 +1230,32 @@ TEST_F(StoreDocumentWindows, TypingInThePickingStockListKeepsTheKeyboardInTheLis
     EXPECT_EQ(program->childWindow(QStringLiteral("Sclad_nomen")), nullptr);
 }
 
+// The item handed over shows from its start, its number first, however
+// long its name: the box is narrower than most names.
+TEST_F(StoreDocumentWindows, TheItemHandedToTheMovementReportShowsItsNumber)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("VW7101", "Sash 78 mm, Z-shaped, white, steel core", "m", 12, "");
+    item("K1", "Glue", "kg", 4, "");
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+    settle();
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    choose(reports->choice(), 2);
+    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+    ASSERT_TRUE(list);
+    QTableView* g = list->grid();
+    for (int row : {1, 0}) {
+        desktopClick(g->viewport(), g->visualRect(g->model()->index(row, 0)).center());
+        if (list->currentNumber() == QLatin1String("VW7101"))
+            break;
+    }
+    QLineEdit* box = reports->chosenItem();
+    ASSERT_TRUE(box->text().startsWith(QStringLiteral("VW7101 - ")));
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+    EXPECT_EQ(box->cursorPosition(), 0);
+}
+
 // The remnant drop-down takes a remnant only when the user chooses one: the
 // arrow keys in it neither choose nor hand an item over. Left hides it; Up
 // and Down move the list, as in every control of the picker; scrolling the
