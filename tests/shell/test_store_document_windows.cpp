@@ -94,6 +94,24 @@ protected:
         key(picker->search(), Qt::Key_Return);
         settle();
     }
+    // Store > Stock movements with the one-item report chosen: the stock
+    // list opens beside it as its picker.
+    struct Picking {
+        StoreReportsWindow* reports = nullptr;
+        StockItemsWindow* list = nullptr;
+    };
+    Picking pickOneItem()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+        settle();
+        Picking p;
+        p.reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+        if (!p.reports)
+            return p;
+        choose(p.reports->choice(), 2);
+        p.list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+        return p;
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -1121,13 +1139,8 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
     ASSERT_TRUE(program->state().StoreDb);
     item("P100", "Frame profile", "m", 12, "");
     item("K1", "Glue", "kg", 4, "");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
-    settle();
-    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
-    ASSERT_TRUE(reports);
-    choose(reports->choice(), 2);
-    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
-    ASSERT_TRUE(list);
+    const auto [reports, list] = pickOneItem();
+    ASSERT_TRUE(reports && list);
     EXPECT_TRUE(list->LoadIDToStoreReports);
     auto* mine = qobject_cast<QMdiSubWindow*>(reports->parentWidget());
     auto* theirs = qobject_cast<QMdiSubWindow*>(list->parentWidget());
@@ -1237,13 +1250,8 @@ TEST_F(StoreDocumentWindows, TheItemHandedToTheMovementReportShowsItsNumber)
     ASSERT_TRUE(program->state().StoreDb);
     item("VW7101", "Sash 78 mm, Z-shaped, white, steel core", "m", 12, "");
     item("K1", "Glue", "kg", 4, "");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
-    settle();
-    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
-    ASSERT_TRUE(reports);
-    choose(reports->choice(), 2);
-    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
-    ASSERT_TRUE(list);
+    const auto [reports, list] = pickOneItem();
+    ASSERT_TRUE(reports && list);
     QTableView* g = list->grid();
     for (int row : {1, 0}) {
         desktopClick(g->viewport(), g->visualRect(g->model()->index(row, 0)).center());
