@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -24,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -177,6 +179,7 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
     m_grid->verticalHeader()->hide();
     m_grid->setMinimumSize(320, 240);
     m_grid->viewport()->installEventFilter(this);
+    m_grid->installEventFilter(this);
     m_remnants = new QListWidget(this);
     m_remnants->setObjectName(QStringLiteral("DBList2"));
     m_remnants->setMinimumHeight(60);
@@ -369,6 +372,15 @@ bool StockItemsWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_grid->viewport() && event->type() == QEvent::Resize)
         fitColumns();
+    if (watched == m_grid && event->type() == QEvent::KeyPress && !m_keyboardMove) {
+        // The grid handles the key here, so that a row it moves to is known
+        // to have come from the keyboard. A key the grid does not take has
+        // gone on from there to the window already: once is enough.
+        const QScopedValueRollback<bool> keys(m_keyboardMove, true);
+        QCoreApplication::sendEvent(m_grid, event);
+        event->accept();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -543,7 +555,7 @@ void StockItemsWindow::loadCurrent()
         m_remnants->addItems(loaded->remnants);
         showCutting(loaded->cutAllowed);
         if (LoadIDToStoreReports && handOver)
-            handOver(loaded->form.nom_N, loaded->form.Name);
+            handOver(loaded->form.nom_N, loaded->form.Name, m_keyboardMove);
     } catch (const std::exception& e) {
         m_s.log->LogMessage(QStringLiteral("Error DBGrid1_MouseDown - ") + QString::fromUtf8(e.what()), QString(), 0);
     }
@@ -557,6 +569,7 @@ void StockItemsWindow::search(const QString& typed)
     const QString found = m_model->search(f, typed);  // logs its own failure
     if (found.isEmpty())
         return;
+    const QScopedValueRollback<bool> keys(m_keyboardMove, true);
     try {
         const int row = m_model->indexOf(f, found);
         if (row >= 0)

@@ -75,9 +75,10 @@ public:
     void Set_Filter();
 
     // LoadIDToStoreReports: while set, every item loaded is handed to the
-    // movement reports window through handOver.
+    // movement reports window through handOver. byKeyboard: the row moved
+    // under the user's typing or keys here, which then stay in this window.
     bool LoadIDToStoreReports = false;
-    std::function<void(const QString& id, const QString& name)> handOver;
+    std::function<void(const QString& id, const QString& name, bool byKeyboard)> handOver;
     // False once the store database the window works on was closed or
     // replaced: the window then closes instead of touching it.
     std::function<bool()> storeValid;
@@ -98,6 +99,7 @@ private:
     void SetList();
     void loadCurrent();
     void moveTo(int row);
+    bool m_keyboardMove = false;  // the row moves under the user's keys
     void emptyFields();
     vx::store::StockItemForm readForm() const;
     void showForm(const vx::store::StockItemForm& f);

@@ -139,6 +139,8 @@ void StoreReportsWindow::LoadItemName(const QString& id, const QString& name)
 {
     m_model.LoadItemName(id, name);
     m_item->setText(m_model.state().TextSelStock);
+    // From its start: the number comes first, the box is narrower than most names.
+    m_item->setCursorPosition(0);
 }
 
 StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::DatabaseGate gate,

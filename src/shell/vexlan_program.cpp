@@ -1927,11 +1927,15 @@ void VexlanProgram::wireCommands()
             s.showTooltips = st.ShowTooltips;
             auto* w = new StockItemsWindow(std::move(s));
             w->storeValid = [&st, db = st.StoreDb.get()] { return st.StoreDb.get() == db; };
-            w->handOver = [this](const QString& id, const QString& name) {
+            w->handOver = [this](const QString& id, const QString& name, bool byKeyboard) {
                 auto* reports = dynamic_cast<StoreReportsWindow*>(childWindow(QStringLiteral("StoreReports")));
                 if (!reports)
                     return;
                 reports->LoadItemName(id, name);
+                // Keys still being typed in the list go on to the list: in
+                // the reports window a letter would choose another report.
+                if (byKeyboard)
+                    return;
                 if (auto* sub = qobject_cast<QMdiSubWindow*>(reports->parentWidget()); sub && sub->mdiArea())
                     sub->mdiArea()->setActiveSubWindow(sub);
             };

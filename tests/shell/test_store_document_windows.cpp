@@ -108,6 +108,24 @@ protected:
             }
         return groups;
     }
+    // Store > Stock movements with the one-item report chosen: the stock
+    // list opens beside it as its picker.
+    struct Picking {
+        StoreReportsWindow* reports = nullptr;
+        StockItemsWindow* list = nullptr;
+    };
+    Picking pickOneItem()
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
+        settle();
+        Picking p;
+        p.reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+        if (!p.reports)
+            return p;
+        choose(p.reports->choice(), 2);
+        p.list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+        return p;
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -1128,13 +1146,8 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
     ASSERT_TRUE(program->state().StoreDb);
     item("P100", "Frame profile", "m", 12, "");
     item("K1", "Glue", "kg", 4, "");
-    program->window().model().runMenuCommand(QStringLiteral("mnu_Store_Reports"));
-    settle();
-    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
-    ASSERT_TRUE(reports);
-    choose(reports->choice(), 2);
-    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
-    ASSERT_TRUE(list);
+    const auto [reports, list] = pickOneItem();
+    ASSERT_TRUE(reports && list);
     EXPECT_TRUE(list->LoadIDToStoreReports);
     auto* mine = qobject_cast<QMdiSubWindow*>(reports->parentWidget());
     auto* theirs = qobject_cast<QMdiSubWindow*>(list->parentWidget());
@@ -1161,6 +1174,101 @@ TEST_F(StoreDocumentWindows, MovementReportsPickTheirItemInTheStockList)
     mine->close();
     settle();
     EXPECT_FALSE(list->LoadIDToStoreReports);
+}
+
+// While the one-item report picks in the stock list, what the user types in
+// the list stays in the list: each item the search lands on is handed over,
+// and the keys after it neither go to the reports window's choice (where a
+// letter would choose another report and release the list) nor leave the
+// search half typed. Keys in the list's grid likewise move the list. A click
+// on a row hands over and goes back to the reports window.
+TEST_F(StoreDocumentWindows, TypingInThePickingStockListKeepsTheKeyboardInTheList)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("P100", "Frame profile", "m", 12, "");
+    item("S200", "Sash profile", "m", 7, "");
+    item("S300", "Sash bead", "m", 3, "");
+    item("K1", "Glue", "kg", 4, "");
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Reports")});
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    auto* mine = qobject_cast<QMdiSubWindow*>(reports->parentWidget());
+    // Down twice on the report choice: one item, and the list opens beside.
+    QComboBox* choice = reports->choice();
+    choice->setFocus();
+    for (int n = 0; n < 2; ++n) {
+        QTest::keyClick(choice->window()->windowHandle(), Qt::Key_Down);
+        settle();
+    }
+    ASSERT_EQ(choice->currentIndex(), 2);
+    auto* list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
+    ASSERT_TRUE(list);
+    ASSERT_TRUE(list->LoadIDToStoreReports);
+
+    desktopClick(list->searchBox());
+    const auto typeKeys = [&](const QString& keys) {
+        for (const QChar c : keys) {
+            QTest::keyClick(QApplication::focusWidget()->window()->windowHandle(), c.toLatin1());
+            settle();
+        }
+    };
+    typeKeys(QStringLiteral("Sash b"));
+    EXPECT_EQ(list->searchBox()->text(), QStringLiteral("Sash b"));
+    EXPECT_EQ(QApplication::focusWidget(), list->searchBox());
+    EXPECT_EQ(choice->currentIndex(), 2);
+    EXPECT_TRUE(list->LoadIDToStoreReports);
+    EXPECT_EQ(list->currentNumber(), QStringLiteral("S300"));
+    EXPECT_EQ(reports->chosenItem()->text(), QStringLiteral("S300 - Sash bead"));
+
+    // Into the grid with the keyboard, then up a row: the list moves and
+    // hands the row over; the keyboard stays in the grid.
+    list->grid()->setFocus();
+    settle();
+    const QString before = list->currentNumber();
+    QTest::keyClick(list->window()->windowHandle(), Qt::Key_Up);
+    settle();
+    EXPECT_NE(list->currentNumber(), before);
+    EXPECT_EQ(QApplication::focusWidget(), list->grid());
+    EXPECT_EQ(reports->model().state().SelStockId, list->currentNumber());
+    EXPECT_EQ(choice->currentIndex(), 2);
+
+    // A click on a row hands it over and brings the reports window back, as
+    // the list always did.
+    QTableView* g = list->grid();
+    const int row = g->currentIndex().row() == 0 ? 1 : 0;
+    desktopClick(g->viewport(), g->visualRect(g->model()->index(row, 1)).center());
+    EXPECT_EQ(reports->model().state().SelStockId, list->currentNumber());
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), mine);
+
+    // A key the grid leaves alone still reaches the window: Esc in the
+    // grid closes the list and releases nothing else.
+    desktopClick(g->viewport(), g->visualRect(g->currentIndex()).center());
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    QTest::keyClick(g->window()->windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(choice->currentIndex(), 2);
+    EXPECT_EQ(program->childWindow(QStringLiteral("Sclad_nomen")), nullptr);
+}
+
+// The item handed over shows from its start, its number first, however
+// long its name: the box is narrower than most names.
+TEST_F(StoreDocumentWindows, TheItemHandedToTheMovementReportShowsItsNumber)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("VW7101", "Sash 78 mm, Z-shaped, white, steel core", "m", 12, "");
+    item("K1", "Glue", "kg", 4, "");
+    const auto [reports, list] = pickOneItem();
+    ASSERT_TRUE(reports && list);
+    QTableView* g = list->grid();
+    for (int row : {1, 0}) {
+        desktopClick(g->viewport(), g->visualRect(g->model()->index(row, 0)).center());
+        if (list->currentNumber() == QLatin1String("VW7101"))
+            break;
+    }
+    QLineEdit* box = reports->chosenItem();
+    ASSERT_TRUE(box->text().startsWith(QStringLiteral("VW7101 - ")));
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+    EXPECT_EQ(box->cursorPosition(), 0);
 }
 
 // The remnant drop-down takes a remnant only when the user chooses one: the
