@@ -2358,8 +2358,11 @@ void VexlanProgram::wireCommands()
                 };
                 s.uniformColours = [this] { uniformKitColours(); };
                 vx::common::MessageLog& logRef = *d->log;
-                s.TestKits = [&st, &logRef](bool addMissing) {
+                // The accessories it adds are listed by an open accessory editor.
+                s.TestKits = [this, &st, &logRef](bool addMissing) {
                     vx::catalogue::TestKits(vx::catalogue::CatalogueTestContext::fromState(st, logRef), addMissing);
+                    if (addMissing)
+                        reloadCatalogueEditors();
                 };
                 return new vx::catalogue::Replace_Form(std::make_unique<vx::catalogue::ReplaceFormController>(std::move(s)));
             }, vx::catalogue::Replace_Form::kWindowFlags);
