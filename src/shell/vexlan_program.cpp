@@ -89,6 +89,7 @@
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
+#include "catalogue/price_lists/id_replacement.h"
 #include "catalogue/price_lists/price_list_commands.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
@@ -856,6 +857,16 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.colourTypesAdded = [this] {
         if (OptionsPanelHost* panel = d->panel.get())
             panel->refillList(QStringLiteral("ColorType"));
+    };
+    // The kit windows hold a copy of a kit, whose save would bring the old id back.
+    s.prices.accessoryRenamed = [this](const QString& oldId, const QString& newId) {
+        const auto rewrite = [oldId, newId](const QString& text) {
+            return vx::catalogue::price_lists::ChangeAccess(text, oldId, newId);
+        };
+        if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
+            kits->accessoriesRenamed(rewrite);
+        if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp"))))
+            imp->accessoriesRenamed(rewrite);
     };
     syncOfficeContext();
     s.office = &d->office;
