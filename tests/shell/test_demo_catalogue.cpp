@@ -269,7 +269,8 @@ TEST_F(DemoCatalogue, AKitsHingesAreWhereItsHandleIsNot)
 // Every machining line of the demo window standard and kits reaches the
 // machining centre's list of its bar, where its text places it on the bar:
 // the handle slot in the middle of the sash side, the drains at thirds of
-// the bottoms, the mullion's and the transom's ends 20 mm in from each end.
+// the bottoms, the mullion's and the transom's ends 20 mm in from each end,
+// the friction stays on the hinge sides of the sashes.
 // Written relative to the bar, a line landed off its piece (dropped, or
 // shifted by the piece's distance from the frame's corner).
 TEST_F(DemoCatalogue, EveryMachiningLineReachesItsBarWhereItsTextPlacesIt)
@@ -316,6 +317,17 @@ TEST_F(DemoCatalogue, EveryMachiningLineReachesItsBarWhereItsTextPlacesIt)
             EXPECT_LT(x, length);
             byKind[f[5]].append(x);
             kinds.insert(f[5]);
+        }
+        // The friction stay: on the sash's hinge side (where its opening
+        // symbol's apex points), 150 mm down from the sash's top.
+        if (const QList<double> stay = byKind.value(QStringLiteral("Friction stay")); !stay.isEmpty()) {
+            const int32_t id = key.section(u'/', 2, 2).toInt();
+            const int side = key.section(u'/', 3, 3).toInt();
+            const int opening = common::VarGet(QStringLiteral("opening"), session().construction().at(id).Variables).toInt();
+            const int hinge = (opening == 3 || opening == 4 || opening == 7) ? 1 : 5;
+            EXPECT_EQ(side, hinge) << "opening " << opening;
+            for (double x : stay)
+                EXPECT_NEAR(side == 1 ? x : length - x, 150, 6);
         }
         for (const Place& p : places) {
             QList<double> found = byKind.value(QLatin1String(p.what));
