@@ -858,7 +858,7 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
         if (OptionsPanelHost* panel = d->panel.get())
             panel->refillList(QStringLiteral("ColorType"));
     };
-    // The kit windows hold a copy of a kit, whose save would bring the old id back.
+    // The kit and standards windows hold a copy of a text, whose save would bring the old id back.
     s.prices.accessoryRenamed = [this](const QString& oldId, const QString& newId) {
         const auto rewrite = [oldId, newId](const QString& text) {
             return vx::catalogue::price_lists::ChangeAccess(text, oldId, newId);
@@ -867,6 +867,11 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
             kits->accessoriesRenamed(rewrite);
         if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp"))))
             imp->accessoriesRenamed(rewrite);
+        if (auto* standards =
+                qobject_cast<vx::standards::editor::Adm_Standart_form*>(childWindow(QStringLiteral("Adm_Standart_form"))))
+            standards->accessoriesRenamed([oldId, newId](const QString& text) {
+                return vx::catalogue::price_lists::changeAccessInStandardText(text, oldId, newId);
+            });
     };
     syncOfficeContext();
     s.office = &d->office;

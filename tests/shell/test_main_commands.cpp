@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QTableView>
 #include <QTableWidget>
 #include <QHeaderView>
 
@@ -256,6 +257,44 @@ TEST_F(Commands, AnOpenAccessoryEditorListsTheAccessoriesTheKitTestAdds)
     ASSERT_EQ(catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories WHERE Id = 'HW-NEW-7'")).toInt(), 1);
     EXPECT_TRUE(listed(QStringLiteral("HW-NEW-7")));
     EXPECT_EQ(id->text(), shown);
+}
+
+// Catalog > Update Prices gives an accessory a new id while the standards
+// window shows a standard that names it: the window's Save keeps the new id
+// instead of writing back the text it had read before.
+TEST_F(Commands, TheStandardsWindowKeepsAnAccessoryRenamedByThePriceList)
+{
+    program->window().menuAction(QStringLiteral("mnuStandarts"))->trigger();
+    QApplication::processEvents();
+    QWidget* w = program->childWindow(QStringLiteral("Adm_Standart_form"));
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex first = grid->model()->index(0, 0);
+    ASSERT_EQ(first.data().toString(), QStringLiteral("VX70 Window"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    QApplication::processEvents();
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prices.csv"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("ID;OldID;Name;Price\r\nFS-SCREW-7;FS-SCREW;Fixing screw;0,12\r\n");
+    f.close();
+    dialogs.queueText(path);
+    program->window().menuAction(QStringLiteral("mnu_catalog_updatePrice"))->trigger();
+    QApplication::processEvents();
+    const auto stored = [this] {
+        return program->state()
+            .CatalogDb->scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = 'VX70 Window'"))
+            .toString();
+    };
+    ASSERT_TRUE(stored().contains(QStringLiteral("FS-SCREW-7=")));
+
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Save_Command")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(stored().contains(QStringLiteral("FS-SCREW-7=")));
+    EXPECT_FALSE(stored().contains(QStringLiteral("FS-SCREW=")));
 }
 
 TEST_F(Commands, AnOpenAccessoryEditorShowsTheImportedPrice)
