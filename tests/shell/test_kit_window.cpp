@@ -551,13 +551,7 @@ TEST_F(KitWindowShell, AnAccessoryRenamedByThePriceListStaysRenamedInTheKitShown
     QTest::keyClicks(text, QStringLiteral("GL-BLOCK=2"));
     settle();
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("prices.csv"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ID;OldID;Name;Price\r\nHW-STAY-7;HW-STAY;Friction stay;6,5\r\n");
-    f.close();
-    dialogs.queueText(path);
+    ASSERT_TRUE(chooseFile(QStringLiteral("prices.csv"), "ID;OldID;Name;Price\r\nHW-STAY-7;HW-STAY;Friction stay;6,5\r\n"));
     program->window().model().runMenuCommand(QStringLiteral("mnu_catalog_updatePrice"));
     settle();
     auto& catalog = *program->state().CatalogDb;

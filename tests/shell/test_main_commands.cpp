@@ -275,13 +275,7 @@ TEST_F(Commands, TheStandardsWindowKeepsAnAccessoryRenamedByThePriceList)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
     QApplication::processEvents();
 
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("prices.csv"));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("ID;OldID;Name;Price\r\nFS-SCREW-7;FS-SCREW;Fixing screw;0,12\r\n");
-    f.close();
-    dialogs.queueText(path);
+    ASSERT_TRUE(chooseFile(QStringLiteral("prices.csv"), "ID;OldID;Name;Price\r\nFS-SCREW-7;FS-SCREW;Fixing screw;0,12\r\n"));
     program->window().menuAction(QStringLiteral("mnu_catalog_updatePrice"))->trigger();
     QApplication::processEvents();
     const auto stored = [this] {
