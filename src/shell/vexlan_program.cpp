@@ -89,6 +89,7 @@
 #include "catalogue/glasses_editor.h"
 #include "catalogue/machine_group_editor.h"
 #include "catalogue/profile_editors.h"
+#include "catalogue/price_lists/id_replacement.h"
 #include "catalogue/price_lists/price_list_commands.h"
 #include "catalogue/scrap_group_editors.h"
 #include "platform/ui/progress.h"
@@ -856,6 +857,21 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
     s.prices.colourTypesAdded = [this] {
         if (OptionsPanelHost* panel = d->panel.get())
             panel->refillList(QStringLiteral("ColorType"));
+    };
+    // The kit and standards windows hold a copy of a text, whose save would bring the old id back.
+    s.prices.accessoryRenamed = [this](const QString& oldId, const QString& newId) {
+        const auto rewrite = [oldId, newId](const QString& text) {
+            return vx::catalogue::price_lists::ChangeAccess(text, oldId, newId);
+        };
+        if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
+            kits->accessoriesRenamed(rewrite);
+        if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(childWindow(QStringLiteral("Table_KitsImp"))))
+            imp->accessoriesRenamed(rewrite);
+        if (auto* standards =
+                qobject_cast<vx::standards::editor::Adm_Standart_form*>(childWindow(QStringLiteral("Adm_Standart_form"))))
+            standards->accessoriesRenamed([oldId, newId](const QString& text) {
+                return vx::catalogue::price_lists::changeAccessInStandardText(text, oldId, newId);
+            });
     };
     syncOfficeContext();
     s.office = &d->office;
@@ -2366,8 +2382,11 @@ void VexlanProgram::wireCommands()
                 };
                 s.uniformColours = [this] { uniformKitColours(); };
                 vx::common::MessageLog& logRef = *d->log;
-                s.TestKits = [&st, &logRef](bool addMissing) {
+                // The accessories it adds are listed by an open accessory editor.
+                s.TestKits = [this, &st, &logRef](bool addMissing) {
                     vx::catalogue::TestKits(vx::catalogue::CatalogueTestContext::fromState(st, logRef), addMissing);
+                    if (addMissing)
+                        reloadCatalogueEditors();
                 };
                 return new vx::catalogue::Replace_Form(std::make_unique<vx::catalogue::ReplaceFormController>(std::move(s)));
             }, vx::catalogue::Replace_Form::kWindowFlags);

@@ -154,6 +154,19 @@ protected:
         vx::test::prepareProgramFolder(folder.path(), s);
     }
     QString mdb(const char* name) const { return folder.filePath(QStringLiteral("Mdb/") + QLatin1String(name)); }
+    // A file of these bytes, written beside the program folder's own, that
+    // the next file dialog chooses.
+    ::testing::AssertionResult chooseFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = folder.filePath(QStringLiteral("Chosen/") + name);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+            return ::testing::AssertionFailure() << "cannot write " << path.toStdString();
+        f.close();
+        dialogs.queueText(path);
+        return ::testing::AssertionSuccess();
+    }
     QStringList messages() const
     {
         QStringList out;

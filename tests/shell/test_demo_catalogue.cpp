@@ -7,6 +7,7 @@
 #include "workstation_fixture.h"
 
 #include "common/key_value_text.h"
+#include "common/val_num.h"
 #include "offers/offer_price_sheet.h"
 #include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
@@ -22,9 +23,11 @@
 #include <QDir>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <vector>
 
 namespace vx::shell::test {
 namespace {
@@ -261,6 +264,94 @@ TEST_F(DemoCatalogue, AKitsHingesAreWhereItsHandleIsNot)
         }
     }
     EXPECT_GE(told, 2);
+}
+
+// Every machining line of the demo window standard and kits reaches the
+// machining centre's list of its bar, where its text places it on the bar:
+// the handle slot in the middle of the sash side, the drains at thirds of
+// the bottoms, the mullion's and the transom's ends 20 mm in from each end,
+// the friction stays on the hinge sides of the sashes.
+// Written relative to the bar, a line landed off its piece (dropped, or
+// shifted by the piece's distance from the frame's corner).
+TEST_F(DemoCatalogue, EveryMachiningLineReachesItsBarWhereItsTextPlacesIt)
+{
+    ASSERT_TRUE(importCommands(QByteArrayLiteral(
+        "[OFFER]\r\nOFFER=94\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=2473\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(1236;718)\r\nV_BEAM(1236;718;611,5)\r\n"
+        "H_BEAM(300;718;400)\r\nWINDOW(300;1000;TT-1W)\r\nDOWBLE_WINDOW(1542;718;TT-2W-S)\r\nSAVE\r\n")));
+    ASSERT_TRUE(program->moduleStorage().openModule(94, 1));
+    settle();
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+    EXPECT_TRUE(noErrorLines());
+
+    // Where on its bar each kind of line belongs, as parts of the bar's length.
+    struct Place {
+        const char* what;
+        std::vector<double> at;  // parts of the length; a value above 1 is millimetres from the start
+        bool fromBothEnds = false;
+    };
+    const Place places[] = {
+        {"Handle slot", {0.5}},
+        {"Drain slot", {1.0 / 3, 2.0 / 3}},
+        {"Sash drain slot", {1.0 / 3, 2.0 / 3}},
+        {"Beam end", {20}, true},
+        {"Friction stay", {}},
+    };
+    QSet<QString> kinds;
+    auto rs = program->state().WorkDb->openRecordset(
+        QStringLiteral("SELECT s15, m0, M2, m1 FROM Report1 WHERE s14 = '94/1' AND m0 <> ''"), db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext()) {
+        const QString key = rs->value(0).toString();
+        SCOPED_TRACE(key.toStdString() + " " + rs->value(2).toString().toStdString());
+        const QStringList ops = rs->value(1).toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const QStringList machine = rs->value(2).toString().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        EXPECT_EQ(machine.size(), ops.size()) << "a line was left off its bar";
+        const double length = common::ValNum(common::VarGet(QStringLiteral("Original_Lenght"), rs->value(3).toString()));
+        QMap<QString, QList<double>> byKind;
+        for (const QString& line : machine) {
+            const QStringList f = line.split(u';');
+            ASSERT_GE(f.size(), 6);
+            const double x = common::ValNum(f[3]);
+            EXPECT_GT(x, 0);
+            EXPECT_LT(x, length);
+            byKind[f[5]].append(x);
+            kinds.insert(f[5]);
+        }
+        // The friction stay: on the sash's hinge side (where its opening
+        // symbol's apex points), 150 mm down from the sash's top.
+        if (const QList<double> stay = byKind.value(QStringLiteral("Friction stay")); !stay.isEmpty()) {
+            const int32_t id = key.section(u'/', 2, 2).toInt();
+            const int side = key.section(u'/', 3, 3).toInt();
+            const int opening = common::VarGet(QStringLiteral("opening"), session().construction().at(id).Variables).toInt();
+            const int hinge = (opening == 3 || opening == 4 || opening == 7) ? 1 : 5;
+            EXPECT_EQ(side, hinge) << "opening " << opening;
+            for (double x : stay)
+                EXPECT_NEAR(side == 1 ? x : length - x, 150, 6);
+        }
+        for (const Place& p : places) {
+            QList<double> found = byKind.value(QLatin1String(p.what));
+            if (found.isEmpty() || p.at.empty())
+                continue;
+            std::sort(found.begin(), found.end());
+            std::vector<double> want;
+            for (double a : p.at)
+                want.push_back(a > 1 ? a : a * length);
+            if (p.fromBothEnds)
+                for (double a : p.at)
+                    want.push_back(length - a);
+            std::sort(want.begin(), want.end());
+            if (found.size() != qsizetype(want.size())) {
+                ADD_FAILURE() << p.what << ": " << found.size() << " of " << want.size();
+                continue;
+            }
+            // Within the allowances the cut adds at the bar's ends.
+            for (size_t i = 0; i < want.size(); ++i)
+                EXPECT_NEAR(found[qsizetype(i)], want[i], 6) << p.what;
+        }
+    }
+    for (const Place& p : places)
+        EXPECT_TRUE(kinds.contains(QLatin1String(p.what))) << p.what;
 }
 }  // namespace
 }  // namespace vx::shell::test

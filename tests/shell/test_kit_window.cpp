@@ -26,6 +26,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
 
 namespace vx::shell::test {
 namespace {
@@ -512,6 +514,69 @@ TEST_F(KitWindowShell, ArrowKeysChooseTheCellTheBoxesShow)
     EXPECT_NE(QApplication::focusWidget(), grid);
     EXPECT_EQ(name->text(), QStringLiteral("L0-400 x H1200-2400"));
 }
+
+}  // namespace
+}  // namespace vx::shell::test
+
+namespace vx::shell::test {
+namespace {
+
+// Catalog > Update Prices gives an accessory a new id while the kit window
+// shows a kit that names it: the window shows the kit's sizes as renamed,
+// and its Save keeps the new id instead of writing the old one back.
+TEST_F(KitWindowShell, AnAccessoryRenamedByThePriceListStaysRenamedInTheKitShown)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-2W-S"));
+    // The lines of every cell of the size grid, each cell clicked in turn.
+    const auto shown = [w] {
+        QString all;
+        QTableWidget* grid = w->gridWidget();
+        for (int r = 0; r < grid->rowCount(); ++r)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->item(r, c) && w->controller().grid().isDataCell(r, c)) {
+                    clickCell(w, r, c);
+                    all += w->findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"))->toPlainText() + u'\n';
+                }
+        return all;
+    };
+    ASSERT_TRUE(shown().contains(QStringLiteral("HW-STAY"))) << shown().toStdString();
+    // A line typed into the last cell's text and not stored yet.
+    auto* text = w->findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+    ASSERT_NE(text, nullptr);
+    text->setFocus();
+    text->moveCursor(QTextCursor::End);
+    QTest::keyClick(text, Qt::Key_Return);
+    QTest::keyClicks(text, QStringLiteral("GL-BLOCK=2"));
+    settle();
+
+    ASSERT_TRUE(chooseFile(QStringLiteral("prices.csv"), "ID;OldID;Name;Price\r\nHW-STAY-7;HW-STAY;Friction stay;6,5\r\n"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_catalog_updatePrice"));
+    settle();
+    auto& catalog = *program->state().CatalogDb;
+    const auto stored = [&catalog] {
+        QString all;
+        auto rs = catalog.openRecordset(
+            QStringLiteral("SELECT accessories FROM Kit_types WHERE Kit_name = 'TT-2W-S' ORDER BY rowid"),
+            db::RecordsetType::Snapshot);
+        for (; !rs->eof(); rs->moveNext())
+            all += rs->value(0).toString() + u'\n';
+        return all;
+    };
+    ASSERT_TRUE(stored().contains(QStringLiteral("HW-STAY-7=1"))) << stored().toStdString();
+    EXPECT_TRUE(text->toPlainText().contains(QStringLiteral("HW-STAY-7=1")) &&
+                text->toPlainText().endsWith(QStringLiteral("GL-BLOCK=2")))
+        << text->toPlainText().toStdString();
+    EXPECT_FALSE(shown().contains(QStringLiteral("HW-STAY="))) << shown().toStdString();
+
+    click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    settle();
+    EXPECT_TRUE(stored().contains(QStringLiteral("HW-STAY-7=1"))) << stored().toStdString();
+    EXPECT_FALSE(stored().contains(QStringLiteral("HW-STAY=1"))) << stored().toStdString();
+    EXPECT_TRUE(stored().contains(QStringLiteral("GL-BLOCK=2"))) << stored().toStdString();
+}
+
 
 }  // namespace
 }  // namespace vx::shell::test

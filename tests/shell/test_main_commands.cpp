@@ -10,6 +10,8 @@
 #include "shell/main_menu.h"
 #include "platform/vb/vb_number.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <QTableView>
 #include <QTableWidget>
 #include <QHeaderView>
 
@@ -213,6 +216,81 @@ TEST_F(Commands, TheWheelOverTheAccessoryEditorsDropDownsChangesNone)
 // Catalog › Update Prices while Catalog › Accessorie is open: the editor
 // shows what the import stored, unless the user is typing in it, whose
 // typing is kept.
+// The accessories Catalog > Replace adds for the kit sizes that name them
+// are listed at once by an open accessory editor, whose shown row stays.
+TEST_F(Commands, AnOpenAccessoryEditorListsTheAccessoriesTheKitTestAdds)
+{
+    auto& catalog = *program->state().CatalogDb;
+    catalog.execute(QStringLiteral("UPDATE Kit_types SET accessories = accessories || ? WHERE rowid = "
+                                   "(SELECT MIN(rowid) FROM Kit_types WHERE accessories <> '')"),
+                    {QStringLiteral("\r\nHW-NEW-7=2")});
+    program->window().menuAction(QStringLiteral("mnu_Accessor"))->trigger();
+    QApplication::processEvents();
+    QWidget* editor = program->childWindow(QStringLiteral("Table_Accessories_Form"));
+    ASSERT_NE(editor, nullptr);
+    auto* list = editor->findChild<QAbstractItemView*>(QStringLiteral("DBList1"));
+    if (!list)
+        list = editor->findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(list, nullptr);
+    auto* id = editor->findChild<QLineEdit*>(QStringLiteral("Text1(0)"));
+    ASSERT_NE(id, nullptr);
+    const QString shown = id->text();
+    const auto listed = [list](const QString& text) {
+        const QAbstractItemModel* m = list->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().startsWith(text))
+                return true;
+        return false;
+    };
+    ASSERT_FALSE(listed(QStringLiteral("HW-NEW-7")));
+
+    program->window().menuAction(QStringLiteral("mnuReplace"))->trigger();
+    QApplication::processEvents();
+    QWidget* replace = program->childWindow(QStringLiteral("Replace_Form"));
+    ASSERT_NE(replace, nullptr);
+    auto* scope = replace->findChild<QAbstractButton*>(QStringLiteral("Check_Hardware_accessories"));
+    auto* add = replace->findChild<QAbstractButton*>(QStringLiteral("Add_Accsessories"));
+    ASSERT_TRUE(scope && add);
+    QTest::mouseClick(scope, Qt::LeftButton);
+    QTest::mouseClick(add, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_EQ(catalog.scalar(QStringLiteral("SELECT COUNT(*) FROM Accessories WHERE Id = 'HW-NEW-7'")).toInt(), 1);
+    EXPECT_TRUE(listed(QStringLiteral("HW-NEW-7")));
+    EXPECT_EQ(id->text(), shown);
+}
+
+// Catalog > Update Prices gives an accessory a new id while the standards
+// window shows a standard that names it: the window's Save keeps the new id
+// instead of writing back the text it had read before.
+TEST_F(Commands, TheStandardsWindowKeepsAnAccessoryRenamedByThePriceList)
+{
+    program->window().menuAction(QStringLiteral("mnuStandarts"))->trigger();
+    QApplication::processEvents();
+    QWidget* w = program->childWindow(QStringLiteral("Adm_Standart_form"));
+    ASSERT_NE(w, nullptr);
+    auto* grid = w->findChild<QTableView*>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QModelIndex first = grid->model()->index(0, 0);
+    ASSERT_EQ(first.data().toString(), QStringLiteral("VX70 Window"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    QApplication::processEvents();
+
+    ASSERT_TRUE(chooseFile(QStringLiteral("prices.csv"), "ID;OldID;Name;Price\r\nFS-SCREW-7;FS-SCREW;Fixing screw;0,12\r\n"));
+    program->window().menuAction(QStringLiteral("mnu_catalog_updatePrice"))->trigger();
+    QApplication::processEvents();
+    const auto stored = [this] {
+        return program->state()
+            .CatalogDb->scalar(QStringLiteral("SELECT Corrections FROM Standart WHERE Name = 'VX70 Window'"))
+            .toString();
+    };
+    ASSERT_TRUE(stored().contains(QStringLiteral("FS-SCREW-7=")));
+
+    QTest::mouseClick(w->findChild<QAbstractButton*>(QStringLiteral("Save_Command")), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(stored().contains(QStringLiteral("FS-SCREW-7=")));
+    EXPECT_FALSE(stored().contains(QStringLiteral("FS-SCREW=")));
+}
+
 TEST_F(Commands, AnOpenAccessoryEditorShowsTheImportedPrice)
 {
     program->window().menuAction(QStringLiteral("mnu_Accessor"))->trigger();

@@ -156,5 +156,32 @@ TEST_F(MullionMachining, TheMullionsDrainAndScrewsFollowItsOwnProfileAndSashes)
     }
 }
 
+// An order of several modules: the friction stays the double sash's kit
+// mills reach the centre for every module, not for the last one alone.
+TEST_F(MullionMachining, EveryModuleOfAnOrderBringsItsKitsOperations)
+{
+    QString commands = QStringLiteral("[OFFER]\r\nOFFER=81\r\n");
+    for (int m = 1; m <= 3; ++m)
+        commands += QStringLiteral("[MODULE]\r\nMODULE=%1\r\nWIDTH=2473\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+                                   "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(1236;718)\r\nV_BEAM(1236;718;611,5)\r\n"
+                                   "WINDOW(300;718;TT-1W)\r\nDOWBLE_WINDOW(1542;718;TT-2W-S)\r\nSAVE\r\n")
+                        .arg(m);
+    ASSERT_TRUE(importCommands(commands.toUtf8()));
+    order();
+    const QStringList files = QDir(machines).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u' ').toStdString();
+    QFile f(QDir(machines).filePath(files.first()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    // The friction stay's tool, by module, on the sash pieces.
+    QMap<int, int> stays;
+    for (const QString& line : QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n")).mid(1)) {
+        const QStringList field = line.split(u';');
+        if (field.size() > 22 && field[7] == QLatin1String("VW7101") && field[22].contains(QStringLiteral("H107")))
+            ++stays[field[16].toInt()];
+    }
+    for (int m = 1; m <= 3; ++m)
+        EXPECT_EQ(stays.value(m), 2) << "module " << m;
+}
+
 }  // namespace
 }  // namespace vx::shell::test

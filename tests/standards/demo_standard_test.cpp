@@ -80,7 +80,7 @@ TEST(DemoStandard, WindowStandardOnFramesWingsCellsAndBeams)
     const Element& frame = c.at(2);
     EXPECT_EQ(frame.Up_prof, QStringLiteral("VF7001(FOIL/Anthracite)"));
     EXPECT_EQ(frame.corner[vx::model::DownRight].prof, QStringLiteral("VF7001(FOIL/Anthracite)"));
-    EXPECT_EQ(frame.MachineOperations, QStringLiteral("\r\n\r\nD;101;1;L/3;0;Drain slot\r\nD;101;1;2*L/3;0;Drain slot"));
+    EXPECT_EQ(frame.MachineOperations, QStringLiteral("\r\n\r\nD;101;1;OPAL+L/3;0;Drain slot\r\nD;101;1;OPAL+2*L/3;0;Drain slot"));
     EXPECT_EQ(VarGet(QStringLiteral("Reinforcement"), frame.Variables), QStringLiteral("ST-F70"));
     EXPECT_EQ(VarGet(QStringLiteral("StandardColorID"), frame.Variables), QStringLiteral("FOIL/Anthracite"));
     EXPECT_EQ(VarGet(QStringLiteral("StandardID"), frame.Variables), QStringLiteral("VX70 Window"));
@@ -88,17 +88,17 @@ TEST(DemoStandard, WindowStandardOnFramesWingsCellsAndBeams)
     const Element& wing = c.at(6);
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), wing.Variables), QStringLiteral("TT-1W"));
     EXPECT_EQ(wing.Left_prof, QStringLiteral("VW7101(FOIL/Anthracite)"));
-    EXPECT_EQ(wing.MachineOperations, QStringLiteral("\r\n\r\nL;102;1;L/2;0;Handle slot\r\n\r\nD;103;1;L/3;0;Sash drain slot\r\nD;103;1;2*L/3;0;Sash drain slot"));
-    EXPECT_EQ(c.at(9).MachineOperations, QStringLiteral("\r\n\r\nL;102;1;L/2;0;Handle slot\r\n\r\nD;103;1;L/3;0;Sash drain slot\r\nD;103;1;2*L/3;0;Sash drain slot"));
-    EXPECT_EQ(c.at(10).MachineOperations, QStringLiteral("\r\n\r\nL;102;1;L/2;0;Handle slot"));
+    EXPECT_EQ(wing.MachineOperations, QStringLiteral("\r\n\r\nL;102;1;OPAU+L/2;0;Handle slot\r\n\r\nD;103;1;OPAL+L/3;0;Sash drain slot\r\nD;103;1;OPAL+2*L/3;0;Sash drain slot"));
+    EXPECT_EQ(c.at(9).MachineOperations, QStringLiteral("\r\n\r\nL;102;1;OPAU+L/2;0;Handle slot\r\n\r\nD;103;1;OPAL+L/3;0;Sash drain slot\r\nD;103;1;OPAL+2*L/3;0;Sash drain slot"));
+    EXPECT_EQ(c.at(10).MachineOperations, QStringLiteral("\r\n\r\nL;102;1;OPAU+L/2;0;Handle slot"));
     EXPECT_EQ(VarGet(QStringLiteral("obkov"), c.at(10).Variables), QStringLiteral("TT-1W"));
 
     // Mullion of the frame by its own kind's block, transom by the common one, beam in the wing by F27B20.
     EXPECT_EQ(c.at(4).Up_prof, QStringLiteral("VM7201(FOIL/Anthracite)"));
-    EXPECT_EQ(c.at(4).MachineOperations, QStringLiteral("\r\nSELF;104;1;20;0;Beam end\r\nSELF;104;1;L-20;0;Beam end"));
-    EXPECT_EQ(c.at(5).MachineOperations, QStringLiteral("\r\nSELF;104;1;20;0;Beam end\r\nSELF;104;1;L-20;0;Beam end"));
+    EXPECT_EQ(c.at(4).MachineOperations, QStringLiteral("\r\nSELF;104;1;OPAU+20;0;Beam end\r\nSELF;104;1;OPAD-20;0;Beam end"));
+    EXPECT_EQ(c.at(5).MachineOperations, QStringLiteral("\r\nSELF;104;1;OPAL+20;0;Beam end\r\nSELF;104;1;OPAR-20;0;Beam end"));
     EXPECT_EQ(VarGet(QStringLiteral("Pl_mr"), c.at(5).Variables), QStringLiteral("3"));
-    EXPECT_EQ(c.at(8).MachineOperations, QStringLiteral("\r\nSELF;104;1;20;0;Beam end\r\nSELF;104;1;L-20;0;Beam end"));
+    EXPECT_EQ(c.at(8).MachineOperations, QStringLiteral("\r\nSELF;104;1;OPAL+20;0;Beam end\r\nSELF;104;1;OPAR-20;0;Beam end"));
     EXPECT_EQ(VarGet(QStringLiteral("Pl_mr"), c.at(8).Variables), QString());
 
     // The cell in the wing reads the in-wing block.

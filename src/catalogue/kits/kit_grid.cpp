@@ -708,4 +708,14 @@ void KitGridEditor::Remove_LH_Row(int row)
     }
 }
 
+void KitGridEditor::rewriteAccessories(const std::function<QString(const QString&)>& rewrite)
+{
+    boxes.accessories = rewrite(boxes.accessories);
+    if (m_shownCell)
+        m_shownCell->boxes.accessories = rewrite(m_shownCell->boxes.accessories);
+    if (m_copy && m_copy->row)
+        m_copy->row->accessories = rewrite(m_copy->row->accessories);
+}
+
+
 }  // namespace vx::catalogue::kits

@@ -122,6 +122,9 @@ public:
     int Use_price = -1;  // 0 from the accessories, 1 the kit's own price, -1 none chosen
 
     bool hasCopy() const { return m_copy.has_value(); }
+    // An accessory renamed in the catalogue: the cell's boxes (what is typed
+    // too), the cell as stored and the copied cell name it anew.
+    void rewriteAccessories(const std::function<QString(const QString&)>& rewrite);
     // Where the copied cell stood when it was copied (0, 0 before any copy).
     int copyRow = 0, copyCol = 0;
 

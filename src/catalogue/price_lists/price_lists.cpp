@@ -333,6 +333,7 @@ private:
     QHash<QString, int> m_colourRowsSeen;
     // Renamed profiles: old id -> new id.
     QList<QPair<QString, QString>> m_profileRenames;
+    QList<QPair<QString, QString>> m_accessoryRenames;
 };
 
 bool PriceImport::readHeader(const Sheet& sheet)
@@ -581,9 +582,10 @@ void PriceImport::colourColumnsRow(const Sheet& sheet, int row, vx::db::Database
     *found = r;
     ++m_r.changed;
     if (rename && fold(newId) != fold(oldId)) {
-        if (table == kAccessories)
+        if (table == kAccessories) {
             changeAccessoryId(db, oldId, newId);
-        else
+            m_accessoryRenames.append({oldId, newId});
+        } else
             m_profileRenames.append({oldId, newId});
     }
 }
@@ -721,6 +723,9 @@ PriceImportResult PriceImport::run(const vx::office::Workbook& book)
     m_r.done = true;
     if (m_r.colourTypesAdded > 0 && m_s.colourTypesAdded)
         m_s.colourTypesAdded();
+    if (m_s.accessoryRenamed)
+        for (const auto& [from, to] : std::as_const(m_accessoryRenames))
+            m_s.accessoryRenamed(from, to);
     return m_r;
 }
 

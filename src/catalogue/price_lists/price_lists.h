@@ -52,6 +52,9 @@ struct PriceListServices {
     QString legacyCodePage = QStringLiteral("windows-1251");
     // Called after a commit that added colour types (the options panel lists them).
     std::function<void()> colourTypesAdded;
+    // Called after the commit for each accessory given a new id: windows
+    // that hold a copy of the kit texts follow it.
+    std::function<void(const QString& oldId, const QString& newId)> accessoryRenamed;
 };
 
 struct PriceImportResult {

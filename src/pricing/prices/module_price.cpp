@@ -216,7 +216,19 @@ BomResult fillReportTables(const ModulePriceContext& ctx, const model::ModuleRec
     bom.CurOfferId = record.Offerta_id;
     bom.CurModulId = record.Modul_id;
     bom.Modul_Count = record.Modul_Count;
-    return Fill_Report_Tables(bom, *ctx.state, PerPiece);
+    BomResult out = Fill_Report_Tables(bom, *ctx.state, PerPiece);
+    const PricingHooks& h = ctx.pricing.hooks;
+    if (!out.ok || !h.CalckOperations || !ctx.bom.workDb)
+        return out;
+    // Placing a line twice adds nothing: the pass's own placement of the
+    // last module leaves what was placed here as it is.
+    auto tx = ctx.bom.workDb->transaction();
+    if (h.CalckOperations(*ctx.bom.workDb, QStringLiteral("report4")) &&
+        h.CalckOperations(*ctx.bom.workDb, QStringLiteral("report5")))
+        tx.commit();
+    else
+        out.ok = false;
+    return out;
 }
 
 TablesPricing priceReportTables(const ModulePriceContext& ctx)

@@ -79,7 +79,10 @@ QString moduleReportTitle(int32_t offerId, int32_t modulId);
 // A run that adds module after module to the tables fills each without its
 // pricing pass and prices the tables once at the end: each module's own
 // pass would price every row of the modules before it again (and log
-// their missing items again).
+// their missing items again). The accessory operations of the module are
+// placed on its profiles here, while its construction is the open one: the
+// pass at the end knows the last module's construction alone. A failed
+// placement (logged) is rolled back and the result is not ok.
 BomResult fillReportTables(const ModulePriceContext& ctx, const model::ModuleRecord& record, bool PerPiece);
 // The pricing pass over the report tables as they stand, in one
 // transaction: a failed pass (logged) leaves them as they were. Throws

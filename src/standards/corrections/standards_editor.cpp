@@ -91,6 +91,20 @@ bool StandardsEditor::refreshList()
     return false;
 }
 
+bool StandardsEditor::rewriteLoaded(const std::function<QString(const QString&)>& rewrite)
+{
+    if (m_isNew || m_row < 0 || m_storedRow.isEmpty())
+        return false;
+    const QString before = m_tree.nodeCount() > 1 ? m_tree.save() : QString();
+    const QString after = rewrite(before);
+    // What a later refresh compares with: the row as it is stored now.
+    m_storedRow = storedRow(m_loadedName);
+    if (after == before)
+        return false;
+    m_tree.load(m_loadedName, after);
+    return true;
+}
+
 void StandardsEditor::selectRow(int row)
 {
     m_isNew = false;

@@ -77,6 +77,10 @@ public:
     // edits while its stored row is as it was loaded; a row that changed is
     // loaded again. False when the edits were given up.
     bool refreshList();
+    // The price list renamed an accessory in the stored standards: the text
+    // being edited, edits included, is rewritten the same way, so that a
+    // Save keeps the new id. True when the loaded text changed.
+    bool rewriteLoaded(const std::function<QString(const QString&)>& rewrite);
     const QStringList& names() const { return m_names; }
     int currentRow() const { return m_row; }
     // The list's row change: loads the row into the tree and the boxes.

@@ -319,6 +319,15 @@ void Adm_Standart_form::refreshList()
         rowChanged(m_editor->currentRow());
 }
 
+void Adm_Standart_form::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
+{
+    if (!m_editor->rewriteLoaded(rewrite))
+        return;
+    showTree(true);
+    if (!m_shownKey.isEmpty())
+        selectNode(m_shownKey);
+}
+
 void Adm_Standart_form::showList()
 {
     QSignalBlocker block(DBGrid1);

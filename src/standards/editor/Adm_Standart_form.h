@@ -80,6 +80,9 @@ public:
     // import): the standard being edited, its edits and the node shown stay
     // while its stored row is unchanged.
     void refreshList();
+    // An accessory renamed in the stored standards: the standard shown
+    // follows, its edits, open nodes and the node shown staying.
+    void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
     // Selects the tree node with this key as a click would.
     bool selectNode(const QString& key);
     QString LastSelectedNodKey() const { return m_shownKey; }

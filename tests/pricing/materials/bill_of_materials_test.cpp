@@ -1406,9 +1406,9 @@ void demoTwoWingWindow(BomFixture& f, const QString& opening1, const QString& op
 
 // TT-2W-S: one cell per height band, fittings of both sashes in the first
 // section and the locks and stays in a section per sash; the stay's
-// machining line mills each sash on its hinge side (side code 3, which the
-// sash's opening turns).
-const char* kStay = "3;107;1;150;8;Friction stay\r\n";
+// machining line mills each sash on its hinge side (side code 1, which the
+// sash's opening turns), 150 mm down from its top.
+const char* kStay = "1;107;1;OPAU+150;8;Friction stay\r\n";
 const char* kDemoKit = "TT-2W-S(L0-1300xH1200-2400)(WHITE)";
 
 Cells demoKitPart(const char* id, double amount, double wing, const char* m0 = nullptr)

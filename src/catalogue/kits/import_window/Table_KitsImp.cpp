@@ -489,6 +489,13 @@ void Table_KitsImp::catalogueKitsChanged()
     showModel();
 }
 
+void Table_KitsImp::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
+{
+    takeBoxes();
+    m_c->accessoriesRenamed(rewrite);
+    showModel();
+}
+
 void Table_KitsImp::mousePressEvent(QMouseEvent* e)
 {
     // Form_Click: a click on the window's surface hides the chooser.

@@ -48,6 +48,8 @@ public:
     void newKit();
     // The kit window changed the catalogue's kits.
     void catalogueKitsChanged();
+    // An accessory renamed in the catalogue's kit texts (the rewrite of one text).
+    void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
 
     QTableWidget* gridWidget() const { return m_grid; }
 

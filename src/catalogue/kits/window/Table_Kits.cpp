@@ -496,6 +496,13 @@ void Table_Kits::catalogueKitsChanged()
     showModel();
 }
 
+void Table_Kits::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
+{
+    takeBoxes();
+    m_c->accessoriesRenamed(rewrite);
+    showModel();
+}
+
 void Table_Kits::mouseDoubleClickEvent(QMouseEvent*)
 {
     m_c->Form_DblClick();

@@ -54,6 +54,8 @@ public:
     // Another window saved or deleted kits: the lists follow what the
     // catalogue holds, the rest of the window stays.
     void catalogueKitsChanged();
+    // An accessory renamed in the catalogue's kit texts (the rewrite of one text).
+    void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
 
     QTableWidget* gridWidget() const { return m_grid; }
     QComboBox* chooserWidget() const { return m_chooser; }

@@ -104,6 +104,33 @@ void KitEditorCore::catalogueKitsChanged()
     }
 }
 
+void KitEditorCore::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
+{
+    try {
+        vx::db::Database& db = m_wc.database();
+        auto t = db.transaction();
+        auto rs = db.openRecordset(QStringLiteral("SELECT rowid, accessories FROM ") + m_wc.typesTable(),
+                                   vx::db::RecordsetType::Snapshot);
+        QList<std::pair<qint64, QString>> changed;
+        for (; !rs->eof(); rs->moveNext()) {
+            const QString before = rs->value(1).toString();
+            const QString after = rewrite(before);
+            if (after != before)
+                changed.append({rs->value(0).toLongLong(), after});
+        }
+        for (const auto& [rowid, text] : std::as_const(changed))
+            db.execute(QStringLiteral("UPDATE ") + m_wc.typesTable() + QStringLiteral(" SET accessories = ? WHERE rowid = ?"),
+                       {text, rowid});
+        t.commit();
+        m_grid->rewriteAccessories(rewrite);
+        if (m_shown)
+            for (QString& a : m_shown->accessories)
+                a = rewrite(a);
+    } catch (const std::exception& e) {
+        report(QStringLiteral("Error ChangeAccesInHardware ") + QString::fromUtf8(e.what()));
+    }
+}
+
 void KitEditorCore::readLists()
 {
     kitList.clear();

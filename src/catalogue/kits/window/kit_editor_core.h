@@ -64,6 +64,10 @@ public:
     // Another window changed the catalogue's kits: the lists follow, the
     // kit shown and what is typed stay.
     void catalogueKitsChanged();
+    // The price list gave an accessory a new id in the catalogue's kit texts:
+    // the kit held here follows, so that its save keeps the new id; what is
+    // typed stays typed.
+    void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
 
     // --- what the window shows ---
     QStringList kitList;     // DBList1, in the catalogue's order
