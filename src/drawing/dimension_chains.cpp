@@ -27,9 +27,13 @@ void Renderer::Visu_Dim(Rgb colour, int mode)
     try {
         setDimStyle(mode);
         const int style = m_state.DimStyle;
+        // Only what the drawing window shows is clicked there: a picture's
+        // chains (another style, another text size) never replace them.
+        const bool screenChains = mode < 10;
         if (style == 0) {
             // No chains on this drawing: none may be hit either.
-            m_state.dimEdges.clear();
+            if (screenChains)
+                m_state.dimEdges.clear();
             return;
         }
         DrawTarget& t = target(mode);
@@ -118,7 +122,8 @@ void Renderer::Visu_Dim(Rgb colour, int mode)
         };
         d.XRows = arrange(d.X, true);
         d.YRows = arrange(d.Y, false);
-        m_state.dimEdges = d;
+        if (screenChains)
+            m_state.dimEdges = d;
 
         if (mode >= 10) {
             t.setVisible(true);

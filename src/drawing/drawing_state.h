@@ -56,7 +56,7 @@ struct DrawingState {
     QString SelectedIds;    // "(id)(id)..."
     DimFlags dimFlags;
     int DimStyle = 0;       // the style of the last drawing that chose one
-    DimEdges dimEdges;
+    DimEdges dimEdges;      // the drawing window's chains; pictures keep their own
     bool busy = false;      // a drawing or an export runs: input waits
 
     // Another module was opened or created: the chains of the last one

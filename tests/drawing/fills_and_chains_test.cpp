@@ -337,7 +337,7 @@ TEST(DimensionChains, StyleZeroClearsTheChainsAndOtherModesKeepTheStyle)
     Chains f({400}, 2);
     f.state.dimFlags.Scheme_Dimensions = 2;
     f.r.Visu_Dim(kBlack, ModeScheme);
-    EXPECT_FALSE(f.state.dimEdges.empty());
+    EXPECT_TRUE(f.state.dimEdges.empty()) << "a picture's chains are not clicked on the drawing window";
     EXPECT_TRUE(f.picture.visible());
     // Mode 10 keeps the scheme's style: drawn on the picture form, never into a DXF file.
     DxfWriter dxf;
@@ -358,6 +358,24 @@ TEST(DimensionChains, StyleZeroClearsTheChainsAndOtherModesKeepTheStyle)
     f.state.dimEdges.X.append(DimEdge{});
     f.state.moduleChanged();
     EXPECT_TRUE(f.state.dimEdges.empty());
+}
+
+// The drawing window's chains stay through a picture drawn in another style
+// or in none: a click on the drawing finds what the drawing shows.
+TEST(DimensionChains, PicturesLeaveTheDrawingWindowsChains)
+{
+    Chains f({400, 700}, 1);
+    f.r.Visu_Dim(kBlack, ModeScreen);
+    const DimEdges shown = f.state.dimEdges;
+    ASSERT_EQ(shown.X.size(), 3);
+    for (int style : {2, 0}) {
+        f.state.dimFlags.Scheme_Dimensions = style;
+        f.r.Visu_Dim(kBlack, ModeScheme);
+        EXPECT_EQ(f.state.DimStyle, style);
+        EXPECT_EQ(f.state.dimEdges.X, shown.X) << style;
+        EXPECT_EQ(f.state.dimEdges.Y, shown.Y) << style;
+        EXPECT_EQ(f.state.dimEdges.XRows, shown.XRows) << style;
+    }
 }
 
 TEST(DimensionChains, PictureIsSizedToTheModuleAndItsRows)

@@ -6,6 +6,7 @@
 
 #include "common/key_value_text.h"
 #include "common/language_texts.h"
+#include "drawing/Draw_Form.h"
 #include "drawing/draw_form_model.h"
 #include "drawing/drawing_session.h"
 #include "model/working_table.h"
@@ -19,6 +20,9 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QStatusBar>
+#include <QToolButton>
 
 namespace vx::shell::test {
 namespace {
@@ -281,6 +285,50 @@ TEST_F(SchemeCommands, ADamagedTemplateRefusesTheSchemeBeforeTheEditedModuleIsSt
     program->window().findChild<QAction*>(QStringLiteral("mnu_offer_exportScheme"))->trigger();
     settle();
     EXPECT_EQ(documents().size(), 1);
+}
+
+// The module's scheme draws the open module's picture with the scheme's own
+// dimension style and text size; the chains the drawing window shows stay
+// the ones a click on the drawing finds, and a typed dimension is read in
+// the drawing's own style. Drawing style 2 (chain and overall, chosen on the
+// status bar) under a scheme in style 1: the chain's middle segment, which
+// the scheme does not have, is still clicked, and as it ends at the outline
+// its start, the mullion, moves.
+TEST_F(SchemeCommands, TheSchemeLeavesTheDrawingsChainsToBeClicked)
+{
+    ASSERT_TRUE(importCommands(mullionWindowOffer(43)));
+    ASSERT_TRUE(program->moduleStorage().openModule(43, 1));
+    settle();
+    auto* dims = program->window().statusBarTop()->findChild<QToolButton*>(QStringLiteral("StatusBarTopPanel9"));
+    ASSERT_NE(dims, nullptr);
+    click(dims);
+    ASSERT_EQ(session().state().dimFlags.Draw_Dimensions, 2);
+    ASSERT_EQ(session().state().dimFlags.Scheme_Dimensions, 1);
+    int32_t mullion = 0;
+    for (const auto& [id, e] : construction().rows)
+        if (e.subtyp == model::SubBeamV)
+            mullion = id;
+    ASSERT_GT(mullion, 0);
+    // Row 1 of the width chain: 0 to 612, then 612 to 1273.
+    const QList<drawing::DimEdge> shown = session().state().dimEdges.X;
+    ASSERT_EQ(shown.size(), 3);
+    const drawing::DimEdge segment = shown[1];
+    ASSERT_EQ(segment.Prev_Id, mullion);
+    ASSERT_EQ(segment.Pos - segment.Prev_Pos, 661);
+
+    choose("mnu_Modul_print1");
+    ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    EXPECT_EQ(session().state().dimEdges.X, shown) << "the scheme's chains are not the drawing's";
+
+    clickAt((segment.Text_x1 + segment.Text_x2) / 2.0, (segment.Text_y1 + segment.Text_y2) / 2.0);
+    QLineEdit* box = form()->dimText();
+    ASSERT_TRUE(box->isVisible()) << "the segment the drawing shows is found";
+    EXPECT_EQ(box->text(), QStringLiteral("661"));
+    for (QChar ch : QStringLiteral("300"))
+        key(box, ch.unicode(), QString(ch));
+    key(box, Qt::Key_Return, QStringLiteral("\r"));
+    settle();
+    EXPECT_EQ(construction().at(mullion).X_up, 973) << "the segment up to 1273 is 300 long";
 }
 
 // A new user's first window, drawn and not saved yet: its offer has no
