@@ -126,6 +126,23 @@ protected:
         db->execute(QStringLiteral("UPDATE Kit_types SET Kit_Name = 'TT-611' WHERE Kit_Name = 'TT-2W'"));
         return path;
     }
+    // The window's Import button, the source chosen in the import window's
+    // dialog, the record's line pressed there, Import, the window closed.
+    void importThrough(QAbstractButton* button, const QString& path, const QString& key)
+    {
+        ASSERT_NE(button, nullptr);
+        desktopClick(button);
+        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
+        ASSERT_NE(imp, nullptr);
+        dialogs.queueText(path);
+        desktopClick(imp->Open_List2);
+        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(key, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << key.toStdString();
+        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
+        desktopClick(imp->CommImport);
+        imp->parentWidget()->close();
+        settle();
+    }
     // The record's line pressed in the window's list.
     static void pickRecord(QWidget* w, const QString& key)
     {
@@ -197,19 +214,8 @@ TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindow
         const QString typed = comment->toPlainText();
         ASSERT_TRUE(typed.endsWith(QStringLiteral(", 1273 x 1437"))) << typed.toStdString();
 
-        auto* import = w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2"));
-        ASSERT_NE(import, nullptr);
-        desktopClick(import);
-        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
-        ASSERT_NE(imp, nullptr);
-        dialogs.queueText(source());
-        desktopClick(imp->Open_List2);
-        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(QLatin1String(s.imported), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
-        desktopClick(imp->CommImport);
-        imp->parentWidget()->close();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(importThrough(w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2")), source(),
+                                              QLatin1String(s.imported)));
 
         EXPECT_TRUE(lists(w, QLatin1String(s.imported)));
         EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(s.idBox))->text().toStdString(), s.pick);
@@ -280,17 +286,8 @@ TEST_F(CatalogueImportWindowKeeps, ANewRecordTypedBeforeAnImportStaysToBeSaved)
         type(w->findChild<QLineEdit*>(QLatin1String(c.idBox)), id);
         type(w->findChild<QLineEdit*>(QLatin1String(c.numberBox)), QStringLiteral("2,5"));
 
-        desktopClick(w->findChild<QAbstractButton*>(QLatin1String(c.importButton)));
-        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
-        ASSERT_NE(imp, nullptr);
-        dialogs.queueText(path);
-        desktopClick(imp->Open_List2);
-        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(QLatin1String(c.imported), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
-        desktopClick(imp->CommImport);
-        imp->parentWidget()->close();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(
+            importThrough(w->findChild<QAbstractButton*>(QLatin1String(c.importButton)), path, QLatin1String(c.imported)));
 
         EXPECT_TRUE(lists(w, QLatin1String(c.imported)));
         EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.idBox))->text(), id);
