@@ -111,8 +111,6 @@ EditorDescriptor colourDescriptor()
         {QStringLiteral("Comimpirt2"), 0, 0, QStringLiteral("Import")},
     };
     d.purges = false;
-    // Loading the window again leaves a colour being typed as it is.
-    d.loadKeepsNew = true;
     d.importCode = 10;
     d.importButton = QStringLiteral("Comimpirt2");
     // One load report is enough: the colour types' list gives it.

@@ -126,6 +126,23 @@ protected:
         db->execute(QStringLiteral("UPDATE Kit_types SET Kit_Name = 'TT-611' WHERE Kit_Name = 'TT-2W'"));
         return path;
     }
+    // The window's Import button, the source chosen in the import window's
+    // dialog, the record's line pressed there, Import, the window closed.
+    void importThrough(QAbstractButton* button, const QString& path, const QString& key)
+    {
+        ASSERT_NE(button, nullptr);
+        desktopClick(button);
+        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
+        ASSERT_NE(imp, nullptr);
+        dialogs.queueText(path);
+        desktopClick(imp->Open_List2);
+        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(key, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << key.toStdString();
+        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
+        desktopClick(imp->CommImport);
+        imp->parentWidget()->close();
+        settle();
+    }
     // The record's line pressed in the window's list.
     static void pickRecord(QWidget* w, const QString& key)
     {
@@ -146,6 +163,8 @@ protected:
         if (auto* list = w->findChild<QListWidget*>(QStringLiteral("DBList1")))
             return list->findItems(key, Qt::MatchExactly).size() == 1;
         auto* view = w->findChild<QListView*>(QStringLiteral("DBGrid1"));
+        if (!view)  // the catalogue windows' list of keys
+            view = w->findChild<QListView*>(QStringLiteral("DBList1"));
         return view && !view->model()->match(view->model()->index(0, 0), Qt::DisplayRole, key, 1, Qt::MatchExactly).isEmpty();
     }
     QTemporaryDir dir;
@@ -195,19 +214,8 @@ TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindow
         const QString typed = comment->toPlainText();
         ASSERT_TRUE(typed.endsWith(QStringLiteral(", 1273 x 1437"))) << typed.toStdString();
 
-        auto* import = w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2"));
-        ASSERT_NE(import, nullptr);
-        desktopClick(import);
-        auto* imp = child<vx::catalogue::ImportStandard>("ImportStandard");
-        ASSERT_NE(imp, nullptr);
-        dialogs.queueText(source());
-        desktopClick(imp->Open_List2);
-        const QList<QListWidgetItem*> found = imp->ListExStand->findItems(QLatin1String(s.imported), Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(imp->ListExStand->viewport(), imp->ListExStand->visualItemRect(found.first()).center());
-        desktopClick(imp->CommImport);
-        imp->parentWidget()->close();
-        settle();
+        ASSERT_NO_FATAL_FAILURE(importThrough(w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2")), source(),
+                                              QLatin1String(s.imported)));
 
         EXPECT_TRUE(lists(w, QLatin1String(s.imported)));
         EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(s.idBox))->text().toStdString(), s.pick);
@@ -243,6 +251,54 @@ TEST_F(CatalogueImportWindowKeeps, ASourceThatCannotBeBroughtUpToDateIsNamedAsCh
         EXPECT_FALSE(box.contains(QStringLiteral("vx-import-"))) << box.toStdString();
     }
     EXPECT_TRUE(imp->ListExStand->findItems(QStringLiteral("TT-2W"), Qt::MatchExactly).isEmpty());
+}
+
+// A new record typed in a catalogue window, not saved yet, is still there
+// after an import started from that window: the imported record is listed,
+// the boxes hold what was typed and Save adds the typed record.
+TEST_F(CatalogueImportWindowKeeps, ANewRecordTypedBeforeAnImportStaysToBeSaved)
+{
+    struct Case {
+        const char* item;
+        const char* window;
+        const char* importButton;
+        const char* renameInSource;  // gives the source a record under a new key
+        const char* imported;
+        const char* idBox;
+        const char* numberBox;
+        const char* stored;  // the typed record as the table holds it
+    };
+    const Case cases[] = {
+        {"mnu_Brak_Group", "Adm_Brak_Group_Form", "Comimport2", "UPDATE Brak_group SET Id = 'BG-611' WHERE Id = 'STEEL'",
+         "BG-611", "Text(0)", "Text(1)", "SELECT Brak FROM Brak_group WHERE Id = 'BG-7'"},
+        {"mnu_Frame", "Table_Frame_Form", "Comimport2", "UPDATE Frame SET Id = 'VF-611' WHERE Id = 'VF7002'", "VF-611",
+         "Text1(0)", "Text1(3)", "SELECT Price FROM Frame WHERE Id = 'VF-7'"},
+    };
+    const QString path = source();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        vx::db::Database::open(path)->execute(QString::fromLatin1(c.renameInSource));
+        choose({QStringLiteral("mnu_profiles"), QString::fromLatin1(c.item)});
+        QWidget* w = child<QWidget>(c.window);
+        ASSERT_NE(w, nullptr);
+        desktopClick(w->findChild<QToolButton*>(QStringLiteral("Command_new")));
+        const QString id = QString::fromLatin1(c.stored).section(u'\'', 1, 1);
+        type(w->findChild<QLineEdit*>(QLatin1String(c.idBox)), id);
+        type(w->findChild<QLineEdit*>(QLatin1String(c.numberBox)), QStringLiteral("2,5"));
+
+        ASSERT_NO_FATAL_FAILURE(
+            importThrough(w->findChild<QAbstractButton*>(QLatin1String(c.importButton)), path, QLatin1String(c.imported)));
+
+        EXPECT_TRUE(lists(w, QLatin1String(c.imported)));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.idBox))->text(), id);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QLatin1String(c.numberBox))->text(), QStringLiteral("2,5"));
+        desktopClick(w->findChild<QToolButton*>(QStringLiteral("Command_Save")));
+        auto catalogue = vx::db::Database::open(mdb("Vexlan.mdb"));
+        EXPECT_EQ(catalogue->scalar(QString::fromLatin1(c.stored)).toDouble(), 2.5);
+        EXPECT_TRUE(lists(w, id));
+        w->parentWidget()->close();
+        settle();
+    }
 }
 
 // Kits imported from either kit window are listed wherever kits are listed:

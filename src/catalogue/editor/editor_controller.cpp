@@ -258,7 +258,9 @@ QStringList EditorController::writtenColumns() const
 
 void EditorController::Form_Load()
 {
-    if (m_d.loadKeepsNew && NewRecord) {
+    // Run again on the open window (the import window's refresh), a new
+    // record being typed stays new with its boxes: only the list is read again.
+    if (NewRecord) {
         requeryList();
         return;
     }
@@ -266,7 +268,7 @@ void EditorController::Form_Load()
     // Run again on the open window (the import window's refresh), the shown
     // row keeps what was typed into it and not saved.
     QMap<int, QString> typed;
-    const QString typedKey = NewRecord ? QString() : m_shownKey;
+    const QString typedKey = m_shownKey;
     for (int i = 0; !typedKey.isEmpty() && i < boxes.size(); ++i)
         if (edited(i))
             typed.insert(i, boxes.at(i));

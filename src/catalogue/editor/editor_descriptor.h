@@ -123,9 +123,6 @@ struct EditorDescriptor {
     bool markMovesFocus = true;
     int helpDialogText = 0;  // the title of the help file dialog
     bool purges = true;    // false: another list of the window purges this table
-    // A reload (Form_Load again, after an import) keeps a new record being
-    // typed: the list is read again, the boxes and the new state stay.
-    bool loadKeepsNew = false;
     int duplicateText = 0; // a repeated Id: the Id followed by this text (0: the Save literal)
 
     // --- the window's look (defaults: the plain form) ---

@@ -56,9 +56,9 @@ TEST_F(ColourEditors, IdsAreCleanedAndRepeatsRefused)
     EXPECT_EQ(requeried, (QStringList{QStringLiteral("Colors"), QStringLiteral("Colors"), QStringLiteral("ColorType")}));
 }
 
-// The window loaded again (after an import) keeps a colour being typed:
-// its Save still adds it. A colour type being typed is dropped by the load.
-TEST_F(ColourEditors, AReloadKeepsANewColourButNotANewColourType)
+// The window loaded again (after an import) keeps a colour and a colour
+// type being typed: their Saves still add them.
+TEST_F(ColourEditors, AReloadKeepsANewColourAndANewColourType)
 {
     auto colours = makeColourEditor(services());
     auto types = makeColourTypeEditor(services());
@@ -78,11 +78,12 @@ TEST_F(ColourEditors, AReloadKeepsANewColourButNotANewColourType)
     EXPECT_TRUE(colours->NewRecord);
     EXPECT_EQ(colours->box(QStringLiteral("id")), QStringLiteral("RAL9016"));
     EXPECT_NE(colours->list().rowOf(QStringLiteral("IMPORTED")), -1);
-    EXPECT_FALSE(types->NewRecord);
+    EXPECT_TRUE(types->NewRecord);
+    EXPECT_EQ(types->box(QStringLiteral("Id")), QStringLiteral("ANOD"));
     EXPECT_TRUE(colours->Command_Save_Click());
     EXPECT_TRUE(types->Command_Save_Click());
     EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("Colors")), colourRows + 2);
-    EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("ColorType")), typeRows);
+    EXPECT_EQ(count(*state.CatalogDb, QStringLiteral("ColorType")), typeRows + 1);
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT Colors FROM Colors WHERE id = 'RAL9016'")).toDouble(), 16777215);
     EXPECT_TRUE(logged.isEmpty()) << logged.join(u' ').toStdString();
 }

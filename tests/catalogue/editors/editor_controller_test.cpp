@@ -41,8 +41,12 @@ TEST_F(EditorController_, StatesFollowNewPickReloadAndRefusals)
         {"a pick ends the new state", [](EditorController& c) { c.pick(1); }, false,
          {QStringLiteral("STEEL"), QStringLiteral("3")}},
         {"New again", [](EditorController& c) { c.Command_new_Click(); }, true, {QString(), QString()}},
-        {"a reload ends it too and keeps the list on its row", [](EditorController& c) { c.Form_Load(); }, false,
-         {QStringLiteral("STEEL"), QStringLiteral("3")}},
+        {"typed into", [](EditorController& c) { c.boxes = {QStringLiteral("BG-7"), QStringLiteral("2,5")}; }, true,
+         {QStringLiteral("BG-7"), QStringLiteral("2,5")}},
+        {"a reload (after an import) keeps the new record being typed", [](EditorController& c) { c.Form_Load(); },
+         true, {QStringLiteral("BG-7"), QStringLiteral("2,5")}},
+        {"a reload of a shown row keeps the list on its row",
+         [](EditorController& c) { c.pick(1); c.Form_Load(); }, false, {QStringLiteral("STEEL"), QStringLiteral("3")}},
     };
     for (const Step& s : steps) {
         s.act(*c);
