@@ -211,6 +211,8 @@ StockItemsWindow::StockItemsWindow(StockItemsWindowServices s) : m_s(std::move(s
     m_unit->addItems({QStringLiteral("mm"), QStringLiteral("m"), QStringLiteral("m2"), QStringLiteral("kg"),
                       QStringLiteral("n"), QStringLiteral("l")});
     m_unit->setCurrentIndex(-1);
+    // The store keeps five characters of a unit; a stored longer one still shows whole.
+    vx::ui::setTypingLimit(m_unit->lineEdit(), 5);
     m_krit = new QLineEdit(item);
     m_krit->setObjectName(QStringLiteral("Krit_Col"));
     m_krit->setAlignment(Qt::AlignRight);
@@ -512,7 +514,7 @@ void StockItemsWindow::showForm(const StockItemForm& f)
     m_name->setText(f.Name);
     m_quantity->setText(f.col_all);
     m_cut->setChecked(f.f_razb);
-    m_unit->setEditText(f.cod_m);
+    vx::ui::showWhole(m_unit->lineEdit(), f.cod_m);
     m_kritUnit->setText(f.cod_m);
     m_delete->setChecked(f.del_flag);
     vx::ui::showWhole(m_catalog, f.Catalog);

@@ -1089,6 +1089,24 @@ TEST_F(StoreDocumentWindows, StockItemsWindowSavesAnUneditedItemAsStored)
     }
 }
 
+// The unit box takes no more than the store keeps of a unit: a longer unit
+// typed over the item's own is cut where the user sees it, and the Save
+// stores what the box shows instead of failing on the column.
+TEST_F(StoreDocumentWindows, StockItemsWindowTakesAUnitAsLongAsTheStoreKeeps)
+{
+    ASSERT_TRUE(program->state().StoreDb);
+    item("P611", "Mullion profile", "m", 7, "");
+    StockItemsWindow* w = openStockItems();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->number()->text(), QStringLiteral("P611"));
+    const int logged = int(program->log().debugForm().lines().size());
+    type(w->unit()->lineEdit(), QStringLiteral("pieces"));
+    EXPECT_EQ(w->unit()->currentText(), QStringLiteral("piece"));
+    click(w->saveButton());
+    EXPECT_EQ(int(program->log().debugForm().lines().size()), logged) << lastMessage().toStdString();
+    EXPECT_EQ(vx::store::readNomen(store(), QStringLiteral("P611"))->cod_m, QStringLiteral("piece"));
+}
+
 // An item's texts longer than their boxes open at their start, where the
 // user reads them, whether the item comes with the window or by a click.
 TEST_F(StoreDocumentWindows, StockItemsWindowShowsLongTextsFromTheirStart)
