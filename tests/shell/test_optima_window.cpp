@@ -66,6 +66,17 @@ protected:
         settle();
         return ::testing::AssertionSuccess();
     }
+    // The demo window of 1273 x 1437 with a mullion at 611,5 priced as offer
+    // 66, then this window opened by its menu.
+    void openOnTheMullionWindow()
+    {
+        ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
+        const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
+        settle();
+        ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
+        openFromMenu();
+        ASSERT_NE(form(), nullptr);
+    }
     void billOfMaterials()
     {
         program->state().WorkDb->execute(QStringLiteral(
@@ -221,12 +232,7 @@ TEST_F(OptimaWindowShell, TheSteelOfEveryProfileIsCutBehindItsBarTheMullionsToo)
 {
     setSetting(QStringLiteral("OptimMetalByProfiles"), QStringLiteral("1"));
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
-    const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
-    settle();
-    ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
-    openFromMenu();
-    ASSERT_NE(form(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOnTheMullionWindow());
     QListWidget* list = control<QListWidget>("List1");
     QStringList listed;
     for (int i = 0; i < list->count(); ++i) {
@@ -424,12 +430,7 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
 // the header opens none. On the demo window with a mullion at 611,5.
 TEST_F(OptimaWindowShell, APressOnACellOpensItsEditorWithTheTextChosen)
 {
-    ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
-    const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
-    settle();
-    ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
-    openFromMenu();
-    ASSERT_NE(form(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOnTheMullionWindow());
     auto* list = control<QListWidget>("List1");
     ASSERT_GT(list->count(), 0);
     desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
