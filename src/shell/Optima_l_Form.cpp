@@ -184,6 +184,12 @@ void Optima_l_Form::build(bool showTooltips)
         g->verticalHeader()->hide();
         g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
+        // A press on a cell opens its editor at once, its text chosen, as
+        // the grids have always done: a single click is enough to type over it.
+        connect(g, &QAbstractItemView::pressed, g, [g](const QModelIndex& index) {
+            if (QTableWidgetItem* item = g->item(index.row(), index.column()))
+                g->editItem(item);
+        });
     }
 
     // The settings, the run and its read-outs.

@@ -183,6 +183,7 @@ auto ProductionOrderShell::withPlanContext(Call call)
     production::ProgramPlanHost host(m_st, m_settings, m_log, &m_dialogs, [&m] {
         return m.stockLengthBoxes();
     });
+    host.onPlansChanged = m_services.plansChanged;
     return call(production::programPlanContext(m_st, host));
 }
 

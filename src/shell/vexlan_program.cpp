@@ -1316,6 +1316,7 @@ ProductionOrderShell* VexlanProgram::productionOrderShell()
         };
         s.lockOffers = [this](const QString& selection) { return set_Lock_Offer(selection); };
         s.blockInput = d->blockInput;
+        s.plansChanged = [this] { plansChanged(); };
         s.office = [this]() -> vx::common::OfficeContext* {
             syncOfficeContext();
             return &d->office;
@@ -1546,6 +1547,12 @@ StartOutcome VexlanProgram::start()
     return outcome;
 }
 
+void VexlanProgram::plansChanged()
+{
+    if (auto* loader = qobject_cast<vx::production::CutingManagerLoader*>(childWindow(QStringLiteral("CutingManagerLoader"))))
+        loader->plansChanged();
+}
+
 // Show and Save of the optimisation window: the plan document and the plan
 // files of the mode shown, over the program's one model; a saved plan
 // refreshes the plan chooser when it is open.
@@ -1556,11 +1563,7 @@ void VexlanProgram::wireOptimaPlans()
         vx::production::ProgramPlanHost host(d->state, *d->settings, *d->log, d->dialogs, [&m] {
             return m.stockLengthBoxes();
         });
-        host.onPlansChanged = [this] {
-            if (auto* loader =
-                    qobject_cast<vx::production::CutingManagerLoader*>(childWindow(QStringLiteral("CutingManagerLoader"))))
-                loader->plansChanged();
-        };
+        host.onPlansChanged = [this] { plansChanged(); };
         call(vx::production::programPlanContext(d->state, host));
     };
     auto modeShown = [this] { return d->optima->mode() == vx::production::OptimaCutMode::Paired ? 2 : 1; };

@@ -179,6 +179,8 @@ private:
     // The editors of the rows a catalogue import writes show what it stored.
     void reloadCatalogueEditors();
     void wireOptimaPlans();
+    // A plan file was written: the plan chooser, when open, lists it.
+    void plansChanged();
     // The optimisation window loaded afresh (the one open closed first);
     // true when its load gathered the pieces.
     bool showOptimaWindow();

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -64,6 +65,17 @@ protected:
             key(editor, c.unicode(), QString(c));
         settle();
         return ::testing::AssertionSuccess();
+    }
+    // The demo window of 1273 x 1437 with a mullion at 611,5 priced as offer
+    // 66, then this window opened by its menu.
+    void openOnTheMullionWindow()
+    {
+        ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
+        const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
+        settle();
+        ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
+        openFromMenu();
+        ASSERT_NE(form(), nullptr);
     }
     void billOfMaterials()
     {
@@ -220,12 +232,7 @@ TEST_F(OptimaWindowShell, TheSteelOfEveryProfileIsCutBehindItsBarTheMullionsToo)
 {
     setSetting(QStringLiteral("OptimMetalByProfiles"), QStringLiteral("1"));
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
-    const auto bill = program->reportRun().Gen_Report(QStringLiteral("66"), 2, 0, -1, 0, {}, {});
-    settle();
-    ASSERT_EQ(bill.status, vx::reports::GenReportResult::Status::Completed) << bill.reason.toStdString();
-    openFromMenu();
-    ASSERT_NE(form(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(openOnTheMullionWindow());
     QListWidget* list = control<QListWidget>("List1");
     QStringList listed;
     for (int i = 0; i < list->count(); ++i) {
@@ -416,6 +423,56 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
     typeInto(0, 1, QStringLiteral("1273,5"));
     EXPECT_EQ(program->optimaModel().pieceLines[0].length, vx::vb::Str(1273.5));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// A press on a data cell of either grid opens its editor over that cell
+// with the whole text chosen, so what is typed next replaces it; a press on
+// the header opens none. On the demo window with a mullion at 611,5.
+TEST_F(OptimaWindowShell, APressOnACellOpensItsEditorWithTheTextChosen)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnTheMullionWindow());
+    auto* list = control<QListWidget>("List1");
+    ASSERT_GT(list->count(), 0);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    ASSERT_FALSE(program->optimaModel().ChosenProfile.isEmpty());
+    const struct {
+        int tab;
+        const char* grid;
+        int column;
+        const char* typed;
+        QString shown;  // in the typed column, then in the column it is copied to
+        int copiedTo;
+    } cases[] = {
+        {0, "List_Razkroi", 1, "1273,5", vx::vb::Str(1273.5), -1},
+        {0, "List_Razkroi", 4, "66/1/9/Left", QStringLiteral("66/1/9/Left"), -1},
+        {1, "Sticks_Grid", 1, "7", QStringLiteral("7"), 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.grid + std::string(" column ") + std::to_string(c.column));
+        control<QTabWidget>("SSTab1")->setCurrentIndex(c.tab);
+        settle();
+        auto* grid = control<QTableWidget>(c.grid);
+        ASSERT_TRUE(grid);
+        auto* header = grid->horizontalHeader();
+        desktopClick(header->viewport(), QPoint(header->sectionViewportPosition(c.column) + 4, header->height() / 2));
+        EXPECT_FALSE(qobject_cast<QLineEdit*>(QApplication::focusWidget())) << "a press on the header opened an editor";
+        const QRect cell = grid->visualRect(grid->model()->index(0, c.column));
+        desktopClick(grid->viewport(), cell.center());
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "no editor after a press on the cell";
+        EXPECT_EQ(editor->parentWidget(), grid->viewport());
+        EXPECT_TRUE(editor->geometry().intersects(cell));
+        EXPECT_EQ(editor->selectedText(), editor->text());
+        for (QChar ch : QString::fromUtf8(c.typed))
+            key(editor, ch.unicode(), QString(ch));
+        key(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(grid->item(0, c.column)->text(), c.shown);
+        if (c.copiedTo >= 0)
+            EXPECT_EQ(grid->item(0, c.copiedTo)->text(), c.shown);
+    }
+    EXPECT_EQ(program->optimaModel().pieceLines.at(0).length, vx::vb::Str(1273.5));
+    EXPECT_EQ(program->optimaModel().Sticks_Grid.at(0).count, QStringLiteral("7"));
 }
 
 // Load on the offcuts tab is the user asking for the store's figures: a
@@ -629,7 +686,8 @@ TEST_F(OptimaWindowShell, LineCommandsAndSaveGiveTheKeyboardToTheBladeWidth)
         auto* grid = control<QTableWidget>(c.grid);
         ASSERT_GE(grid->rowCount(), 2);
         desktopClick(grid->viewport(), grid->visualRect(grid->model()->index(1, 0)).center());
-        ASSERT_EQ(QApplication::focusWidget(), grid);
+        // The press opened the cell's editor: the keyboard is in the grid.
+        ASSERT_TRUE(QApplication::focusWidget() == grid || grid->isAncestorOf(QApplication::focusWidget()));
         desktopClick(control<QToolButton>(c.button));
         auto* cut = control<QLineEdit>("Cut_Text");
         EXPECT_EQ(QApplication::focusWidget(), cut);

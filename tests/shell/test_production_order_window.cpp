@@ -9,6 +9,7 @@
 #include "common/language_texts.h"
 #include "model/module_marks.h"
 #include "platform/db/database.h"
+#include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/writers/job_file.h"
 #include "production/cutting_manager/writers/job_writers.h"
 #include "reports/windows/Gen_report_string2.h"
@@ -16,6 +17,7 @@
 #include "shell/report_run_shell.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLabel>
@@ -261,6 +263,32 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
     ASSERT_FALSE(plan->bars.isEmpty());
     EXPECT_TRUE(plan->bars.first().field(1).startsWith(QStringLiteral("ST-")));
     EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
+}
+
+// The plan chooser open beside the order: the plan files the order writes
+// are in its list at once, ready to be opened, as after the optimisation
+// window's Save.
+TEST_F(ProductionOrderWindow, ThePlansAnOrderWritesAreInTheOpenPlanChooser)
+{
+    const QString plans = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Optimizations"));
+    QDir().mkpath(plans);
+    setSetting(QStringLiteral("Optimizations Path"), plans);
+    program->window().model().runMenuCommand(QStringLiteral("Mnu_OptimizationList"));
+    settle();
+    auto* loader = child<production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->fileList()->count(), 0);
+    reports::Gen_report_string2* w = order({62});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    const QStringList written = QDir(plans).entryList({QStringLiteral("*.opt")}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(written.isEmpty());
+    QStringList listed;
+    for (int i = 0; i < loader->fileList()->count(); ++i)
+        listed << loader->fileList()->item(i)->text();
+    for (const QString& f : written)
+        EXPECT_TRUE(listed.contains(QFileInfo(f).completeBaseName()) || listed.contains(f))
+            << f.toStdString() << " not in " << listed.join(u' ').toStdString();
 }
 
 // A saw group that cuts two bars at a time: the order's paired run cuts the

@@ -22,7 +22,7 @@ struct DovirScrewSettings {
 };
 
 // Reads the settings file in utilFolder; a file that is there but cannot be
-// read is refused (ExportRefusal).
+// read, holds fewer than its 17 lines or is no text is refused (ExportRefusal).
 DovirScrewSettings readDovirScrewSettings(const QString& utilFolder);
 
 struct DovirPiece {

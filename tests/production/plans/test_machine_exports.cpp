@@ -3,6 +3,9 @@
 #include "production/machine_file.h"
 #include "plans_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace vx::production;
@@ -153,6 +156,56 @@ TEST_F(MachineExportTest, BadInputIsRefusedAndNothingWritten)
     EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Refused);
     EXPECT_EQ(ExportKabanMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Refused);
     EXPECT_EQ(PlansFixture::names(centre()), QStringList());
+}
+
+// The centre's settings file read for the screws: one that is empty, of
+// one line, cut short of its 17 lines or no text at all ends the export
+// naming the file, and no job file is written; a whole one is read.
+TEST_F(MachineExportTest, ASettingsFileThatIsNoWholeOneIsRefused)
+{
+    const QString util = folder.filePath(QStringLiteral("Util"));
+    QDir().mkpath(util);
+    const QString settings = QDir(util).filePath(QStringLiteral("DovirCentSett.txt"));
+    QByteArray whole, cut;
+    for (int line = 1; line <= 17; ++line) {
+        whole += (line == 6 ? QByteArray("1") : QByteArray("0")) + "\r\n";
+        if (line == 11)
+            cut = whole;  // the frames' spacing is there, the coloured ones are not
+    }
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        PlanStatus status;
+    } cases[] = {
+        {"empty", "", PlanStatus::Refused},
+        {"one line", "1\r\n", PlanStatus::Refused},
+        {"cut short", cut, PlanStatus::Refused},
+        {"no text", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + whole, PlanStatus::Refused},
+        {"whole, without its last line end", whole.chopped(2), PlanStatus::Written},
+        {"whole", whole + "\r\n", PlanStatus::Written},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile f(settings);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.bytes);
+        f.close();
+        for (const QString& name : PlansFixture::names(centre()))
+            QFile::remove(QDir(centre()).filePath(name));
+        work->execute(QStringLiteral("DELETE FROM Report"));
+        host.logged.clear();
+        bars("1001");
+        EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), c.status);
+        if (c.status == PlanStatus::Refused) {
+            EXPECT_EQ(PlansFixture::names(centre()), QStringList());
+            ASSERT_EQ(host.logged.size(), 1) << host.logged.join(u'\n').toStdString();
+            EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Optima_l_Form  ExportDovirMachineFile - ")));
+            EXPECT_TRUE(host.logged[0].contains(QStringLiteral("DovirCentSett.txt"))) << host.logged[0].toStdString();
+        } else {
+            // Frames are screwed: the frame piece's codes end with its screws.
+            EXPECT_TRUE(read(csv()).contains("H0070001" "01000" "00000")) << read(csv()).toStdString();
+        }
+    }
 }
 
 TEST_F(MachineExportTest, KabanAnglesAtTheirWidth)
