@@ -564,3 +564,21 @@ TEST_F(KitWindowShell, SelectPutsTheChooserOverTheWingWithTheKeyboardInIt)
         EXPECT_EQ(opening.KitOpeningString, QStringLiteral("4;3"));
     }
 }
+
+// On a composite kit the chooser lists the one-wing kits with none shown
+// chosen: the first kit of the list is not the wing's kit.
+TEST_F(KitWindowShell, TheCompositeChooserShowsNoKitChosen)
+{
+    Table_Kits* kits = open();
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-2W-C"));
+    auto* strip = kits->findChild<WingStrip*>();
+    ASSERT_NE(strip, nullptr);
+    popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot * 1.5, 10), Qt::RightButton); },
+                 QStringLiteral("KitsSelectWing"));
+    settle();
+    QComboBox* chooser = kits->chooserWidget();
+    ASSERT_TRUE(chooser->isVisible());
+    ASSERT_GT(chooser->count(), 2);
+    EXPECT_EQ(chooser->currentIndex(), -1) << chooser->currentText().toStdString();
+}

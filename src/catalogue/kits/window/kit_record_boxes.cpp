@@ -83,6 +83,8 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel)
     chooser->setFixedWidth(c.chooserWidth / twipsPerPixel + 24);
     if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= chooser->count())
         chooser->setCurrentIndex(c.chooserCode - 1);
+    else if (c.compositeTabActive())
+        chooser->setCurrentIndex(-1);  // its first kit is not the wing's
     chooser->setVisible(c.chooserVisible);
 }
 
