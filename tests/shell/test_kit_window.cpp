@@ -530,12 +530,13 @@ TEST_F(KitWindowShell, SelectPutsTheChooserOverTheWingWithTheKeyboardInIt)
     ASSERT_NE(imp, nullptr);
     for (QWidget* window : {static_cast<QWidget*>(kits), static_cast<QWidget*>(imp)}) {
         SCOPED_TRACE(window->objectName().toStdString());
-        window->activateWindow();
-        settle();
         auto* strip = window->findChild<WingStrip*>();
         auto* chooser = window->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
         auto* id = window->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
         ASSERT_TRUE(strip && chooser && id);
+        // The user's first press there brings the window forward.
+        desktopClick(strip, QPoint(WingStrip::kSlot / 2, 10));
+        settle();
         auto& opening = kits == window ? kits->controller().opening() : imp->controller().opening();
         ASSERT_EQ(opening.KitOpeningString, QStringLiteral("4;2"));
 
@@ -543,14 +544,14 @@ TEST_F(KitWindowShell, SelectPutsTheChooserOverTheWingWithTheKeyboardInIt)
         popAndChoose([&] { click(strip, secondWing, Qt::RightButton); }, QStringLiteral("KitsSelectWing"));
         settle();
         ASSERT_TRUE(chooser->isVisible());
-        EXPECT_EQ(QApplication::focusWidget(), chooser);
+        ASSERT_EQ(QApplication::focusWidget(), chooser);
         EXPECT_EQ(chooser->currentIndex(), 1);  // the wing's code, 2
         const QRect wing(strip->mapTo(window, QPoint(WingStrip::kSlot, 0)), QSize(WingStrip::kSlot, WingStrip::kSlot));
         const QRect shown(chooser->mapTo(window, QPoint(0, 0)), chooser->size());
         EXPECT_EQ(shown.left(), wing.left() - 2);
         EXPECT_TRUE(shown.intersects(wing)) << shown.top() << " " << wing.top();
 
-        key(QApplication::focusWidget(), Qt::Key_Down);
+        key(chooser, Qt::Key_Down);
         settle();
         EXPECT_EQ(opening.KitOpeningString, QStringLiteral("4;3"));
 
