@@ -16,7 +16,9 @@
 #include "standards/options_panel.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -577,6 +579,72 @@ TEST_F(KitWindowShell, AnAccessoryRenamedByThePriceListStaysRenamedInTheKitShown
     EXPECT_TRUE(stored().contains(QStringLiteral("GL-BLOCK=2"))) << stored().toStdString();
 }
 
+
+// Select in the wing menu lays the chooser over the pressed wing with the
+// keyboard in it, in both kit windows: an arrow key picks the next opening
+// for that wing, and a press in another box puts the chooser away.
+TEST_F(KitWindowShell, SelectPutsTheChooserOverTheWingWithTheKeyboardInIt)
+{
+    Table_Kits* kits = open();
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-2W-LR"));
+    vx::catalogue::kits::Table_KitsImp* imp = importWindowOn(kits, QStringLiteral("TT-2W-LR"));
+    ASSERT_NE(imp, nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(kits), static_cast<QWidget*>(imp)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        auto* strip = window->findChild<WingStrip*>();
+        auto* chooser = window->findChild<QComboBox*>(QStringLiteral("ImageCombo1"));
+        auto* id = window->findChild<QLineEdit*>(QStringLiteral("Text1_0"));
+        ASSERT_TRUE(strip && chooser && id);
+        // The user's first press there brings the window forward.
+        desktopClick(strip, QPoint(WingStrip::kSlot / 2, 10));
+        settle();
+        auto& opening = kits == window ? kits->controller().opening() : imp->controller().opening();
+        ASSERT_EQ(opening.KitOpeningString, QStringLiteral("4;2"));
+
+        const QPointF secondWing(WingStrip::kSlot * 1.5, 10);
+        popAndChoose([&] { click(strip, secondWing, Qt::RightButton); }, QStringLiteral("KitsSelectWing"));
+        settle();
+        ASSERT_TRUE(chooser->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), chooser);
+        EXPECT_EQ(chooser->currentIndex(), 1);  // the wing's code, 2
+        const QRect wing(strip->mapTo(window, QPoint(WingStrip::kSlot, 0)), QSize(WingStrip::kSlot, WingStrip::kSlot));
+        const QRect shown(chooser->mapTo(window, QPoint(0, 0)), chooser->size());
+        EXPECT_EQ(shown.left(), wing.left() - 2);
+        EXPECT_TRUE(shown.intersects(wing)) << shown.top() << " " << wing.top();
+
+        key(chooser, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(opening.KitOpeningString, QStringLiteral("4;3"));
+
+        popAndChoose([&] { click(strip, secondWing, Qt::RightButton); }, QStringLiteral("KitsSelectWing"));
+        settle();
+        ASSERT_TRUE(chooser->isVisible());
+        desktopClick(id);
+        settle();
+        EXPECT_EQ(QApplication::focusWidget(), id);
+        EXPECT_FALSE(chooser->isVisible());
+        EXPECT_EQ(opening.KitOpeningString, QStringLiteral("4;3"));
+    }
+}
+
+// On a composite kit the chooser lists the one-wing kits with none shown
+// chosen: the first kit of the list is not the wing's kit.
+TEST_F(KitWindowShell, TheCompositeChooserShowsNoKitChosen)
+{
+    Table_Kits* kits = open();
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-2W-C"));
+    auto* strip = kits->findChild<WingStrip*>();
+    ASSERT_NE(strip, nullptr);
+    popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot * 1.5, 10), Qt::RightButton); },
+                 QStringLiteral("KitsSelectWing"));
+    settle();
+    QComboBox* chooser = kits->chooserWidget();
+    ASSERT_TRUE(chooser->isVisible());
+    ASSERT_GT(chooser->count(), 2);
+    EXPECT_EQ(chooser->currentIndex(), -1) << chooser->currentText().toStdString();
+}
 
 }  // namespace
 }  // namespace vx::shell::test

@@ -176,6 +176,10 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
         m_c->hideChooser();
         showModel();
     });
+    hideChooserWhenItLosesTheKeyboard(m_chooser, [this] {
+        m_c->hideChooser();
+        m_chooser->hide();
+    });
 
     m_compositeTabs = new QTabWidget(this);
     m_compositeTabs->setObjectName(QStringLiteral("SSTab_Composite"));
@@ -322,7 +326,6 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     middle->addLayout(fields);
     middle->addWidget(m_strip);
     middle->addWidget(m_strip->scrollBar());
-    middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
 
     m_right = new QWidget(this);
@@ -454,8 +457,10 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
     ctx.kit = m_c.get();
     if (columnOnly)
         ctx.enabled = KitImportController::gridMenuEnabled(KitImportController::GridMenu::ColumnOnly);
-    m_menus->popup(submenu, ctx, globalPos);
+    const QString chosen = m_menus->popup(submenu, ctx, globalPos);
     showModel();
+    if (chosen == QLatin1String("KitsSelectWing") && m_c->chooserVisible)
+        placeChooserOverWing(m_chooser, *m_strip, m_c->opening().SelWingPos, KitImportController::kTwipsPerPixel);
 }
 
 void Table_KitsImp::chooseKit(const QString& name)

@@ -171,6 +171,10 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         m_c->chooserVisible = false;
         showModel();
     });
+    hideChooserWhenItLosesTheKeyboard(m_chooser, [this] {
+        m_c->chooserVisible = false;
+        m_chooser->hide();
+    });
 
     m_compositeTabs = new QTabWidget(this);
     auto* simple = new QWidget;
@@ -296,7 +300,6 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     middle->addLayout(fields);
     middle->addWidget(m_strip);
     middle->addWidget(m_strip->scrollBar());
-    middle->addWidget(m_chooser);
     middle->addWidget(m_compositeTabs);
     middle->addLayout(buttons);
 
@@ -448,8 +451,10 @@ void Table_Kits::popMenu(const QString& submenu, QPoint globalPos)
 {
     vx::standards::menus::MenuContext ctx;
     ctx.kit = m_c.get();
-    m_menus->popup(submenu, ctx, globalPos);
+    const QString chosen = m_menus->popup(submenu, ctx, globalPos);
     showModel();
+    if (chosen == QLatin1String("KitsSelectWing") && m_c->chooserVisible)
+        placeChooserOverWing(m_chooser, *m_strip, m_c->opening().SelWingPos, 15);
 }
 
 void Table_Kits::chooseKit(const QString& name)

@@ -1,11 +1,13 @@
 #include "catalogue/kits/window/kit_record_boxes.h"
 
 #include "platform/ui/stored_text.h"
+#include "catalogue/kits/opening_string/wing_strip.h"
 #include "standards/opening_pictures.h"
 
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
@@ -81,7 +83,51 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel)
     chooser->setFixedWidth(c.chooserWidth / twipsPerPixel + 24);
     if (!c.compositeTabActive() && c.chooserCode >= 1 && c.chooserCode <= chooser->count())
         chooser->setCurrentIndex(c.chooserCode - 1);
+    else if (c.compositeTabActive())
+        chooser->setCurrentIndex(-1);  // its first kit is not the wing's
     chooser->setVisible(c.chooserVisible);
+}
+
+void placeChooserOverWing(QComboBox* chooser, const WingStrip& strip, int slot, int twipsPerPixel)
+{
+    QWidget* window = chooser->parentWidget();
+    chooser->resize(chooser->width(), chooser->sizeHint().height());
+    const int slotLeft = (std::max(slot, 1) - 1) * WingStrip::kSlot - strip.scrollPosition() * WingStrip::kSlot / 2;
+    QPoint at = strip.mapTo(window, QPoint(slotLeft - 2, 0));
+    if (at.x() + chooser->width() > window->width())
+        at.setX(window->width() - chooser->width() - 100 / twipsPerPixel);
+    chooser->move(at);
+    chooser->raise();
+    chooser->setFocus(Qt::OtherFocusReason);
+}
+
+namespace {
+
+class ChooserKeyboardWatch : public QObject {
+public:
+    ChooserKeyboardWatch(QComboBox* chooser, std::function<void()> hide) : QObject(chooser), m_hide(std::move(hide)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        // Its own list opening, or another window taking over, is no loss.
+        if (e->type() == QEvent::FocusOut) {
+            const Qt::FocusReason why = static_cast<QFocusEvent*>(e)->reason();
+            if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason)
+                m_hide();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_hide;
+};
+
+}  // namespace
+
+void hideChooserWhenItLosesTheKeyboard(QComboBox* chooser, std::function<void()> hide)
+{
+    chooser->installEventFilter(new ChooserKeyboardWatch(chooser, std::move(hide)));
 }
 
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette)

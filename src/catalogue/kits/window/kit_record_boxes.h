@@ -5,6 +5,8 @@
 
 #include "catalogue/kits/window/kit_editor_core.h"
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QListWidget;
@@ -14,6 +16,8 @@ class QPalette;
 class QTableWidget;
 
 namespace vx::catalogue::kits {
+
+class WingStrip;
 
 struct KitRecordBoxes {
     QListWidget* list = nullptr;
@@ -37,6 +41,12 @@ struct KitRecordBoxes {
 
 // The chooser's items, its width (pixels for the editor's twips) and its selection.
 void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
+// Select in the wing menu: the chooser over the pressed wing of the strip,
+// 2 pixels to its left and kept 100 twips inside the window's right edge,
+// with the keyboard in it. Losing the keyboard to another box hides it
+// through hide.
+void placeChooserOverWing(QComboBox* chooser, const WingStrip& strip, int slot, int twipsPerPixel);
+void hideChooserWhenItLosesTheKeyboard(QComboBox* chooser, std::function<void()> hide);
 
 // The grid's texts, the current cell and the headers marked in the window's palette.
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
