@@ -59,6 +59,34 @@ TEST(Glazing, FillSettingsOfTheGlassPack)
     }
 }
 
+// A setting that is no whole number stops the look-up with one message; what
+// was read before it still fills the glass.
+TEST(Glazing, AFillSettingOutOfRangeKeepsWhatWasReadBeforeIt)
+{
+    struct Case {
+        const char* variables;
+        std::vector<std::pair<Rgb, int>> fills;
+    };
+    const Case cases[] = {
+        // The type is read first, then the default colour: both stand.
+        {"Fill_type=4\r\nFill_color=1e30", {{16777181, SolidFill}, {kRed, HatchFDiagonal}}},
+        {"Fill_type=1e30\r\nFill_color=255", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.variables);
+        GlazedModule f(QStringLiteral("G1"));
+        f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(k.variables));
+        f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
+        std::vector<std::pair<Rgb, int>> got;
+        for (const Prim& p : f.screen.of(Prim::Fill))
+            got.emplace_back(p.colour, p.hatch);
+        EXPECT_EQ(got, k.fills);
+        EXPECT_EQ(lines(f.screen).size(), 4u);
+        ASSERT_EQ(f.errors().size(), 1) << f.errors().join(u'|').toStdString();
+        EXPECT_TRUE(f.errors().first().startsWith(QStringLiteral("Error    GetGlassColor - ")));
+    }
+}
+
 TEST(Glazing, BlindsLayerDrawsTheOutlineWithoutFill)
 {
     GlazedModule f(QStringLiteral("G1"));
