@@ -26,6 +26,19 @@ struct GlazedModule : DrawFixture {
     }
 };
 
+// The glazing of the root cell drawn in red over a pack with these
+// settings (none: no such pack): each fill's colour and hatch, in order.
+std::vector<std::pair<Rgb, int>> glazingFills(GlazedModule& f, const char* variables)
+{
+    if (variables)
+        f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(variables));
+    f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
+    std::vector<std::pair<Rgb, int>> got;
+    for (const Prim& p : f.screen.of(Prim::Fill))
+        got.emplace_back(p.colour, p.hatch);
+    return got;
+}
+
 TEST(Glazing, FillSettingsOfTheGlassPack)
 {
     struct Case {
@@ -44,13 +57,7 @@ TEST(Glazing, FillSettingsOfTheGlassPack)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.variables ? k.variables : "unknown");
         GlazedModule f(QStringLiteral("G1"));
-        if (k.variables)
-            f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(k.variables));
-        f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
-        std::vector<std::pair<Rgb, int>> got;
-        for (const Prim& p : f.screen.of(Prim::Fill))
-            got.emplace_back(p.colour, p.hatch);
-        EXPECT_EQ(got, k.fills);
+        EXPECT_EQ(glazingFills(f, k.variables), k.fills);
         // The outline after the fills, in the line colour.
         ASSERT_EQ(lines(f.screen).size(), 4u);
         EXPECT_EQ(f.screen.items.back().kind, Prim::Line);
@@ -75,12 +82,7 @@ TEST(Glazing, AFillSettingOutOfRangeKeepsWhatWasReadBeforeIt)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.variables);
         GlazedModule f(QStringLiteral("G1"));
-        f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(k.variables));
-        f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
-        std::vector<std::pair<Rgb, int>> got;
-        for (const Prim& p : f.screen.of(Prim::Fill))
-            got.emplace_back(p.colour, p.hatch);
-        EXPECT_EQ(got, k.fills);
+        EXPECT_EQ(glazingFills(f, k.variables), k.fills);
         EXPECT_EQ(lines(f.screen).size(), 4u);
         ASSERT_EQ(f.errors().size(), 1) << f.errors().join(u'|').toStdString();
         EXPECT_TRUE(f.errors().first().startsWith(QStringLiteral("Error    GetGlassColor - ")));
