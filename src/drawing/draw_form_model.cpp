@@ -144,7 +144,7 @@ Selected_Object hitObject(const model::Construction& c, int32_t x, int32_t y, in
             model::Element box = e;
             if (e.subtyp == model::SubFrame) {
                 const QList<model::SillRecord> sills = model::readSills(e.exNodes);
-                if (!sills.isEmpty())
+                if (!sills.isEmpty() && sills.first().Index == 0)
                     box.Real_y_down = e.Real_y_down + 20 + sills.first().Dist + 5;
             }
             const model::Element* inner = nextRow(c, e.Id);

@@ -30,12 +30,17 @@ double GetColors(const QString& text, DrawingCatalogue* catalogue, model::Engine
 FillSettings fillSettings(const QString& variables)
 {
     FillSettings f;
+    readFillSettings(variables, f);
+    return f;
+}
+
+void readFillSettings(const QString& variables, FillSettings& f)
+{
     f.type = vb::CLng(common::ValNum(common::VarGet(QStringLiteral("Fill_type"), variables)));
     f.colour = 16777181;
     const QString colour = common::VarGet(QStringLiteral("Fill_color"), variables).trimmed();
     if (!colour.isEmpty())
         f.colour = vb::CLng(common::ValNum(colour));
-    return f;
 }
 
 void DrawingCatalogueDb::beginDrawing()

@@ -40,6 +40,9 @@ struct FillSettings {
     int32_t type = 0;
 };
 FillSettings fillSettings(const QString& variables);
+// The same into f, type first: a value out of range throws with what was
+// read before it kept.
+void readFillSettings(const QString& variables, FillSettings& f);
 
 // Over the databases; glazingDb may be null (no glass pack is known).
 class DrawingCatalogueDb : public DrawingCatalogue {

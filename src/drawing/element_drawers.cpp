@@ -317,6 +317,13 @@ void Renderer::Visu_Frame_Color(int32_t id, int width, Rgb colour, int mode)
 
 void Renderer::Visu_beam(int32_t id, int width, Rgb colour, int mode)
 {
+    beamEdges(id, width, colour, mode);
+}
+
+// The beam's two long edges; its row, or null when it failed (logged) or
+// is no beam, so that the colour drawer ends with the outline's message.
+const Element* Renderer::beamEdges(int32_t id, int width, Rgb colour, int mode)
+{
     try {
         DrawTarget& t = target(mode);
         t.setLineWidth(width);
@@ -331,37 +338,38 @@ void Renderer::Visu_beam(int32_t id, int width, Rgb colour, int mode)
                 My_Line(e.Real_x_up, e.Left_Y1, e.Real_x_up, e.Left_Y2, colour, mode);
             if (e.Right_command == 1)
                 My_Line(e.Real_x_down, e.Right_Y1, e.Real_x_down, e.Right_Y2, colour, mode);
+        } else {
+            return nullptr;
         }
+        return &e;
     } catch (const std::exception& ex) {
         fail("Error Visu_beam: ", ex);
+        return nullptr;
     }
 }
 
 void Renderer::Visu_beam_Color(int32_t id, int width, Rgb colour, int mode)
 {
-    if (skipNull(id, "Error Visu_beam: "))
+    const Element* row = beamEdges(id, width, colour, mode);
+    if (!row)
         return;
-    Visu_beam(id, width, colour, mode);
     try {
-        DrawTarget& t = target(mode);
-        const Element& e = drawable(id);
-        Figure f(mapping(t));
+        const Element& e = *row;
+        Figure f(mapping(target(mode)));
         if (e.isHorizontalBeam()) {
             f.moveTo(mm(e.Up_X1), mm(e.Real_y_up));
             f.lineTo(mm(e.Up_X2), mm(e.Real_y_up));
             f.lineTo(mm(e.Down_X1), mm(e.Real_y_down));
             f.lineTo(mm(e.Down_X2), mm(e.Real_y_down));
             f.lineTo(mm(e.Up_X1), mm(e.Real_y_up));
-        } else if (e.isVerticalBeam()) {
+        } else {
             f.moveTo(mm(e.Real_x_up), mm(e.Left_Y1));
             f.lineTo(mm(e.Real_x_up), mm(e.Left_Y2));
             f.lineTo(mm(e.Real_x_down), mm(e.Right_Y1));
             f.lineTo(mm(e.Real_x_down), mm(e.Right_Y2));
             f.lineTo(mm(e.Real_x_up), mm(e.Left_Y1));
-        } else {
-            return;
         }
-        t.fill(f, profileColour(e.Up_prof), SolidFill);
+        target(mode).fill(f, profileColour(e.Up_prof), SolidFill);
     } catch (const std::exception& ex) {
         fail("Error Visu_beam: ", ex);
     }

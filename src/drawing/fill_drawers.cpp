@@ -73,12 +73,12 @@ FillSettings Renderer::GetGlassColor(const QString& packId)
         const std::optional<QString> vars = catalogue ? catalogue->glassPackVariables(packId) : std::nullopt;
         if (!vars)
             return out;
-        out = fillSettings(*vars);
-        if (out.type == 1)
-            out.type = 0;
+        readFillSettings(*vars, out);
     } catch (const std::exception& e) {
         fail("Error    GetGlassColor", e);
     }
+    if (out.type == 1)
+        out.type = 0;
     return out;
 }
 

@@ -95,6 +95,7 @@ public:
 private:
     void drawOutline(const model::Element& e, Rgb colour, int mode);
     void drawOpeningAndHandle(int32_t id, int width, Rgb colour, int mode);
+    const model::Element* beamEdges(int32_t id, int width, Rgb colour, int mode);
     void paintGlass(int32_t id, const geometry::GlassPoly& g, int width, Rgb colour, int mode, bool fill);
     DrawTarget& target(int mode);
     PixelMapping mapping(const DrawTarget& t) const;

@@ -73,6 +73,13 @@ TEST(HitTests, SillBelowAFrameCountsAsTheFrame)
     EXPECT_EQ(hitObject(c, 600, 1535, LayerConstruction).Id, 0);
     c.at(2).exNodes.clear();
     EXPECT_EQ(hitObject(c, 600, 1510, LayerConstruction).Id, 0);
+    // Only the first sill lengthens the frame: one stored at a later index
+    // alone (a module from elsewhere) does not, nor does a deeper second one.
+    c.at(2).exNodes = QStringLiteral("Sill01=S2\r\nSill_dist01=10\r\n");
+    EXPECT_EQ(hitObject(c, 600, 1510, LayerConstruction).Id, 0);
+    c.at(2).exNodes = QStringLiteral("Sill00=S1\r\nSill_dist00=10\r\nSill01=S2\r\nSill_dist01=100\r\n");
+    EXPECT_EQ(hitObject(c, 600, 1534, LayerConstruction).Id, 2);
+    EXPECT_EQ(hitObject(c, 600, 1535, LayerConstruction).Id, 0);
 }
 
 TEST(HitTests, FrameCornersSidesAndModuleCorners)

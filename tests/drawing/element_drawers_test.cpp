@@ -283,11 +283,18 @@ TEST(BeamOutline, SidesByOrientationAndCommand)
 
 TEST(BeamOutline, MissingRowIsOneMessageAndNothingDrawn)
 {
-    DrawFixture f;
-    f.r.Visu_beam(42, 1, kBlack, ModeScreen);
-    EXPECT_TRUE(f.screen.items.empty());
-    ASSERT_EQ(f.errors().size(), 1);
-    EXPECT_TRUE(f.errors().first().startsWith(QStringLiteral("Error Visu_beam:  - ")));
+    // The colour drawer is the outline followed by the fill: a row that is
+    // not there ends it at the outline, with the outline's one message.
+    const std::pair<const char*, void (Renderer::*)(int32_t, int, Rgb, int)> drawers[] = {
+        {"outline", &Renderer::Visu_beam}, {"colour", &Renderer::Visu_beam_Color}};
+    for (const auto& [what, draw] : drawers) {
+        SCOPED_TRACE(what);
+        DrawFixture f;
+        (f.r.*draw)(42, 1, kBlack, ModeScreen);
+        EXPECT_TRUE(f.screen.items.empty());
+        ASSERT_EQ(f.errors().size(), 1) << f.errors().join(u'|').toStdString();
+        EXPECT_TRUE(f.errors().first().startsWith(QStringLiteral("Error Visu_beam:  - ")));
+    }
 }
 
 TEST(BeamColour, FillsTheFourCornersWhateverTheCommandsAfterTheLines)

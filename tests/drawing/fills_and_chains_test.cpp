@@ -26,6 +26,19 @@ struct GlazedModule : DrawFixture {
     }
 };
 
+// The glazing of the root cell drawn in red over a pack with these
+// settings (none: no such pack): each fill's colour and hatch, in order.
+std::vector<std::pair<Rgb, int>> glazingFills(GlazedModule& f, const char* variables)
+{
+    if (variables)
+        f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(variables));
+    f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
+    std::vector<std::pair<Rgb, int>> got;
+    for (const Prim& p : f.screen.of(Prim::Fill))
+        got.emplace_back(p.colour, p.hatch);
+    return got;
+}
+
 TEST(Glazing, FillSettingsOfTheGlassPack)
 {
     struct Case {
@@ -44,18 +57,35 @@ TEST(Glazing, FillSettingsOfTheGlassPack)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.variables ? k.variables : "unknown");
         GlazedModule f(QStringLiteral("G1"));
-        if (k.variables)
-            f.catalogue.glassPacks.insert(QStringLiteral("G1"), QString::fromLatin1(k.variables));
-        f.r.Visu_Cell_Glazing(1, 2, kRed, ModeScreen, true);
-        std::vector<std::pair<Rgb, int>> got;
-        for (const Prim& p : f.screen.of(Prim::Fill))
-            got.emplace_back(p.colour, p.hatch);
-        EXPECT_EQ(got, k.fills);
+        EXPECT_EQ(glazingFills(f, k.variables), k.fills);
         // The outline after the fills, in the line colour.
         ASSERT_EQ(lines(f.screen).size(), 4u);
         EXPECT_EQ(f.screen.items.back().kind, Prim::Line);
         EXPECT_EQ(f.screen.items.back().colour, kRed);
         EXPECT_TRUE(f.errors().isEmpty());
+    }
+}
+
+// A setting that is no whole number stops the look-up with one message; what
+// was read before it still fills the glass.
+TEST(Glazing, AFillSettingOutOfRangeKeepsWhatWasReadBeforeIt)
+{
+    struct Case {
+        const char* variables;
+        std::vector<std::pair<Rgb, int>> fills;
+    };
+    const Case cases[] = {
+        // The type is read first, then the default colour: both stand.
+        {"Fill_type=4\r\nFill_color=1e30", {{16777181, SolidFill}, {kRed, HatchFDiagonal}}},
+        {"Fill_type=1e30\r\nFill_color=255", {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.variables);
+        GlazedModule f(QStringLiteral("G1"));
+        EXPECT_EQ(glazingFills(f, k.variables), k.fills);
+        EXPECT_EQ(lines(f.screen).size(), 4u);
+        ASSERT_EQ(f.errors().size(), 1) << f.errors().join(u'|').toStdString();
+        EXPECT_TRUE(f.errors().first().startsWith(QStringLiteral("Error    GetGlassColor - ")));
     }
 }
 
