@@ -128,9 +128,12 @@ std::unique_ptr<EditorController> makeColourTypeEditor(EditorServices services)
         if (c.services().requeryPanel)
             c.services().requeryPanel(QStringLiteral("ColorType"));
     };
+    // The colour types' purge removes the marked colours too: the panel lists neither.
     c->purged = [](EditorController& c) {
-        if (c.services().requeryPanel)
+        if (c.services().requeryPanel) {
             c.services().requeryPanel(QStringLiteral("ColorType"));
+            c.services().requeryPanel(QStringLiteral("Colors"));
+        }
     };
     return c;
 }

@@ -4,7 +4,9 @@
 
 #include "workstation_fixture.h"
 
+#include "catalogue/Adm_Color_Group_Form.h"
 #include "catalogue/addons/addon_editor_window.h"
+#include "catalogue/catalogue_editor_window.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "catalogue/substitution/window/Replace_Form.h"
@@ -871,6 +873,42 @@ TEST_F(OptionsPanelWindow, AnAddOnPurgedFromTheCatalogueLeavesThePanelsList)
         EXPECT_EQ(c.box->findText(id), -1);
         EXPECT_EQ(c.box->currentText(), QString());
     }
+}
+
+// A colour marked and saved in Catalog › Types Color is removed when the
+// window closes; the panel's colour list must lose it with the colour type
+// list, or the panel offers a colour the catalogue no longer holds.
+TEST_F(OptionsPanelWindow, AColourPurgedFromTheCatalogueLeavesThePanelsColourList)
+{
+    vx::standards::Eval_obj_Form* w = panel();
+    ASSERT_NE(w, nullptr);
+    ASSERT_GE(w->Color_Descr->findText(QStringLiteral("Walnut")), 0);
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Catalog_Color"));
+    settle();
+    auto* form = dynamic_cast<vx::catalogue::Adm_Color_Group_Form*>(program->childWindow(QStringLiteral("Adm_Color_Group_Form")));
+    ASSERT_NE(form, nullptr);
+    form->tabs()->setCurrentIndex(1);
+    settle();
+    vx::catalogue::CatalogueEditorWindow* colours = form->colours();
+    QListView* list = colours->list();
+    QModelIndex walnut;
+    for (int r = 0; r < list->model()->rowCount(); ++r)
+        if (list->model()->index(r, 0).data().toString() == u"Walnut")
+            walnut = list->model()->index(r, 0);
+    ASSERT_TRUE(walnut.isValid());
+    desktopClick(list->viewport(), list->visualRect(walnut).center());
+    ASSERT_EQ(qobject_cast<QLineEdit*>(colours->boxWidget(QStringLiteral("Text(2)")))->text(), QStringLiteral("Walnut"));
+    click(colours->Check1());
+    click(colours->Command_Save());
+    // Marked, it stays listed until the window closes.
+    EXPECT_GE(w->Color_Descr->findText(QStringLiteral("Walnut")), 0);
+    ASSERT_NE(sub(form), nullptr);
+    sub(form)->close();
+    settle();
+    ASSERT_EQ(program->childWindow(QStringLiteral("Adm_Color_Group_Form")), nullptr);
+    ASSERT_EQ(program->state().CatalogDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Colors WHERE id = 'Walnut'")).toInt(), 0);
+    EXPECT_EQ(w->Color_Descr->findText(QStringLiteral("Walnut")), -1);
+    EXPECT_GE(w->Color_Descr->findText(QStringLiteral("White")), 0);
 }
 
 // Picking in the drawing a wing that carries a roller screen marks its entry

@@ -133,7 +133,8 @@ TEST_F(ColourEditors, ClosingPurgesBothTablesTogether)
     EXPECT_TRUE(types->Form_Unload());
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM ColorType WHERE Id = 'FOIL'")), 0);
     EXPECT_EQ(scalar(*state.CatalogDb, QStringLiteral("SELECT COUNT(*) FROM Colors WHERE id = 'GoldenOak'")), 0);
-    EXPECT_EQ(requeried, QStringList{QStringLiteral("ColorType")});
+    // The panel lists neither the removed types nor the removed colours.
+    EXPECT_EQ(requeried, (QStringList{QStringLiteral("ColorType"), QStringLiteral("Colors")}));
 }
 
 TEST_F(ColourEditors, TheColourDialogStartsOnTheLastChoiceAndOnlySaveWrites)
