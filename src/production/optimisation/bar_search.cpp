@@ -46,11 +46,14 @@ bool OptimaSearch::readPieces(const std::vector<OptimaPieceRow>& rowsByA0, int32
         const int32_t length = optimaPieceRoom(row.a0, bladeWidth);
         if (length < 0)
             throw std::overflow_error("a piece length does not fit 32 bits");
-        if (!m_base.empty() && m_base.back().length == length)
+        const bool longest = m_base.empty();
+        if (!longest && m_base.back().length == length)
             m_base.back().count = vb::CLng(m_base.back().count + row.A5);
         else
             m_base.push_back({vb::CLng(row.A5), length});
-        result.Total_l_var += (row.a0 + bladeWidth) * row.A5;
+        // The longest row counts as its entry holds it, rounded; the others
+        // as they stand.
+        result.Total_l_var += longest ? double(length) * m_base.back().count : (row.a0 + bladeWidth) * row.A5;
         result.Element_counter_var = vb::CLng(result.Element_counter_var + row.A5);
     }
     return true;

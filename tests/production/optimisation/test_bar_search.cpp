@@ -270,7 +270,15 @@ TEST(OptimaSearch, HalvedPairCountsAreRoundedHalfToEven)
         run(r, {{1000, c.count}}, settings(0, 6000));
         EXPECT_EQ(r.result.Element_counter_var, c.pieces) << c.count;
         EXPECT_EQ(r.result.placedPieces, c.pieces) << c.count;
-        EXPECT_DOUBLE_EQ(r.result.Total_l_var, 1000 * c.count);
+        // The longest row enters the total as its entry holds it: rounded.
+        EXPECT_DOUBLE_EQ(r.result.Total_l_var, 1000 * c.pieces);
+    }
+    // The longest length rounded (1437,5 + 12 -> 1450, half to even), the
+    // shorter ones as they stand: 1450 x 3 + 623,5 x 2 + 1273,25 x 7.
+    {
+        SearchRun r;
+        run(r, {{611.5, 2}, {1261.25, 7}, {1437.5, 3}}, settings(12, 6000));
+        EXPECT_DOUBLE_EQ(r.result.Total_l_var, 1450.0 * 3 + 623.5 * 2 + 1273.25 * 7);
     }
     // Equal lengths of two rows join one entry, their counts added before rounding.
     OptimaSearch search;

@@ -392,21 +392,23 @@ TEST_F(OptimaRunTest, ReinforcementAndOffcutBarsCountToo)
 // storing nothing.
 TEST_F(OptimaRunTest, ARunThatPassesTheLimitStoresNothing)
 {
-    vx::production::testing::setOptimaPlanLimit(5);
+    vx::production::testing::setOptimaPlanLimit(6);
     model.setCut_Text(QStringLiteral("0"));
     model.setLen_Text(QStringLiteral("10"));
     model.setMin_stick_Text(QStringLiteral("0"));
-    // 1.4 mm takes 1 mm of a bar of 10, so the bound is 45 / 9 = 5 bars; the
-    // search puts 7 on a bar, as the lengths read say.
+    // 1.4 mm takes 1 mm of a bar of 10, so the bound is 47 / 8 -> 6 bars; the
+    // search puts at most 7 on a bar, as the lengths read say (the longest
+    // row, one of 2 mm, counts whole, the shorter ones with their decimals).
     piece("Report6", "A", 1.4, 45);
+    piece("Report6", "A", 2, 1);
     work->execute(QStringLiteral("INSERT INTO Report (s0, a0) VALUES ('earlier', 5)"));
     list({{"A", true}});
     const OptimaRunResult r = Start_Optima(model, context, 0, 0);
     vx::production::testing::setOptimaPlanLimit(0);
     EXPECT_EQ(r.status, OptimaRunStatus::Failed);
-    EXPECT_EQ(r.error, QStringLiteral("[109 5] A"));
+    EXPECT_EQ(r.error, QStringLiteral("[109 6] A"));
     EXPECT_EQ(dump("SELECT s0, a0 FROM Report"), QStringList{"earlier|5"});
-    EXPECT_EQ(dump("SELECT a6 FROM Report6"), QStringList{"0"});
+    EXPECT_EQ(dump("SELECT a6 FROM Report6"), (QStringList{"0", "0"}));
     EXPECT_EQ(messages(), QStringList{r.error});
 }
 
