@@ -435,6 +435,35 @@ TEST_F(StoreDocumentWindows, ToolTipsFollowTheSetting)
     }
 }
 
+// A size cell of an empty line clicked and left with nothing typed (by the
+// Delete line button or another cell) is no error; a text typed there that is
+// no number still is.
+TEST_F(StoreDocumentWindows, AnUntouchedCellOfAnEmptyLineIsLeftWithoutAnError)
+{
+    for (auto [command, name] : {std::pair{"In_Docs", "Sclad_Doc_In_List"}, std::pair{"Out_Docs", "Sclad_Doc_Out_List"}}) {
+        SCOPED_TRACE(name);
+        WorkstationFixture::choose({QStringLiteral("Sclad"), QLatin1String(command)});
+        auto* w = dynamic_cast<StoreDocWindow*>(program->childWindow(QLatin1String(name)));
+        ASSERT_TRUE(w);
+        click(w->findChild<QPushButton*>(QStringLiteral("Command_New")));
+        QTableWidget* g = w->grid();
+        const int errors = program->state().ErrorCount;
+        desktopClick(g->viewport(), cellCentre(g, 1, 3));
+        ASSERT_TRUE(w->model().editorOpen());
+        click(w->deleteLineButton());
+        desktopClick(g->viewport(), cellCentre(g, 2, 3));
+        desktopClick(g->viewport(), cellCentre(g, 3, 3));
+        EXPECT_EQ(program->state().ErrorCount, errors) << lastMessage().toStdString();
+
+        key(w->editor(), Qt::Key_X, QStringLiteral("x"));
+        desktopClick(g->viewport(), cellCentre(g, 4, 3));
+        EXPECT_EQ(program->state().ErrorCount, errors + 1);
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("\"x\""))) << lastMessage().toStdString();
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
 TEST_F(StoreDocumentWindows, AddLineAndDeleteLineButtons)
 {
     item("P100", "Frame profile", "pcs", 0, "");
@@ -1426,3 +1455,4 @@ TEST_F(StoreDocumentWindows, TheArrowKeysInAListChooseWhatTheyReach)
 
 }  // namespace store_windows_test
 }  // namespace vx::shell::test
+

@@ -116,26 +116,41 @@ TEST_F(StockLengthsTest, LookUpsChangeNoTable)
     EXPECT_EQ(store->scalar(QStringLiteral("SELECT COUNT(*) FROM nomen")).toLongLong(), rows);
 }
 
-TEST_F(StockLengthsTest, FailuresAreLoggedWithTheirFallbacks)
+TEST_F(StockLengthsTest, SizesAreReadAsTextToTheirLeadingNumber)
 {
-    // an unreadable size: the fixed fall-backs, each look-up named
-    store->execute(QStringLiteral("INSERT INTO nomen (nom_N, max_size, min_size) VALUES ('N-1', NULL, NULL)"));
-    store->execute(QStringLiteral("INSERT INTO nomen (nom_N, max_size, min_size) VALUES ('N-2', 1e12, 'x')"));
-    const StockLengthBoxes boxes{true, 5900, 280};
+    // an item's size counts as it reads, never the box: empty or lettered gives 0
     struct Case {
         const char* code;
-        int32_t max, min;
-    } cases[] = {{"N-1", 6000, 300}, {"N-2", 6000, 300}};
+        QVariant max, min;
+        int32_t wantMax, wantMin;
+    } cases[] = {
+        {"T-1", QVariant(), QVariant(), 0, 0},
+        {"T-2", QStringLiteral(""), QStringLiteral("x"), 0, 0},
+        {"T-3", QStringLiteral("6000.7mm"), QStringLiteral(" 350,5"), 6001, 350},
+    };
+    const StockLengthBoxes boxes{true, 5900, 280};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        const qsizetype before = logged().size();
-        EXPECT_EQ(Get_Max_Stick_length(store.get(), c.code, boxes, *f.log), c.max);
-        EXPECT_EQ(Get_Min_Stick_length(store.get(), c.code, boxes, *f.log), c.min);
-        const QStringList lines = loggedSince(before);
-        ASSERT_EQ(lines.size(), 2);
-        EXPECT_TRUE(lines[0].contains("Get_Max_Stick_length:  - ")) << lines[0].toStdString();
-        EXPECT_TRUE(lines[1].contains("Get_Min_Stick_length:  - ")) << lines[1].toStdString();
+        store->execute(QStringLiteral("INSERT INTO nomen (nom_N, max_size, min_size) VALUES (?, ?, ?)"),
+                       {QString::fromUtf8(c.code), c.max, c.min});
+        EXPECT_EQ(Get_Max_Stick_length(store.get(), c.code, boxes, *f.log), c.wantMax);
+        EXPECT_EQ(Get_Min_Stick_length(store.get(), c.code, boxes, *f.log), c.wantMin);
     }
+    EXPECT_TRUE(logged().isEmpty()) << logged().join('\n').toStdString();
+}
+
+TEST_F(StockLengthsTest, FailuresAreLoggedWithTheirFallbacks)
+{
+    // a size too large for a whole number: the fixed fall-backs, each look-up named
+    store->execute(QStringLiteral("INSERT INTO nomen (nom_N, max_size, min_size) VALUES ('N-2', 1e12, 1e12)"));
+    const StockLengthBoxes boxes{true, 5900, 280};
+    const qsizetype before = logged().size();
+    EXPECT_EQ(Get_Max_Stick_length(store.get(), "N-2", boxes, *f.log), 6000);
+    EXPECT_EQ(Get_Min_Stick_length(store.get(), "N-2", boxes, *f.log), 300);
+    const QStringList lines = loggedSince(before);
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_TRUE(lines[0].contains("Get_Max_Stick_length:  - ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains("Get_Min_Stick_length:  - ")) << lines[1].toStdString();
 }
 
 TEST_F(StockLengthsTest, NoItemTableGivesZeroAndFalse)

@@ -617,6 +617,9 @@ void StoreDocWindowModel::tellLeftCell()
 {
     if (!m_editorOpen || m_editorCol == 0 || m_editorRow <= 0 || m_editorRow >= m_grid.size())
         return;
+    // Nothing typed over the cell (an empty line's cell clicked and left): nothing to tell.
+    if (m_editorText == m_grid[m_editorRow][m_editorCol])
+        return;
     if (!isTypedNumber(m_editorText)) {
         const QStringList& c = m_grid[m_editorRow];
         m_host.LogMessage(text(kTextNotANumber).arg(c[5], m_editorText, c[m_editorCol]), 0);

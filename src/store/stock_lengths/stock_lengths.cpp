@@ -37,18 +37,20 @@ bool seekItem(db::Recordset& rs, const QString& code)
     return !rs.noMatch();
 }
 
-// A whole number of millimetres from a size column, half to even; an empty
-// or non-numeric cell is a failure like any other.
+// A whole number of millimetres from a size column, half to even. A size
+// kept as text counts by its leading number, so an empty or lettered cell
+// gives 0: the item has no usable size, and the box is not asked.
 int32_t sizeOf(const db::Recordset& rs, const QString& column)
 {
     const QVariant v = rs.value(column);
-    if (v.isNull())
-        throw std::runtime_error("Invalid use of Null");
-    bool ok = false;
-    const double d = v.toDouble(&ok);
-    if (!ok)
-        throw std::runtime_error("Type mismatch");
-    return vb::CLng(d);
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return vb::CLng(v.toDouble());
+    default:
+        return vb::CLng(vb::Val(v.toString()));
+    }
 }
 
 void report(common::MessageLog& log, const char* name, const std::exception& e)
