@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <QAbstractItemDelegate>
 #include <QTabWidget>
+#include <QColor>
+#include <QPalette>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,11 +37,23 @@ QToolButton* toolButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
+// What can be typed over is green-grey, what only shows a result blue-grey.
+const QColor kEditColour(182, 201, 194);
+const QColor kReadOutColour(174, 181, 187);
+
+void paintBase(QWidget* w, const QColor& colour)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Base, colour);
+    w->setPalette(palette);
+}
+
 QLineEdit* box(QWidget* parent, const char* name, bool readOnly = false)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     e->setReadOnly(readOnly);
+    paintBase(e, readOnly ? kReadOutColour : kEditColour);
     return e;
 }
 
@@ -126,6 +140,7 @@ void Optima_l_Form::build(bool showTooltips)
     // The profiles and the mode.
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("List1"));
+    paintBase(m_list, kReadOutColour);
     auto* frame1 = new QWidget(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     m_option1 = new QRadioButton(QStringLiteral("x 1"), frame1);
@@ -182,6 +197,7 @@ void Optima_l_Form::build(bool showTooltips)
     m_tabs->addTab(sticksTab, t(6, "Offcuts"));
     for (QTableWidget* g : {m_pieces, m_sticks}) {
         g->verticalHeader()->hide();
+        paintBase(g, kEditColour);
         g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         g->setSelectionMode(QAbstractItemView::SingleSelection);
         // A press on a cell opens its editor at once, its text chosen, as

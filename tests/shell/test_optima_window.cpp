@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
@@ -423,6 +425,42 @@ TEST_F(OptimaWindowShell, AGridCellRefusesATextThatIsNoNumber)
     typeInto(0, 1, QStringLiteral("1273,5"));
     EXPECT_EQ(program->optimaModel().pieceLines[0].length, vx::vb::Str(1273.5));
     EXPECT_TRUE(messages().isEmpty());
+}
+
+// The grids and the edit boxes are painted green-grey, the read-outs and
+// the profile list blue-grey: on the grids' empty lines as on the filled
+// ones, and at the boxes' empty right ends.
+TEST_F(OptimaWindowShell, TheGridsAndBoxesArePaintedAsWhatCanBeTypedOverOrOnlyRead)
+{
+    ASSERT_NO_FATAL_FAILURE(openOnTheMullionWindow());
+    auto* list = control<QListWidget>("List1");
+    ASSERT_GT(list->count(), 0);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    const QColor edit(182, 201, 194), readOut(174, 181, 187);
+    for (const auto& [name, colour] : {std::pair{"Len_Text", edit}, std::pair{"Min_stick_Text", edit},
+                                       std::pair{"Cut_Text", edit}, std::pair{"Text1", readOut}}) {
+        auto* box = control<QLineEdit>(name);
+        ASSERT_TRUE(box) << name;
+        const QImage shown = box->grab().toImage();
+        EXPECT_EQ(QColor(shown.pixel(box->width() - 6, box->height() / 2)), colour) << name;
+    }
+    {
+        const QImage shown = list->viewport()->grab().toImage();
+        EXPECT_EQ(QColor(shown.pixel(shown.width() - 3, shown.height() - 3)), readOut) << "List1";
+    }
+    for (const auto& [tab, name] : {std::pair{0, "List_Razkroi"}, std::pair{1, "Sticks_Grid"}}) {
+        SCOPED_TRACE(name);
+        control<QTabWidget>("SSTab1")->setCurrentIndex(tab);
+        settle();
+        auto* grid = control<QTableWidget>(name);
+        ASSERT_TRUE(grid && grid->rowCount() >= 8);
+        const QImage shown = grid->viewport()->grab().toImage();
+        for (int row : {1, grid->rowCount() - 1}) {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 0));
+            ASSERT_TRUE(shown.rect().contains(cell.topLeft() + QPoint(3, 3))) << row;
+            EXPECT_EQ(QColor(shown.pixel(cell.topLeft() + QPoint(3, 3))), QColor(182, 201, 194)) << "line " << row;
+        }
+    }
 }
 
 // A press on a data cell of either grid opens its editor over that cell
