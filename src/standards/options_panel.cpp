@@ -1073,11 +1073,14 @@ bool Kit_keys_fill(db::Database& catalog)
 {
     std::vector<std::pair<qint64, QString>> changes;
     {
-        auto rs = catalog.openRecordset(QStringLiteral("SELECT rowid, Variables FROM Kits"), db::RecordsetType::Snapshot);
+        // The kit list runs this at every selection: only the kits still
+        // lacking the key are read (LIKE ignores case, as the key's readers do).
+        auto rs = catalog.openRecordset(
+            QStringLiteral("SELECT rowid, Variables FROM Kits WHERE Variables IS NULL"
+                           " OR Variables NOT LIKE '%composite\\_flag=%' ESCAPE '\\'"),
+            db::RecordsetType::Snapshot);
         for (; !rs->eof(); rs->moveNext()) {
             QString v = rs->value(1).toString();
-            if (v.contains(QStringLiteral("composite_flag="), Qt::CaseInsensitive))
-                continue;
             v = common::VarSet(QStringLiteral("Composite_Flag"), 0, v);
             v = common::VarSet(QStringLiteral("Handle_Flag"), 0, v);
             v = common::VarSet(QStringLiteral("Handle_Side"), 0, v);
