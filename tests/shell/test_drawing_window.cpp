@@ -30,6 +30,7 @@
 #include "model/working_table_db.h"
 #include "offers/windows/Open_offerta_Form.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "properties/Propertis_Beam_form.h"
 #include "properties/Propertis_Cell_form.h"
 #include "properties/Propertis_Frame_form.h"
@@ -867,6 +868,101 @@ TEST_F(DrawingWindow, AnArrowKeyDoesNotMoveATransomWhereAWingLosesItsRoom)
     settle();
     EXPECT_EQ(session().construction().at(beam).Y_up, 1317);  // 1367 - (84 / 2 + 8)
     EXPECT_EQ(session().working().snapshots().UndoPos, undo + 1);
+}
+
+// A cut corner of the cell above gives the transom two more stops on the way
+// up, each half the beam (84 / 2 + 8 = 50) either side of the corner's foot
+// on the left side (185,43), shifted by 8 / tan 63 (the left side's cut) =
+// 4,08: 239,51 and 139,51, before the frame's stop at 70 + 50.
+TEST_F(DrawingWindow, TheArrowKeysStopAtTheCutCornerOfTheCellAboveTheTransom)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    click(palette()->button(vx::drawing::CUT));
+    type(palette()->box(vx::drawing::BoxCut_L), QStringLiteral("200"));
+    type(palette()->box(vx::drawing::BoxCut_H), QStringLiteral("150,5"));
+    clickAt(30, 30);
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::H_BEAM, 600, 700);
+    click(palette()->button(vx::drawing::SELECT));
+    const int32_t beam = 4;
+    ASSERT_EQ(session().construction().at(beam).subtyp, 21);
+    clickAt(600, 611);
+    ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    const qsizetype lines = logged().size();
+
+    struct Step {
+        Qt::Key key;
+        double to;
+    };
+    const Step steps[] = {
+        {Qt::Key_Up, 239.51}, {Qt::Key_Up, 139.51}, {Qt::Key_Up, 120},   {Qt::Key_Up, 120},
+        {Qt::Key_Down, 139.51}, {Qt::Key_Down, 239.51}, {Qt::Key_Down, 1317},
+    };
+    for (const Step& st : steps) {
+        key(form(), st.key);
+        settle();
+        EXPECT_EQ(session().construction().at(beam).Y_up, st.to);
+        EXPECT_EQ(session().construction().at(beam).Y_down, st.to);
+        EXPECT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+    }
+    EXPECT_EQ(logged().mid(lines), QStringList());
+}
+
+// Backspace, the keypad's Clear and Delete with Shift or Ctrl held all delete
+// the selection: one undo step, and an event row naming what was deleted.
+TEST_F(DrawingWindow, EveryDeleteKeyRemovesTheSelectedTransomAsOneStep)
+{
+    newModule("1273", "1437");
+    chooseDemoProfiles();
+    use(vx::drawing::FRAME, 600, 700);
+    type(palette()->box(vx::drawing::BoxH_Beam), QStringLiteral("611,5"));
+    use(vx::drawing::H_BEAM, 600, 700);
+    click(palette()->button(vx::drawing::SELECT));
+    const vx::model::Construction drawn = session().construction();
+    ASSERT_EQ(drawn.at(4).subtyp, 21);
+    vx::common::ProgramState& st = program->state();
+    auto lastRow = [&] { return st.WorkDb->scalar(QStringLiteral("SELECT IFNULL(MAX(rowid), 0) FROM ErrorLog")).toLongLong(); };
+    auto rowsSince = [&](qint64 row) {
+        QStringList out;
+        auto rs = st.WorkDb->openRecordset(
+            QStringLiteral("SELECT evaction, Message FROM ErrorLog WHERE rowid > ? ORDER BY rowid"),
+            vx::db::RecordsetType::Snapshot, {row});
+        for (; !rs->eof(); rs->moveNext())
+            out << rs->value(0).toString() + u'|' + rs->value(1).toString();
+        return out;
+    };
+    QAction* undo = program->window().keyAction(QStringLiteral("Undo"));
+    ASSERT_NE(undo, nullptr);
+    struct Case {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+    };
+    const Case cases[] = {
+        {"Backspace", Qt::Key_Backspace, Qt::NoModifier},
+        {"Clear", Qt::Key_Clear, Qt::KeypadModifier},
+        {"Shift+Delete", Qt::Key_Delete, Qt::ShiftModifier},
+        {"Ctrl+Delete", Qt::Key_Delete, Qt::ControlModifier},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clickAt(600, 611);
+        ASSERT_EQ(session().state().SelectedIds, QStringLiteral("(4)"));
+        const int steps = session().working().snapshots().UndoPos;
+        const qint64 row = lastRow();
+        key(form(), c.key, {}, c.mods);
+        settle();
+        EXPECT_FALSE(session().construction().contains(4));
+        EXPECT_EQ(session().state().SelectedIds, QString());
+        EXPECT_EQ(session().working().snapshots().UndoPos, steps + 1);
+        EXPECT_EQ(rowsSince(row), QStringList{QStringLiteral("Draw KeyDawn Delete|(4)")});
+        EXPECT_TRUE(st.CurAction.isEmpty());
+        undo->trigger();
+        settle();
+        ASSERT_TRUE(session().construction().rows == drawn.rows);
+    }
 }
 
 // In the blinds view a click on a cell under a blind takes every cell of the
