@@ -26,7 +26,21 @@
 namespace vx::shell::test {
 namespace {
 
-class ReportWindows : public WorkstationFixture {};
+class ReportWindows : public WorkstationFixture {
+protected:
+    // Reports > Generate with the prime cost and the optimisation ticked
+    // (the plan is cut for the sheet) over the offers of selection.
+    reports::Gen_report_string* generateWithTheOptimisation(const QString& selection)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+        settle();
+        auto* w = child<reports::Gen_report_string>("Gen_report_string");
+        if (!w || !w->model().setBox(QStringLiteral("Check1(0)"), 1) || !w->model().setBox(QStringLiteral("Check1(4)"), 1))
+            return nullptr;
+        w->model().setSelection(selection);
+        return w;
+    }
+};
 
 TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
 {
@@ -117,13 +131,8 @@ TEST_F(ReportWindows, TheRunButtonsStartOnAnyMouseButton)
 TEST_F(ReportWindows, GenerateWithTheOptimisationCutsThePiecesAndWritesTheOptimisedCostSheet)
 {
     ASSERT_TRUE(importCommands(threeModuleOffer(41)));
-    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
-    settle();
-    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    auto* w = generateWithTheOptimisation(QStringLiteral("41"));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(0)"), 1));
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(4)"), 1));
-    w->model().setSelection(QStringLiteral("41"));
     const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
     settle();
     ASSERT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join(u'\n').toStdString();
@@ -428,14 +437,8 @@ TEST_F(ReportWindows, GenerateCutsTheRobotsModulesUntilTheOptimizationMenuHasOpe
     st.AutomaticExportMode = 1;
     program->settings().SaveStatusSetting(QStringLiteral("Module Robot"), QStringLiteral("1"));
     ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
-    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
-    settle();
-    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    auto* w = generateWithTheOptimisation(QStringLiteral("66"));
     ASSERT_NE(w, nullptr);
-    // The prime cost and the optimisation: the plan is cut for the sheet.
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(0)"), 1));
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(4)"), 1));
-    w->model().setSelection(QStringLiteral("66"));
     auto profilesListed = [this] {
         QStringList out;
         if (QWidget* form = child<QWidget>("Optima_l_Form"))
