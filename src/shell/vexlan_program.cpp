@@ -1182,11 +1182,16 @@ void VexlanProgram::showSaveOfferAs()
 
 namespace {
 // The cutting optimisation as Reports › Generate runs it: the production
-// order's own passes (automatic, each waited for) and plan documents.
+// order's own passes (automatic, each waited for) and plan documents. Its
+// window is shown without making later fills leave out the robot line's
+// modules: only the Optimization menu and the production order do that.
 class GenerateOptimisation : public vx::reports::ReportOptimisation {
 public:
-    explicit GenerateOptimisation(ProductionOrderShell& order) : m_order(order) {}
-    void show() override { m_order.showOptimisation(); }
+    GenerateOptimisation(ProductionOrderShell& order, std::function<bool()> showWindow)
+        : m_order(order), m_showWindow(std::move(showWindow))
+    {
+    }
+    void show() override { m_showWindow(); }
     bool runPass(int bars) override
     {
         return m_order.runOptimisation(bars) == vx::reports::OrderPassStatus::Completed;
@@ -1195,6 +1200,7 @@ public:
 
 private:
     ProductionOrderShell& m_order;
+    std::function<bool()> m_showWindow;
 };
 }  // namespace
 
@@ -1210,7 +1216,7 @@ void VexlanProgram::showGenerateReports()
     vx::production::OptimaModel* optima = d->optima.get();
     if (!d->generateOptimisation)
         if (ProductionOrderShell* order = productionOrderShell())
-            d->generateOptimisation = std::make_unique<GenerateOptimisation>(*order);
+            d->generateOptimisation = std::make_unique<GenerateOptimisation>(*order, [this] { return showOptimaWindow(); });
     vx::reports::ReportOptimisation* optimisation = d->generateOptimisation.get();
     if (!d->generateBars && optima)
         d->generateBars = std::make_unique<GenerateBars>(st, *optima, *d->log);

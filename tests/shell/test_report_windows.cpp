@@ -18,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -25,7 +26,21 @@
 namespace vx::shell::test {
 namespace {
 
-class ReportWindows : public WorkstationFixture {};
+class ReportWindows : public WorkstationFixture {
+protected:
+    // Reports > Generate with the prime cost and the optimisation ticked
+    // (the plan is cut for the sheet) over the offers of selection.
+    reports::Gen_report_string* generateWithTheOptimisation(const QString& selection)
+    {
+        program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
+        settle();
+        auto* w = child<reports::Gen_report_string>("Gen_report_string");
+        if (!w || !w->model().setBox(QStringLiteral("Check1(0)"), 1) || !w->model().setBox(QStringLiteral("Check1(4)"), 1))
+            return nullptr;
+        w->model().setSelection(selection);
+        return w;
+    }
+};
 
 TEST_F(ReportWindows, GenerateOpensTheWindowOnceWithTheLastSelection)
 {
@@ -116,13 +131,8 @@ TEST_F(ReportWindows, TheRunButtonsStartOnAnyMouseButton)
 TEST_F(ReportWindows, GenerateWithTheOptimisationCutsThePiecesAndWritesTheOptimisedCostSheet)
 {
     ASSERT_TRUE(importCommands(threeModuleOffer(41)));
-    program->window().model().runMenuCommand(QStringLiteral("mnuGen"));
-    settle();
-    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    auto* w = generateWithTheOptimisation(QStringLiteral("41"));
     ASSERT_NE(w, nullptr);
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(0)"), 1));
-    ASSERT_TRUE(w->model().setBox(QStringLiteral("Check1(4)"), 1));
-    w->model().setSelection(QStringLiteral("41"));
     const reports::GenerateRunResult r = w->model().Gen_Comm_MouseDown();
     settle();
     ASSERT_EQ(r.status, reports::GenerateRunResult::Status::Done) << logged().join(u'\n').toStdString();
@@ -415,6 +425,45 @@ TEST_F(ReportWindows, GenerateWithNoModuleOpenLeavesNoneOpenAndLogsNoError)
     const QStringList runLines = logged().mid(0, logged().size() - loggedBefore);
     EXPECT_TRUE(runLines.filter(QStringLiteral("Error")).isEmpty()) << runLines.join(u'\n').toStdString();
     EXPECT_FALSE(runLines.isEmpty()) << "the workbook's notice";
+}
+
+// With the automatic export on, the modules given to the robot line are
+// left out of the pieces to cut only once the Optimization menu has opened
+// the window in this session: before that, the cutting scheme of Reports >
+// Generate cuts every module, the robot's ones too.
+TEST_F(ReportWindows, GenerateCutsTheRobotsModulesUntilTheOptimizationMenuHasOpenedTheWindow)
+{
+    auto& st = program->state();
+    st.AutomaticExportMode = 1;
+    program->settings().SaveStatusSetting(QStringLiteral("Module Robot"), QStringLiteral("1"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(66)));
+    auto* w = generateWithTheOptimisation(QStringLiteral("66"));
+    ASSERT_NE(w, nullptr);
+    auto profilesListed = [this] {
+        QStringList out;
+        if (QWidget* form = child<QWidget>("Optima_l_Form"))
+            if (auto* list = form->findChild<QListWidget*>(QStringLiteral("List1")))
+                for (int i = 0; i < list->count(); ++i)
+                    out << list->item(i)->text();
+        return out;
+    };
+    ASSERT_EQ(w->model().Gen_Comm_MouseDown().status, reports::GenerateRunResult::Status::Done)
+        << logged().join(u'\n').toStdString();
+    settle();
+    vx::db::Database& work = *st.WorkDb;
+    // The module is the robot's: its frame sides carry the choice.
+    ASSERT_GT(work.scalar(QStringLiteral("SELECT COUNT(*) FROM Report1 WHERE s0 = 'VF7001' AND a25 = 1")).toInt(), 0);
+    EXPECT_TRUE(profilesListed().contains(QStringLiteral("VF7001"))) << profilesListed().join(u',').toStdString();
+    EXPECT_GT(work.scalar(QStringLiteral("SELECT COUNT(*) FROM Report WHERE s0 = 'VF7001'")).toInt(), 0);
+
+    // The menu opens the window: from now on the robot's profiles stay out.
+    program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+    settle();
+    EXPECT_FALSE(profilesListed().contains(QStringLiteral("VF7001"))) << profilesListed().join(u',').toStdString();
+    ASSERT_EQ(w->model().Gen_Comm_MouseDown().status, reports::GenerateRunResult::Status::Done)
+        << logged().join(u'\n').toStdString();
+    settle();
+    EXPECT_FALSE(profilesListed().contains(QStringLiteral("VF7001"))) << profilesListed().join(u',').toStdString();
 }
 
 }  // namespace

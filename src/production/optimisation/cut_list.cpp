@@ -4,6 +4,7 @@
 #include "common/val_num.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
+#include "platform/vb/vb_number.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -14,10 +15,11 @@ namespace vx::production {
 
 namespace {
 
-// Whole millimetres, half to even (2062.5 gives 2062).
+// Whole millimetres, half to even on the decimal value: 0.5015 m is 501.5 mm
+// and gives 502, though its binary product lies just below the half.
 double roundHalfEven(double v)
 {
-    return std::nearbyint(v);
+    return vb::Round(v);
 }
 
 QString numberText(const QVariant& v)

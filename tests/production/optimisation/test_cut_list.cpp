@@ -108,6 +108,7 @@ TEST(PieceMachiningCode, EightFieldsJoined)
         {"example", {"12/3/7/1", 0, 1.25, 1, 0, 0, 2, 5}, "12/3/7/1/0/1250/1/0/0/2/5"},
         {"empty a16", {"12/3/7/1", 0, none, 1, 0, 0, 2, 5}, "12/3/7/1/0//1/0/0/2/5"},
         {"a16 half to even", {"1/1/1/0", 1, 2.0625, 0, 1, 1, 0, 0}, "1/1/1/0/1/2062/0/1/1/0/0"},
+        {"a16 a decimal half", {"1/1/1/0", 1, 0.5015, 0, 1, 1, 0, 0}, "1/1/1/0/1/502/0/1/1/0/0"},
         {"empty key", {"", 0, 1.25, 1, 0, 0, 2, 5}, ""},
         {"null key", {none, 0, 1.25, 1, 0, 0, 2, 5}, ""},
     };
@@ -127,8 +128,11 @@ TEST_F(CutPiecesTest, GathersSinglesAndPairsFromTheBillOfMaterials)
          [](CutPiecesTest& t) {
              t.source("Report1", profileSide(2.0625, 0, 1, "1/1/1/L"));
              t.source("Report1", profileSide(2.1875, 0, 1, "1/1/1/R"));
+             // 0.5015 m times 1000 is 501.49999999999994 in binary: its
+             // decimal value is a half, which goes to the even 502.
+             t.source("Report1", profileSide(0.5015, 0, 1, "1/1/1/B"));
          },
-         {"P1|1/1/1/L||2062|45|90|1|1|0", "P1|1/1/1/R||2188|45|90|1|1|0"},
+         {"P1|1/1/1/L||2062|45|90|1|1|0", "P1|1/1/1/R||2188|45|90|1|1|0", "P1|1/1/1/B||502|45|90|1|1|0"},
          {}},
         {"arc never gathered",
          [](CutPiecesTest& t) {
