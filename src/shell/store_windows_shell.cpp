@@ -26,6 +26,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -65,6 +66,37 @@ int keyAscii(const QKeyEvent* e)
     const QString t = e->text();
     return t.size() == 1 && t.at(0).isPrint() ? t.at(0).unicode() : 0;
 }
+
+// The comment box: what is typed or pasted stops at what the document
+// keeps, so that the save stores what the box shows.
+class CommentBox : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        const bool inserts = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ||
+                             (!e->text().isEmpty() && e->text().at(0).isPrint());
+        if (inserts && !(e->modifiers() & Qt::ControlModifier) && room() < 1) {
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        if (source && source->hasText())
+            insertPlainText(source->text().left(std::max(room(), 0)));
+    }
+
+private:
+    int room() const
+    {
+        return vx::store::kCommentLength -
+               static_cast<int>(toPlainText().size() - textCursor().selectedText().size());
+    }
+};
 
 }  // namespace
 
@@ -152,7 +184,7 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     top->addLayout(lineButtons, 2, 1);
 
     auto* bottom = new QHBoxLayout;
-    m_comment = new QPlainTextEdit(this);
+    m_comment = new CommentBox(this);
     m_comment->setObjectName(QStringLiteral("Text2"));
     m_comment->setFixedHeight(48);
     m_print = new QPushButton(QStringLiteral("P"), this);

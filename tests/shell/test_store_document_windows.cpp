@@ -21,6 +21,10 @@
 #include <QListWidget>
 #include <QLineEdit>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
@@ -459,6 +463,44 @@ TEST_F(StoreDocumentWindows, AnUntouchedCellOfAnEmptyLineIsLeftWithoutAnError)
         desktopClick(g->viewport(), cellCentre(g, 4, 3));
         EXPECT_EQ(program->state().ErrorCount, errors + 1);
         EXPECT_TRUE(lastMessage().contains(QStringLiteral("\"x\""))) << lastMessage().toStdString();
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+// The comment box takes no more than the 200 characters a document keeps,
+// typed or pasted: what it shows is what the save stores, in both windows.
+TEST_F(StoreDocumentWindows, TheCommentTakesNoMoreThanTheDocumentKeeps)
+{
+    item("P100", "Frame profile", "pcs", 0, "");
+    for (auto [command, name] : {std::pair{"In_Docs", "Sclad_Doc_In_List"}, std::pair{"Out_Docs", "Sclad_Doc_Out_List"}}) {
+        SCOPED_TRACE(name);
+        StoreDocWindow* w = open(command, name);
+        ASSERT_TRUE(w);
+        addLineWith(w, QStringLiteral("P100"));
+        key(w->editor(), Qt::Key_Return);
+        auto* comment = w->findChild<QPlainTextEdit*>(QStringLiteral("Text2"));
+        ASSERT_TRUE(comment);
+        desktopClick(comment);
+        QString typed;
+        for (int i = 0; i < 205; ++i) {
+            const QChar c(u'a' + i % 26);
+            key(comment, Qt::Key_A + i % 26, QString(c));
+            typed += c;
+        }
+        settle();
+        typed.truncate(200);
+        EXPECT_EQ(comment->toPlainText(), typed);
+        // A paste at the start neither lengthens the text nor pushes its end out.
+        QGuiApplication::clipboard()->setText(QStringLiteral("Lieferung 7"));
+        comment->moveCursor(QTextCursor::Start);
+        key(comment, Qt::Key_V, QString(), Qt::ControlModifier);
+        settle();
+        EXPECT_EQ(comment->toPlainText(), typed);
+        click(w->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        EXPECT_FALSE(w->model().isNew());
+        EXPECT_EQ(vx::store::readHeader(store(), w->model().twin().kind, w->model().number())->comment, typed);
+        EXPECT_EQ(comment->toPlainText(), typed);
         w->parentWidget()->close();
         settle();
     }

@@ -62,6 +62,8 @@ enum StoreDocText {
 };
 
 inline constexpr int kGridColumns = 8;
+// The characters a document's comment keeps.
+inline constexpr int kCommentLength = 200;
 
 // What the window needs of the program.
 class StoreDocHost {
@@ -111,7 +113,7 @@ public:
     bool isNew() const { return m_isNew; }
     QString date() const { return m_date; }
     QString comment() const { return m_comment; }
-    void setComment(const QString& text) { m_comment = text.left(200); }
+    void setComment(const QString& text) { m_comment = text.left(kCommentLength); }
 
     // --- commands ---
     void Command_new_Click();
