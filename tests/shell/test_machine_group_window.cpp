@@ -4,7 +4,10 @@
 #include "workstation_fixture.h"
 
 #include "catalogue/catalogue_editor_window.h"
+#include "catalogue/machine_group_editor.h"
+#include "common/key_value_text.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 
 #include <QComboBox>
 #include <QListView>
@@ -63,6 +66,38 @@ TEST_F(MachineGroupWindow, AClickOnTheShownGroupShowsItAsStoredAgain)
     EXPECT_EQ(settings->text(), QStringLiteral("4800,o,8,1"));
     EXPECT_EQ(port->currentText(), QStringLiteral("7"));
     EXPECT_FALSE(w->hasUnsavedEdits());
+}
+
+// Each demo group, picked in the window, shows its machine the way the
+// window writes one: a linked saw with its serial settings and port, and the
+// machine's name stored beside its code for the material rows.
+TEST_F(MachineGroupWindow, EveryDemoGroupHoldsItsMachineAsTheWindowWritesIt)
+{
+    auto* w = open();
+    ASSERT_NE(w, nullptr);
+    auto* saw = qobject_cast<QComboBox*>(w->boxWidget(QStringLiteral("CutMachines")));
+    auto* port = qobject_cast<QComboBox*>(w->boxWidget(QStringLiteral("PortN")));
+    auto* settings = qobject_cast<QLineEdit*>(w->boxWidget(QStringLiteral("PortString")));
+    ASSERT_TRUE(saw && port && settings);
+    auto rs = program->state().CatalogDb->openRecordset(QStringLiteral("SELECT id, MachineID, variables FROM Group2 ORDER BY rowid"),
+                                                        db::RecordsetType::Snapshot);
+    int groups = 0;
+    for (; !rs->eof(); rs->moveNext(), ++groups) {
+        const QString id = rs->value(0).toString(), vars = rs->value(2).toString();
+        const int machine = rs->value(1).toInt();
+        SCOPED_TRACE(id.toStdString());
+        ASSERT_TRUE(machine >= 1 && machine <= 13) << machine;
+        clickRow(w->list(), id);
+        ASSERT_EQ(saw->currentText(), catalogue::cutMachines().at(machine));
+        EXPECT_TRUE(vars.startsWith(QStringLiteral("\r\nOptim2pc=")) && vars.endsWith(QStringLiteral("\r\n")))
+            << vars.toStdString();
+        EXPECT_EQ(common::VarGet(QStringLiteral("MachineName"), vars), catalogue::cutMachines().at(machine));
+        if (machine == 1 || machine == 3 || machine == 8) {
+            EXPECT_TRUE(catalogue::isPortString(settings->text())) << settings->text().toStdString();
+            EXPECT_FALSE(port->currentText().isEmpty());
+        }
+    }
+    EXPECT_GE(groups, 3);
 }
 
 }  // namespace

@@ -173,15 +173,18 @@ TEST_F(MachineGroups, AnEditWritesWhatItChanged)
          },
          true, 3, "\r\nMachineName=DOVIR\r\nPortString=9600,n,8,1\r\nPortN=4\r\n"},
     };
-    QMap<QString, QVariantList> demo;  // id -> MachineID, variables
-    for (const char* id : {"SAW-PVC", "SAW-ST", "SAW-PAIR"})
-        demo.insert(QString::fromLatin1(id), {stored("MachineID", QString::fromLatin1(id)),
-                                              stored("variables", QString::fromLatin1(id))});
+    // Each case starts from a group whose text holds few keys (a saw without
+    // settings), so that what the edit wrote is all there is.
+    const QMap<QString, QVariantList> start = {  // id -> MachineID, variables
+        {QStringLiteral("SAW-PVC"), {1, QString()}},
+        {QStringLiteral("SAW-ST"), {2, QString()}},
+        {QStringLiteral("SAW-PAIR"), {3, QStringLiteral("Optim2pc=1")}},
+    };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
         const QString id = QString::fromLatin1(k.id);
         state.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = ?, variables = ? WHERE id = ?"),
-                                 demo.value(id) + QVariantList{id});
+                                 start.value(id) + QVariantList{id});
         const QString comment = stored("comment", id).toString();
         auto c = makeMachineGroupEditor(services());
         c->Form_Load();
