@@ -47,7 +47,30 @@ bool findCaller(QMdiArea* area, vx::catalogue::EditorController& caller, ImportC
     return false;
 }
 
+template <class W>
+void reloadWindowsOver(QWidget* top, const QStringList& tables)
+{
+    QList<W*> windows = top->findChildren<W*>();
+    if (auto* w = qobject_cast<W*>(top))
+        windows.prepend(w);
+    for (W* w : std::as_const(windows))
+        if (tables.contains(w->controller().descriptor().table, Qt::CaseInsensitive))
+            w->loadAgain();
+}
+
 }  // namespace
+
+void reloadCatalogueWindows(QMdiArea* area, const QStringList& tables)
+{
+    if (!area)
+        return;
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (QWidget* top = sub->widget()) {
+            reloadWindowsOver<vx::catalogue::CatalogueEditorWindow>(top, tables);
+            reloadWindowsOver<vx::catalogue::AddonEditorWindow>(top, tables);
+        }
+    }
+}
 
 CatalogueImportHost::CatalogueImportHost(vx::catalogue::ImportServices services, Hooks hooks)
     : m_c(std::move(services)), m_h(std::move(hooks))

@@ -20,6 +20,10 @@ class ImportStandard;
 
 namespace vx::shell {
 
+// The catalogue windows among the MDI children that list one of these
+// tables read it again, each keeping its record and what was typed.
+void reloadCatalogueWindows(QMdiArea* area, const QStringList& tables);
+
 class CatalogueImportHost : public vx::standards::corrections::StandardsImport {
 public:
     struct Hooks {

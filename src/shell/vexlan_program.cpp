@@ -1705,6 +1705,11 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
             r.dialogs = dialogs;
             return vx::catalogue::ImportHardwareCatalog(list, target, r);
         };
+        s.tablesChanged = [this](const QStringList& tables) {
+            reloadCatalogueWindows(d->window->mdiArea(), tables);
+            if (tables.contains(QStringLiteral("Kits"), Qt::CaseInsensitive))
+                refreshKitLists();
+        };
         CatalogueImportHost::Hooks h;
         h.area = d->window->mdiArea();
         h.showWindow = [this](const std::function<QWidget*()>& make) {

@@ -301,6 +301,75 @@ TEST_F(CatalogueImportWindowKeeps, ANewRecordTypedBeforeAnImportStaysToBeSaved)
     }
 }
 
+// What an import brings along with the chosen records (the accessories and
+// refuse groups an accessory text names, the profiles of a standard, the
+// kits taken on Yes) is listed in the catalogue windows open over those
+// tables, each staying on the record it showed.
+TEST_F(CatalogueImportWindowKeeps, WhatAnImportBringsAlongIsListedInTheWindowsThatListIt)
+{
+    QWidget* accessories = addon("mnu_Accessor", "Table_Accessories_Form");
+    ASSERT_NE(accessories, nullptr);
+    pickRecord(accessories, QStringLiteral("ST-F70"));
+    QWidget* frames = addon("mnu_Frame", "Table_Frame_Form");
+    QWidget* groups = addon("mnu_Brak_Group", "Adm_Brak_Group_Form");
+    QWidget* kits = kitWindow();
+    ASSERT_TRUE(frames && groups && kits);
+    {
+        auto db = vx::db::Database::open(source());
+        auto copy = [&](const char* table, const char* from, const char* to, const char* group) {
+            const QString t = QLatin1String(table);
+            db->execute(QStringLiteral("CREATE TEMP TABLE copied AS SELECT * FROM %1 WHERE Id = ?").arg(t), {QLatin1String(from)});
+            db->execute(QStringLiteral("UPDATE copied SET Id = ?, Brak_group = ?"), {QLatin1String(to), QLatin1String(group)});
+            db->execute(QStringLiteral("INSERT INTO %1 SELECT * FROM copied").arg(t));
+            db->execute(QStringLiteral("DROP TABLE copied"));
+        };
+        copy("Accessories", "ST-F70", "ST-611", "SCRAP-611");
+        copy("Accessories", "ST-W70", "ST-1437", "SCRAP-611");
+        copy("Frame", "VF7001", "VF-611", "SCRAP-1437");
+        db->execute(QStringLiteral("INSERT INTO Brak_group (Id, Brak) VALUES ('SCRAP-611', 2.5), ('SCRAP-1437', 3)"));
+        db->execute(QStringLiteral("UPDATE Blinds SET Accessories = ? WHERE id = 'RB-611'"),
+                    {QStringLiteral("FS-SCREW=2\r\nST-611=3\r\nTT-611=1")});
+        db->execute(QStringLiteral("UPDATE Standart SET Name = 'VX70 611', Corrections = replace(replace(Corrections, "
+                                   "'<D0B0>VF7001;', '<D0B0>VF-611;'), 'FS-SCREW=8', 'FS-SCREW=8\nST-1437=2') "
+                                   "WHERE Name = 'VX70 Window'"));
+    }
+    const struct {
+        const char* name;
+        std::function<QAbstractButton*()> button;
+        const char* chosen;
+        std::vector<std::pair<QWidget*, const char*>> listed;
+    } runs[] = {
+        {"a blind naming an accessory and a kit",
+         [&] { return addon("mnu_Catalogue_Blinds", "Table_Blind_form")->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2")); },
+         "RB-611", {{accessories, "ST-611"}, {groups, "SCRAP-611"}, {kits, "TT-611"}}},
+        {"a standard naming a profile and an accessory",
+         [&] {
+             program->window().model().runMenuCommand(QStringLiteral("mnuStandarts"));
+             settle();
+             QWidget* w = child<QWidget>("Adm_Standart_form");
+             return w ? w->findChild<QAbstractButton*>(QStringLiteral("ComImport1")) : nullptr;
+         },
+         "VX70 611", {{frames, "VF-611"}, {groups, "SCRAP-1437"}, {accessories, "ST-1437"}}},
+    };
+    for (const auto& r : runs) {
+        SCOPED_TRACE(r.name);
+        // The sets question is answered Yes.
+        ASSERT_NO_FATAL_FAILURE(importThrough(r.button(), source(), QLatin1String(r.chosen)));
+        for (const auto& [window, key] : r.listed) {
+            const char* table = window == kits ? "Kits" : window == frames ? "Frame" : window == groups ? "Brak_group" : "Accessories";
+            const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?")
+                                    .arg(QLatin1String(table), window == kits ? QStringLiteral("Kit_Name") : QStringLiteral("Id"));
+            ASSERT_EQ(program->state().CatalogDb->scalar(sql, {QLatin1String(key)}).toInt(), 1) << key;
+            EXPECT_TRUE(lists(window, QLatin1String(key))) << window->objectName().toStdString() << " " << key;
+        }
+        EXPECT_EQ(accessories->findChild<QLineEdit*>(QStringLiteral("Text1(0)"))->text().toStdString(), "ST-F70");
+        auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+        ASSERT_NE(panel, nullptr);
+        QAbstractItemModel* m = panel->DBGrid1->model();
+        EXPECT_FALSE(m->match(m->index(0, 0), Qt::DisplayRole, QStringLiteral("TT-611"), 1, Qt::MatchExactly).isEmpty());
+    }
+}
+
 // Kits imported from either kit window are listed wherever kits are listed:
 // both kit windows and the options panel's kit list.
 TEST_F(CatalogueImportWindowKeeps, ImportedKitsAreListedInBothKitWindowsAndTheOptionsPanel)

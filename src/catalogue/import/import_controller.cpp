@@ -282,6 +282,7 @@ bool ImportController::openSupplierList(const QString& listPath)
 void ImportController::CommImport_Click()
 {
     PendingSets.clear();
+    QStringList written;
     vx::common::ProgramState* st = m_s.state;
     if (!st || !st->CatalogDb)
         return;
@@ -355,8 +356,13 @@ void ImportController::CommImport_Click()
             if (!kitsSaved)
                 reportKitsNotImported(done, run.pendingKits);
         }
+        written = run.writtenTables();
     }
     reload();
+    if (const ImportMode* m = importMode(StartImpFrom))
+        written.removeIf([m](const QString& t) { return t.compare(QLatin1String(m->table), Qt::CaseInsensitive) == 0; });
+    if (!written.isEmpty() && m_s.tablesChanged)
+        m_s.tablesChanged(written);
 }
 
 void ImportController::reportKitsNotImported(const QList<int>& done, const QStringList& kits)

@@ -30,6 +30,10 @@ struct ImportServices {
     // (the kits, their cells and accessories); false when it failed. Unset
     // while no reader exists: the supplier-list kind is then not offered.
     std::function<bool(const QString& listPath, const QString& catalogueDb)> ImportHardwareCatalog;
+    // After a run, with the open catalogue's tables it wrote to other than
+    // the listed one (the caller reads that): the refuse groups, accessories,
+    // profiles and kits brought along, for the other windows that list them.
+    std::function<void(const QStringList& tables)> tablesChanged;
 };
 
 // What a calling window gives: its own load (it reads its table again) and

@@ -197,7 +197,19 @@ void ImportRun::ImportBrGr(const QString& extBrGr)
         const QVariant brak = src.scalar(QStringLiteral("SELECT Brak FROM Brak_group WHERE Id = ? LIMIT 1"), {extBrGr});
         const QVariant id = src.scalar(QStringLiteral("SELECT Id FROM Brak_group WHERE Id = ? LIMIT 1"), {extBrGr});
         cat.execute(QStringLiteral("INSERT INTO Brak_group (Id, Brak) VALUES (?, ?)"), {id, brak});
+        m_groupAdded = true;
     });
+}
+
+QStringList ImportRun::writtenTables() const
+{
+    QStringList out;
+    for (const auto& [name, t] : m_tables)
+        if (t && t->wrote())
+            out << name;
+    if (m_groupAdded && !out.contains(QStringLiteral("Brak_group")))
+        out << QStringLiteral("Brak_group");
+    return out;
 }
 
 void ImportRun::addPending(int before, const QString& kit, int after, const QString& message)

@@ -138,6 +138,8 @@ public:
     QStringList pendingKits;
 
     const ImportEnv& env() const { return m_env; }
+    // The open catalogue's tables that this run wrote to, by name.
+    QStringList writtenTables() const;
 
 private:
     struct RecordTable;
@@ -152,6 +154,7 @@ private:
 
     ImportEnv m_env;
     std::map<QString, std::unique_ptr<TableCopy>> m_tables;
+    bool m_groupAdded = false;  // ImportBrGr writes without a TableCopy
 };
 
 }  // namespace vx::catalogue

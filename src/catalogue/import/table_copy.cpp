@@ -82,6 +82,7 @@ QList<QVariantList> TableCopy::sourceRows(const QString& key) const
 
 void TableCopy::add(const QVariantList& row)
 {
+    m_wrote = true;
     if (m_targetNames.isEmpty()) {
         m_target.execute(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(sqlName(m_table)));
         return;
@@ -91,6 +92,7 @@ void TableCopy::add(const QVariantList& row)
 
 void TableCopy::overwrite(const QString& key, const QVariantList& row)
 {
+    m_wrote = true;
     if (m_targetNames.isEmpty())
         return;
     QVariantList params = row;
@@ -100,6 +102,7 @@ void TableCopy::overwrite(const QString& key, const QVariantList& row)
 
 void TableCopy::removeFromTarget(const QString& key)
 {
+    m_wrote = true;
     m_target.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(sqlName(m_table), sqlName(m_key)), {key});
 }
 

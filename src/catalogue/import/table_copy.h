@@ -36,6 +36,8 @@ public:
     // A shared column's value in a row read here; an invalid QVariant when
     // the column is not shared.
     QVariant value(const QVariantList& row, const QString& column) const;
+    // Whether add, overwrite or removeFromTarget ran on the open catalogue.
+    bool wrote() const { return m_wrote; }
 
 private:
     QList<QVariantList> readSource(const QString& key, bool firstOnly) const;
@@ -49,6 +51,7 @@ private:
     QString m_select;
     QString m_insert;
     QString m_update;
+    bool m_wrote = false;
 };
 
 }  // namespace vx::catalogue
