@@ -99,6 +99,8 @@ public:
     QString sendBox() const;     // Text4
     QString receiveBox() const;  // Text1_com3
     int coPieces() const { return m_coPieces; }
+    // The position of the Dovir telegram's character just sent (Label5).
+    int charPosition() const { return m_charPosition; }
 
     // For tests: shorter reply bounds and pauses.
     CuttingManagerTimings timings;
@@ -108,6 +110,8 @@ public:
 Q_SIGNALS:
     void changed();
     void runFinished();
+    // A character went out: only the position changed.
+    void charPositionChanged(int position);
 
 private:
     void readDovirSettings();
@@ -140,6 +144,7 @@ private:
     QString m_sendBox, m_receiveBox;
     QString m_sentCodes, m_sentText, m_receivedCodes, m_receivedText;
     int m_coPieces = 0;
+    int m_charPosition = 0;
     std::optional<JobStatus> m_lastJob;
 };
 

@@ -350,6 +350,7 @@ void DovirRun::onCharTick()
     m_sentCodes += QString::number(uchar(built[m_pos])) + u' ';
     m_sentText += decoded(built[m_pos]);
     m_lastPosition = ++m_pos;
+    Q_EMIT characterSent(m_lastPosition);
     if (m_pos < m_line.size())
         return;
     m_charTimer.stop();

@@ -71,6 +71,10 @@ public:
     const QString& receivedCodes() const { return m_receivedCodes; }
     const QString& receivedText() const { return m_receivedText; }
 
+Q_SIGNALS:
+    // Each character as it goes out, by its position (1 to 73).
+    void characterSent(int position);
+
 private:
     struct Telegram {
         QByteArray built;

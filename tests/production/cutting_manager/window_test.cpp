@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSet>
+#include <QTimer>
 
 using namespace vx::production;
 
@@ -61,6 +63,58 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
     EXPECT_TRUE(fileBytes(QStringLiteral("Util/LastDovirCom.txt")).isEmpty());
     EXPECT_EQ(h.log, QStringList());
     delete w;
+}
+
+// A whole Dovir transmission clicked on Transmit: the window shows the
+// position of the character just sent as it goes, from 0 at the start to
+// the closing telegram's last, and the number of the last piece sent.
+TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
+{
+    PtyPeer peer;
+    ASSERT_TRUE(peer.ok());
+    DovirSaw saw(peer);
+    PlanText p;
+    p.profiles = {QStringLiteral("1234(9016) Frame")};
+    p.bars = {barLine(1, p.profiles[0], 6000, 120, {piece(1273, 45, 30), piece(1437, 45, 45)})};
+    p.machine = {QStringLiteral("MachineType=3")};
+    const QString path = writePlan(p);
+
+    auto owned = std::make_unique<FakeHost>();
+    FakeHost& h = *owned;
+    h.folder = dir.path();
+    h.settings = {{QStringLiteral("SerialPort1"), peer.slavePath()}, {QStringLiteral("Dovir_ChInt"), 1},
+                  {QStringLiteral("Dovir_PieInt"), 1}, {QStringLiteral("Dovir_Start_code_int"), 1},
+                  {QStringLiteral("Wait_Maxer"), 1000}};
+    CutingManager w(std::move(owned), QString());
+    w.openPlan(path, QStringLiteral("plan.opt"));
+    w.show();
+    auto* position = w.findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_NE(position, nullptr);
+    EXPECT_TRUE(position->isVisible());
+
+    w.transmitButton()->click();
+    ASSERT_TRUE(w.model().SendMode());
+    EXPECT_EQ(position->text(), QStringLiteral("0"));
+    // Sampled while the run goes: some telegram is seen part-way.
+    QSet<QString> seen;
+    QTimer sample;
+    QObject::connect(&sample, &QTimer::timeout, &sample, [&] { seen << position->text(); });
+    sample.start(0);
+    QEventLoop loop;
+    QObject::connect(&w.model(), &CuttingManagerModel::runFinished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (w.model().SendMode())
+        loop.exec();
+    sample.stop();
+    ASSERT_FALSE(w.model().SendMode());
+    EXPECT_EQ(h.log, QStringList());
+    EXPECT_EQ(position->text(), QStringLiteral("73"));
+    seen.remove(QStringLiteral("0"));
+    seen.remove(QStringLiteral("73"));
+    EXPECT_FALSE(seen.isEmpty());
+    for (const QString& s : seen)
+        EXPECT_TRUE(s.toInt() >= 1 && s.toInt() < 73) << s.toStdString();
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("CoPieces"))->text(), QStringLiteral("2"));
 }
 
 // The Dovir boxes: what the user typed or ticked stays when the window
