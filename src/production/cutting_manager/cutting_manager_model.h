@@ -110,8 +110,9 @@ public:
 Q_SIGNALS:
     void changed();
     void runFinished();
-    // A character went out: only the position changed.
-    void charPositionChanged(int position);
+    // A character went out: the position, and what the send box gains of
+    // it as the ASCII box says; nothing else changed.
+    void characterSent(int position, const QString& shown);
 
 private:
     void readDovirSettings();

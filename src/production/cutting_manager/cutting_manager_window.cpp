@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace vx::production {
@@ -86,8 +87,12 @@ CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QSt
     m_model->setTargets(m_target1.get(), m_target2.get());
     build();
     connect(m_model.get(), &CuttingManagerModel::changed, this, &CutingManager::refresh);
-    connect(m_model.get(), &CuttingManagerModel::charPositionChanged, this,
-            [this](int position) { m_charPosition->setText(QString::number(position)); });
+    connect(m_model.get(), &CuttingManagerModel::characterSent, this, [this](int position, const QString& shown) {
+        m_charPosition->setText(QString::number(position));
+        QTextCursor end(m_send->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    });
     connect(m_model.get(), &CuttingManagerModel::runFinished, this, [this] {
         if (m_closePending)
             close();

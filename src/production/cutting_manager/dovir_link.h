@@ -72,8 +72,9 @@ public:
     const QString& receivedText() const { return m_receivedText; }
 
 Q_SIGNALS:
-    // Each character as it goes out, by its position (1 to 73).
-    void characterSent(int position);
+    // Each character as it goes out: its position (1 to 73) and what the
+    // send logs got of it (its code and a blank, the character).
+    void characterSent(int position, const QString& code, const QString& character);
 
 private:
     struct Telegram {

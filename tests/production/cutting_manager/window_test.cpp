@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
 #include <QTimer>
@@ -67,7 +68,8 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
 
 // A whole Dovir transmission clicked on Transmit: the window shows the
 // position of the character just sent as it goes, from 0 at the start to
-// the closing telegram's last, and the number of the last piece sent.
+// the closing telegram's last, the send box each character as it goes out,
+// and the number of the last piece sent.
 TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
 {
     PtyPeer peer;
@@ -95,10 +97,21 @@ TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
     w.transmitButton()->click();
     ASSERT_TRUE(w.model().SendMode());
     EXPECT_EQ(position->text(), QStringLiteral("0"));
-    // Sampled while the run goes: some telegram is seen part-way.
+    auto* send = w.findChild<QPlainTextEdit*>(QStringLiteral("Text4"));
+    ASSERT_NE(send, nullptr);
+    // Sampled while the run goes: some telegram is seen part-way, in the
+    // position and in the send box's last line.
     QSet<QString> seen;
+    QStringList partWay;
     QTimer sample;
-    QObject::connect(&sample, &QTimer::timeout, &sample, [&] { seen << position->text(); });
+    QObject::connect(&sample, &QTimer::timeout, &sample, [&] {
+        const QString p = position->text();
+        seen << p;
+        QString last = send->toPlainText().section(u'\n', -1);
+        last.remove(u'\r');
+        if (p.toInt() >= 1 && p.toInt() < 73)
+            partWay << p + u'=' + QString::number(last.size());
+    });
     sample.start(0);
     QEventLoop loop;
     QObject::connect(&w.model(), &CuttingManagerModel::runFinished, &loop, &QEventLoop::quit);
@@ -114,6 +127,10 @@ TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
     EXPECT_FALSE(seen.isEmpty());
     for (const QString& s : seen)
         EXPECT_TRUE(s.toInt() >= 1 && s.toInt() < 73) << s.toStdString();
+    ASSERT_FALSE(partWay.isEmpty());
+    for (const QString& pair : partWay)
+        EXPECT_EQ(pair.section(u'=', 0, 0), pair.section(u'=', 1, 1));
+    EXPECT_TRUE(send->toPlainText().contains(QStringLiteral("0001127301234        4590")));
     EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("CoPieces"))->text(), QStringLiteral("2"));
 }
 
