@@ -22,27 +22,54 @@ namespace {
 
 using CuttingManagerWidget = CuttingFixture;
 
-TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
-{
-    PtyPeer peer;
-    ASSERT_TRUE(peer.ok());
-    DovirSaw saw(peer);
-    PlanText p;
-    p.profiles = {QStringLiteral("1234(9016) Frame")};
-    p.bars = {barLine(1, p.profiles[0], 6000, 120, {piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)})};
-    p.machine = {QStringLiteral("MachineType=3")};
-    const QString path = writePlan(p);
+// A cutting manager on a Dovir plan of one bar of the given pieces, its
+// port a pseudo-terminal with a saw that confirms, the waits short.
+class DovirWidget : public CuttingFixture {
+protected:
+    void SetUp() override
+    {
+        CuttingFixture::SetUp();
+        ASSERT_TRUE(peer.ok());
+    }
+    // The caller owns the window; *host is the window's host.
+    CutingManager* openDovir(const QStringList& pieces, FakeHost** host)
+    {
+        PlanText p;
+        p.profiles = {QStringLiteral("1234(9016) Frame")};
+        p.bars = {barLine(1, p.profiles[0], 6000, 120, pieces)};
+        p.machine = {QStringLiteral("MachineType=3")};
+        const QString path = writePlan(p);
+        auto owned = std::make_unique<FakeHost>();
+        *host = owned.get();
+        owned->folder = dir.path();
+        owned->settings = {{QStringLiteral("SerialPort1"), peer.slavePath()}, {QStringLiteral("Dovir_ChInt"), 1},
+                           {QStringLiteral("Dovir_PieInt"), 1}, {QStringLiteral("Dovir_Start_code_int"), 1},
+                           {QStringLiteral("Wait_Maxer"), 1000}};
+        auto* w = new CutingManager(std::move(owned), QString());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->openPlan(path, QStringLiteral("plan.opt"));
+        w->show();
+        return w;
+    }
+    // Until the transmission has ended (a minute at most).
+    static void waitForTheRunsEnd(CutingManager& w)
+    {
+        QEventLoop loop;
+        QObject::connect(&w.model(), &CuttingManagerModel::runFinished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        if (w.model().SendMode())
+            loop.exec();
+    }
 
-    auto owned = std::make_unique<FakeHost>();
-    FakeHost& h = *owned;
-    h.folder = dir.path();
-    h.settings = {{QStringLiteral("SerialPort1"), peer.slavePath()}, {QStringLiteral("Dovir_ChInt"), 1},
-                  {QStringLiteral("Dovir_PieInt"), 1}, {QStringLiteral("Dovir_Start_code_int"), 1},
-                  {QStringLiteral("Wait_Maxer"), 1000}};
-    auto* w = new CutingManager(std::move(owned), QString());
-    w->setAttribute(Qt::WA_DeleteOnClose, false);
-    w->openPlan(path, QStringLiteral("plan.opt"));
-    w->show();
+    PtyPeer peer;
+    DovirSaw saw{peer};
+};
+
+TEST_F(DovirWidget, ClosingWaitsForTheRunningTransmission)
+{
+    FakeHost* host = nullptr;
+    auto* w = openDovir({piece(1234, 45, 30), piece(800, 45, 30), piece(900, 45, 30)}, &host);
+    FakeHost& h = *host;
     EXPECT_EQ(w->windowTitle(), QStringLiteral("T%1:1(plan.opt) > DOVIR").arg(QLatin1String(kCutingManager)));
     EXPECT_EQ(w->barList()->count(), 1);
 
@@ -53,11 +80,7 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
     // the close asks the run to stop and waits for its end
     EXPECT_FALSE(w->close());
     EXPECT_TRUE(w->isVisible());
-    QEventLoop loop;
-    QObject::connect(&w->model(), &CuttingManagerModel::runFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (w->model().SendMode())
-        loop.exec();
+    waitForTheRunsEnd(*w);
     EXPECT_FALSE(w->model().SendMode());
     EXPECT_FALSE(w->isVisible());
     // stopped before the closing telegram: no record
@@ -70,26 +93,12 @@ TEST_F(CuttingManagerWidget, ClosingWaitsForTheRunningTransmission)
 // position of the character just sent as it goes, from 0 at the start to
 // the closing telegram's last, the send box each character as it goes out,
 // and the number of the last piece sent.
-TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
+TEST_F(DovirWidget, ATransmissionShowsTheCharacterJustSent)
 {
-    PtyPeer peer;
-    ASSERT_TRUE(peer.ok());
-    DovirSaw saw(peer);
-    PlanText p;
-    p.profiles = {QStringLiteral("1234(9016) Frame")};
-    p.bars = {barLine(1, p.profiles[0], 6000, 120, {piece(1273, 45, 30), piece(1437, 45, 45)})};
-    p.machine = {QStringLiteral("MachineType=3")};
-    const QString path = writePlan(p);
-
-    auto owned = std::make_unique<FakeHost>();
-    FakeHost& h = *owned;
-    h.folder = dir.path();
-    h.settings = {{QStringLiteral("SerialPort1"), peer.slavePath()}, {QStringLiteral("Dovir_ChInt"), 1},
-                  {QStringLiteral("Dovir_PieInt"), 1}, {QStringLiteral("Dovir_Start_code_int"), 1},
-                  {QStringLiteral("Wait_Maxer"), 1000}};
-    CutingManager w(std::move(owned), QString());
-    w.openPlan(path, QStringLiteral("plan.opt"));
-    w.show();
+    FakeHost* host = nullptr;
+    const std::unique_ptr<CutingManager> window(openDovir({piece(1273, 45, 30), piece(1437, 45, 45)}, &host));
+    CutingManager& w = *window;
+    FakeHost& h = *host;
     auto* position = w.findChild<QLabel*>(QStringLiteral("Label5"));
     ASSERT_NE(position, nullptr);
     EXPECT_TRUE(position->isVisible());
@@ -113,11 +122,7 @@ TEST_F(CuttingManagerWidget, ATransmissionShowsTheCharacterJustSent)
             partWay << p + u'=' + QString::number(last.size());
     });
     sample.start(0);
-    QEventLoop loop;
-    QObject::connect(&w.model(), &CuttingManagerModel::runFinished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (w.model().SendMode())
-        loop.exec();
+    waitForTheRunsEnd(w);
     sample.stop();
     ASSERT_FALSE(w.model().SendMode());
     EXPECT_EQ(h.log, QStringList());
