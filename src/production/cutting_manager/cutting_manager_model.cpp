@@ -358,7 +358,15 @@ void CuttingManagerModel::startRun(std::unique_ptr<LinkRun> run)
     m_receivedCodes.clear();
     m_receivedText.clear();
     m_coPieces = 0;
+    m_charPosition = 0;
     LinkRun* r = m_run.get();
+    // A character per tick: the window adds it, without a whole refresh.
+    if (auto* d = qobject_cast<DovirRun*>(r))
+        connect(d, &DovirRun::characterSent, this,
+                [this](int position, const QString& code, const QString& character) {
+                    m_charPosition = position;
+                    Q_EMIT characterSent(position, asciiMode ? code : character);
+                });
     connect(r, &LinkRun::barReached, this, [this](int index) {
         if (index >= 0 && index < m_bars.size()) {
             m_bar = index;

@@ -99,6 +99,8 @@ public:
     QString sendBox() const;     // Text4
     QString receiveBox() const;  // Text1_com3
     int coPieces() const { return m_coPieces; }
+    // The position of the Dovir telegram's character just sent (Label5).
+    int charPosition() const { return m_charPosition; }
 
     // For tests: shorter reply bounds and pauses.
     CuttingManagerTimings timings;
@@ -108,6 +110,9 @@ public:
 Q_SIGNALS:
     void changed();
     void runFinished();
+    // A character went out: the position, and what the send box gains of
+    // it as the ASCII box says; nothing else changed.
+    void characterSent(int position, const QString& shown);
 
 private:
     void readDovirSettings();
@@ -140,6 +145,7 @@ private:
     QString m_sendBox, m_receiveBox;
     QString m_sentCodes, m_sentText, m_receivedCodes, m_receivedText;
     int m_coPieces = 0;
+    int m_charPosition = 0;
     std::optional<JobStatus> m_lastJob;
 };
 

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace vx::production {
@@ -86,6 +87,12 @@ CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QSt
     m_model->setTargets(m_target1.get(), m_target2.get());
     build();
     connect(m_model.get(), &CuttingManagerModel::changed, this, &CutingManager::refresh);
+    connect(m_model.get(), &CuttingManagerModel::characterSent, this, [this](int position, const QString& shown) {
+        m_charPosition->setText(QString::number(position));
+        QTextCursor end(m_send->document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(shown);
+    });
     connect(m_model.get(), &CuttingManagerModel::runFinished, this, [this] {
         if (m_closePending)
             close();
@@ -212,11 +219,15 @@ void CutingManager::build()
     counts->addWidget(new QLabel(text(43), m_dovirBox), 0, 0);
     counts->addWidget(m_dovir[8], 0, 1);
     m_coPieces = new QLabel(m_dovirBox);
+    m_coPieces->setObjectName(QStringLiteral("CoPieces"));
     counts->addWidget(new QLabel(text(42), m_dovirBox), 1, 0);
     counts->addWidget(m_coPieces, 1, 1);
+    m_charPosition = new QLabel(QStringLiteral("0"), m_dovirBox);
+    m_charPosition->setObjectName(QStringLiteral("Label5"));
+    counts->addWidget(m_charPosition, 2, 1);
     m_ascii = new QCheckBox(text(36), m_dovirBox);
     m_ascii->setObjectName(QStringLiteral("Check1_viMode"));
-    counts->addWidget(m_ascii, 2, 0, 1, 2);
+    counts->addWidget(m_ascii, 3, 0, 1, 2);
     dovirRow->addWidget(codesFrame);
     dovirRow->addWidget(timesFrame);
     dovirRow->addLayout(counts);
@@ -358,6 +369,7 @@ void CutingManager::refresh()
         m_ascii->setChecked(m.asciiMode);
     }
     m_coPieces->setText(QString::number(m.coPieces()));
+    m_charPosition->setText(QString::number(m.charPosition()));
     m_send->setPlainText(m.sendBox());
     m_receive->setPlainText(m.receiveBox());
     const bool drawing = m.DrawMode == 1;

@@ -103,6 +103,7 @@ private:
     QWidget* m_dovirBox = nullptr;
     QLineEdit* m_dovir[9] = {};
     QLabel* m_coPieces = nullptr;
+    QLabel* m_charPosition = nullptr;
     QPlainTextEdit *m_send = nullptr, *m_receive = nullptr;
     QLineEdit *m_string = nullptr, *m_digits = nullptr;
 };

@@ -347,9 +347,12 @@ void DovirRun::onCharTick()
         end(m_port.isOpen() ? LinkRunOutcome::Failed : LinkRunOutcome::HungUp, error);
         return;
     }
-    m_sentCodes += QString::number(uchar(built[m_pos])) + u' ';
-    m_sentText += decoded(built[m_pos]);
+    const QString code = QString::number(uchar(built[m_pos])) + u' ';
+    const QString character = decoded(built[m_pos]);
+    m_sentCodes += code;
+    m_sentText += character;
     m_lastPosition = ++m_pos;
+    Q_EMIT characterSent(m_lastPosition, code, character);
     if (m_pos < m_line.size())
         return;
     m_charTimer.stop();

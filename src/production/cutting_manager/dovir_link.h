@@ -71,6 +71,11 @@ public:
     const QString& receivedCodes() const { return m_receivedCodes; }
     const QString& receivedText() const { return m_receivedText; }
 
+Q_SIGNALS:
+    // Each character as it goes out: its position (1 to 73) and what the
+    // send logs got of it (its code and a blank, the character).
+    void characterSent(int position, const QString& code, const QString& character);
+
 private:
     struct Telegram {
         QByteArray built;
