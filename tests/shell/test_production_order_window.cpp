@@ -345,6 +345,55 @@ TEST_F(ProductionOrderWindow, TheOrdersOptimisationLeavesTheRobotsModulesOut)
     EXPECT_EQ(pieces("67/%"), 0);
 }
 
+// With the production-line export on and its folder setting naming a file,
+// the order chosen from the menu, the offer ticked on its box and the run
+// button pressed: every module is recalculated, so the order goes on to
+// the materials, the store documents and the locks; only the line's files
+// are missing, and the notice and the message list say so and what to do.
+TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
+{
+    const QString notAFolder = folder.filePath(QStringLiteral("line-export.txt"));
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("not a folder\r\n") > 0);
+    }
+    setSetting(QStringLiteral("AutomaticExport"), QStringLiteral("1"));
+    setSetting(QStringLiteral("ExportAutoLineDir"), notAFolder);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    auto& st = program->state();
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+    auto* w = child<reports::Gen_report_string2>("Gen_report_string2");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o62 = offerItem(w, 62);
+    ASSERT_NE(o62, nullptr);
+    tickInTree(w->TreeView1(), o62);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("62"));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    const qsizetype lines = logged().size();
+    const qsizetype shown = boxes().size();
+    desktopClick(w->Gen_Comm());
+
+    const reports::ProductionOrderRun& r = w->lastRun();
+    const QString told = loggedSince(lines).join(u'\n');
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << told.toStdString();
+    EXPECT_EQ(r.storeDocument, reports::MaterialsResult::StoreDocument::Made);
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("62"));
+    EXPECT_TRUE(offerItem(w, 62)->font(0).bold());
+    EXPECT_FALSE(told.contains(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 5))) << told.toStdString();
+    // Both writers of the line's files failed on the folder, and each says
+    // which folder and which setting to change.
+    EXPECT_EQ(r.failedSteps.size(), 2) << r.failedSteps.join(u',').toStdString();
+    const QStringList folderLines = loggedSince(lines).filter(QDir::toNativeSeparators(notAFolder));
+    EXPECT_EQ(folderLines.size(), 2) << told.toStdString();
+    for (const QString& l : folderLines)
+        EXPECT_TRUE(l.contains(QStringLiteral("\"ExportAutoLineDir\""))) << l.toStdString();
+    const QStringList notices = boxes().mid(shown);
+    ASSERT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
+    EXPECT_TRUE(notices[0].startsWith(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 6)))
+        << notices[0].toStdString();
+}
+
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
 {
     auto& st = program->state();
