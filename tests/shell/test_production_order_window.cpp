@@ -17,6 +17,7 @@
 #include "shell/report_run_shell.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -392,6 +393,28 @@ TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
     ASSERT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
     EXPECT_TRUE(notices[0].startsWith(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 6)))
         << notices[0].toStdString();
+}
+
+// The order keeps the program's windows shut while it runs; once the user
+// has answered No to its question the keyboard is back in the order window
+// where it was (the tree just ticked), so that Tab and Space work there and
+// not in another window.
+TEST_F(ProductionOrderWindow, AfterTheQuestionTheKeyboardIsBackInTheOrderWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+    auto* w = child<reports::Gen_report_string2>("Gen_report_string2");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o62 = offerItem(w, 62);
+    ASSERT_NE(o62, nullptr);
+    tickInTree(w->TreeView1(), o62);
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("62"));
+    ASSERT_EQ(QApplication::focusWidget(), w->TreeView1());
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    desktopClick(w->Gen_Comm());
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Declined);
+    EXPECT_TRUE(program->window().isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->TreeView1());
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), w->parentWidget());
 }
 
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
