@@ -49,6 +49,18 @@ protected:
                 return w->TreeView1()->topLevelItem(i);
         return nullptr;
     }
+    // The window from the menu bar with the mouse, the offer ticked on its
+    // box: the selection is that offer.
+    void tickByMouse(int32_t offer, reports::Gen_report_string2*& w)
+    {
+        ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+        w = child<reports::Gen_report_string2>("Gen_report_string2");
+        ASSERT_NE(w, nullptr);
+        QTreeWidgetItem* item = offerItem(w, offer);
+        ASSERT_NE(item, nullptr);
+        tickInTree(w->TreeView1(), item);
+        ASSERT_EQ(w->Label1()->text(), QString::number(offer));
+    }
     // The window from its menu, the offers ticked, the order started and its
     // question answered Yes; null when the window or an offer is not there.
     reports::Gen_report_string2* order(std::initializer_list<int32_t> offers)
@@ -362,13 +374,8 @@ TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
     setSetting(QStringLiteral("ExportAutoLineDir"), notAFolder);
     ASSERT_NO_FATAL_FAILURE(restart());
     auto& st = program->state();
-    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
-    auto* w = child<reports::Gen_report_string2>("Gen_report_string2");
-    ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* o62 = offerItem(w, 62);
-    ASSERT_NE(o62, nullptr);
-    tickInTree(w->TreeView1(), o62);
-    ASSERT_EQ(w->Label1()->text(), QStringLiteral("62"));
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(62, w));
     dialogs.queueMsgBox(vx::ui::vbYes);
     const qsizetype lines = logged().size();
     const qsizetype shown = boxes().size();
@@ -401,13 +408,8 @@ TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
 // not in another window.
 TEST_F(ProductionOrderWindow, AfterTheQuestionTheKeyboardIsBackInTheOrderWindow)
 {
-    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
-    auto* w = child<reports::Gen_report_string2>("Gen_report_string2");
-    ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* o62 = offerItem(w, 62);
-    ASSERT_NE(o62, nullptr);
-    tickInTree(w->TreeView1(), o62);
-    ASSERT_EQ(w->Label1()->text(), QStringLiteral("62"));
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(62, w));
     ASSERT_EQ(QApplication::focusWidget(), w->TreeView1());
     dialogs.queueMsgBox(vx::ui::vbNo);
     desktopClick(w->Gen_Comm());
