@@ -134,8 +134,11 @@
 #include <QMdiArea>
 #include <algorithm>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <utility>
 
 namespace vx::shell {
 
@@ -355,6 +358,8 @@ struct VexlanProgram::Impl {
     // Runs block input and may nest (the report run recalculates through
     // another blocking run): input comes back when the outermost ends.
     int inputBlocks = 0;
+    // Where the keyboard was when the first block began.
+    QPointer<QWidget> focusBeforeBlock;
     std::function<void(bool)> blockInput;
     // Export to Word and the offer comparison's document.
     std::unique_ptr<OfferDocumentsShell> offerDocuments;
@@ -764,9 +769,25 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     };
     price->askLockedOpenModule = [this] { return d->commands->askSaveOpenModule(); };
     d->blockInput = [this](bool blocked) {
+        const int before = d->inputBlocks;
         d->inputBlocks = std::max(0, d->inputBlocks + (blocked ? 1 : -1));
+        if (before == 0 && d->inputBlocks > 0)
+            d->focusBeforeBlock = QApplication::focusWidget();
         d->window->setEnabled(d->inputBlocks == 0);
         setBusy(d->inputBlocks > 0);
+        if (before == 0 || d->inputBlocks > 0)
+            return;
+        // The disabled window dropped the keyboard; it goes back where the
+        // user left it, unless a window the run opened has taken it.
+        QPointer<QWidget> back = std::exchange(d->focusBeforeBlock, nullptr);
+        if (QApplication::focusWidget() || !back || !back->isVisible() || !back->isEnabled())
+            return;
+        for (QWidget* p = back; p; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                d->window->mdiArea()->setActiveSubWindow(sub);
+                break;
+            }
+        back->setFocus(Qt::OtherFocusReason);
     };
     price->blockInput = d->blockInput;
     d->reportRun = std::make_unique<ReportRunShell>(context(), *d->workbench, *storage, *price);

@@ -132,15 +132,7 @@ protected:
     }
 
     // A tick in a tree's check box, clicked where the style draws it.
-    void tick(QTreeWidget* tree, QTreeWidgetItem* item)
-    {
-        QStyleOptionViewItem opt;
-        opt.initFrom(tree->viewport());
-        opt.rect = tree->visualItemRect(item);
-        opt.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-        opt.text = item->text(0);
-        desktopClick(tree->viewport(), tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, tree).center());
-    }
+    void tick(QTreeWidget* tree, QTreeWidgetItem* item) { tickInTree(tree, item); }
     // A scheme beside the demo's: the offer's own scheme's text as the
     // change makes it (by default, materials dearer than the demo's).
     void addScheme(const QString& name, const std::function<QString(const QString&)>& change = {})

@@ -17,6 +17,7 @@
 #include "shell/report_run_shell.h"
 
 #include <QDir>
+#include <QMdiArea>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,6 +48,18 @@ protected:
             if (w->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(offer) + QStringLiteral(" - ")))
                 return w->TreeView1()->topLevelItem(i);
         return nullptr;
+    }
+    // The window from the menu bar with the mouse, the offer ticked on its
+    // box: the selection is that offer.
+    void tickByMouse(int32_t offer, reports::Gen_report_string2*& w)
+    {
+        ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+        w = child<reports::Gen_report_string2>("Gen_report_string2");
+        ASSERT_NE(w, nullptr);
+        QTreeWidgetItem* item = offerItem(w, offer);
+        ASSERT_NE(item, nullptr);
+        tickInTree(w->TreeView1(), item);
+        ASSERT_EQ(w->Label1()->text(), QString::number(offer));
     }
     // The window from its menu, the offers ticked, the order started and its
     // question answered Yes; null when the window or an offer is not there.
@@ -343,6 +356,67 @@ TEST_F(ProductionOrderWindow, TheOrdersOptimisationLeavesTheRobotsModulesOut)
     };
     EXPECT_GT(pieces("62/%"), 0);
     EXPECT_EQ(pieces("67/%"), 0);
+}
+
+// With the production-line export on and its folder setting naming a file,
+// the order chosen from the menu, the offer ticked on its box and the run
+// button pressed: every module is recalculated, so the order goes on to
+// the materials, the store documents and the locks; only the line's files
+// are missing, and the notice and the message list say so and what to do.
+TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
+{
+    const QString notAFolder = folder.filePath(QStringLiteral("line-export.txt"));
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("not a folder\r\n") > 0);
+    }
+    setSetting(QStringLiteral("AutomaticExport"), QStringLiteral("1"));
+    setSetting(QStringLiteral("ExportAutoLineDir"), notAFolder);
+    ASSERT_NO_FATAL_FAILURE(restart());
+    auto& st = program->state();
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(62, w));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    const qsizetype lines = logged().size();
+    const qsizetype shown = boxes().size();
+    desktopClick(w->Gen_Comm());
+
+    const reports::ProductionOrderRun& r = w->lastRun();
+    const QString told = loggedSince(lines).join(u'\n');
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << told.toStdString();
+    EXPECT_EQ(r.storeDocument, reports::MaterialsResult::StoreDocument::Made);
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 1);
+    EXPECT_EQ(st.ReportTitle, QStringLiteral("62"));
+    EXPECT_TRUE(offerItem(w, 62)->font(0).bold());
+    EXPECT_FALSE(told.contains(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 5))) << told.toStdString();
+    // Both writers of the line's files failed on the folder, and each says
+    // which folder and which setting to change.
+    EXPECT_EQ(r.failedSteps.size(), 2) << r.failedSteps.join(u',').toStdString();
+    const QStringList folderLines = loggedSince(lines).filter(QDir::toNativeSeparators(notAFolder));
+    EXPECT_EQ(folderLines.size(), 2) << told.toStdString();
+    for (const QString& l : folderLines)
+        EXPECT_TRUE(l.contains(QStringLiteral("\"ExportAutoLineDir\""))) << l.toStdString();
+    const QStringList notices = boxes().mid(shown);
+    ASSERT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
+    EXPECT_TRUE(notices[0].startsWith(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 6)))
+        << notices[0].toStdString();
+}
+
+// The order keeps the program's windows shut while it runs; once the user
+// has answered No to its question the keyboard is back in the order window
+// where it was (the tree just ticked), so that Tab and Space work there and
+// not in another window.
+TEST_F(ProductionOrderWindow, AfterTheQuestionTheKeyboardIsBackInTheOrderWindow)
+{
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(62, w));
+    ASSERT_EQ(QApplication::focusWidget(), w->TreeView1());
+    dialogs.queueMsgBox(vx::ui::vbNo);
+    desktopClick(w->Gen_Comm());
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Declined);
+    EXPECT_TRUE(program->window().isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), w->TreeView1());
+    EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), w->parentWidget());
 }
 
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)

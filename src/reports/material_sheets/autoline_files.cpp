@@ -45,15 +45,34 @@ QString number(const QVariant& v, QChar sep)
     return v.isNull() ? QString() : vb::Str(v.toDouble(), sep);
 }
 
-bool makeFolder(const QString& path, QString* error)
+// The export folder is the user's setting; a subfolder is the program's
+// own, so a file in its way is what the user must move.
+enum class FolderOf { Setting, Program };
+
+bool makeFolder(const QString& path, FolderOf of, QString* error)
 {
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir())
         return true;
+    const QString shown = QDir::toNativeSeparators(path);
+    const QString rename = QStringLiteral("name a folder in the setting \"ExportAutoLineDir\"");
+    QString why;
+    if (info.exists())
+        why = of == FolderOf::Setting
+                  ? QStringLiteral("%1 is a file, not a folder: %2").arg(shown, rename)
+                  : QStringLiteral("%1 is a file, not a folder: move or rename that file, so that the folder can be made")
+                        .arg(shown);
     // Only the last level: a missing parent is the user's typing error.
-    if (QDir().mkdir(path))
+    else if (QDir().mkdir(path))
         return true;
+    else if (!QFileInfo(info.absolutePath()).isDir())
+        why = QStringLiteral("the folder %1 could not be created, as the folder it lies in does not exist: create that "
+                             "folder, or %2")
+                  .arg(shown, rename);
+    else
+        why = QStringLiteral("the folder %1 could not be created: check that it may be written, or %2").arg(shown, rename);
     if (error)
-        *error = QStringLiteral("the folder %1 could not be created").arg(QDir::toNativeSeparators(path));
+        *error = why;
     return false;
 }
 
@@ -95,10 +114,10 @@ QString autoLineFolder(SheetWriterHost& host, QString* error)
     const QString folder = QDir::cleanPath(QDir::fromNativeSeparators(
         host.statusSetting(QStringLiteral("ExportAutoLineDir"), byDefault).toString()));
     if (!QFileInfo(folder).isDir()) {
-        if (!makeFolder(folder, error))
+        if (!makeFolder(folder, FolderOf::Setting, error))
             return {};
         for (const QString& sub : autoLineSubfolders())
-            if (!makeFolder(folder + QLatin1Char('/') + sub, error))
+            if (!makeFolder(folder + QLatin1Char('/') + sub, FolderOf::Program, error))
                 return {};
     }
     return folder;
@@ -121,7 +140,7 @@ bool putAutoLineFile(const QString& folder, const QString& sub, const QString& f
         result.removed << path;
         return true;
     }
-    if (!makeFolder(dir, error) || !files::writeLegacyTextFile(path, lines, codePage, error))
+    if (!makeFolder(dir, FolderOf::Program, error) || !files::writeLegacyTextFile(path, lines, codePage, error))
         return false;
     result.written << path;
     return true;

@@ -197,10 +197,15 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                 throw std::runtime_error("the report tables could not be priced");
         }
         if (lineFiles && offerFiles) {
+            // The tables are whole by now: the caller goes on without the
+            // line's offer files, and says they are missing.
             QString error;
-            if (!options.lineExport->write(selection, &error))
-                throw std::runtime_error(error.isEmpty() ? "the production-line files could not be written"
-                                                         : error.toStdString());
+            if (!options.lineExport->write(selection, &error)) {
+                r.lineFilesError = error.isEmpty() ? QStringLiteral("the production-line files could not be written")
+                                                   : error;
+                host.logError(QStringLiteral("The production line's offer files were not written: ") +
+                              r.lineFilesError);
+            }
         }
         r.status = r.failed.isEmpty() && r.skipped.isEmpty() && r.noRow.isEmpty() && r.linePriceIncomplete.isEmpty()
                        ? GenReportResult::Status::Completed

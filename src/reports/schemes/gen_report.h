@@ -164,6 +164,9 @@ struct GenReportResult {
     QList<ModuleRef> linePriceIncomplete;  // their offer-file price lines hold partial values (logged)
     QList<ReportSkippedItem> skipped;
     bool userModuleSaved = false;  // the open module was saved before the run
+    // Not empty: the production line's offer files were not written (logged),
+    // though the report tables are as the status says; why.
+    QString lineFilesError;
 };
 
 GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const GenReportOptions& options);

@@ -260,6 +260,8 @@ ProductionOrderRun ProductionOrderModel::Gen_Comm_MouseDown()
             return run;
         }
         m_host.logEvent(QStringLiteral("Calc - OK - ") + selection);
+        if (!recalc.lineFilesError.isEmpty())
+            run.failedSteps << QStringLiteral("Gen_Report (Offers_price, Offers_all, From_Robot)");
 
         if (!m_host.showOptimisation()) {
             m_host.logMessage(ownText(po::kOwnOptimisation), po::kNoticeCode);

@@ -113,7 +113,7 @@ struct ProductionOrderRun {
         Failed,                  // ended at an error (logged)
     } status = Status::EmptySelection;
     MaterialsResult::StoreDocument storeDocument = MaterialsResult::StoreDocument::NotAsked;
-    QStringList failedSteps;  // steps after the materials sheet that failed (logged by them)
+    QStringList failedSteps;  // steps that failed (logged by them); the order went on after each
     QStringList sawCentres;   // tags whose job files were asked for
     QString notice;           // the closing notice, empty when none
 };

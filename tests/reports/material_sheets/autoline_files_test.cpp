@@ -198,4 +198,69 @@ TEST_F(AutoLine, AFailingWriteLeavesThatFileAndIsLogged)
     EXPECT_TRUE(host.withCode(0)[0].contains(QStringLiteral("12(3,4).csv"))) << host.withCode(0)[0].toStdString();
 }
 
+// Each way the files cannot be written says what is in the way and what to
+// change; the kinds not reached keep their earlier files.
+TEST_F(AutoLine, AFailureNamesWhatIsInTheWayAndLeavesTheFilesOfTheKindsNotReached)
+{
+    profile();
+    add("Report8", {{"s0", "GA"}, {"s2", "pcs"}, {"s13", "1"}, {"a3", 1}});
+    add("Report14", {{"s0", "MA"}, {"s2", "pcs"}, {"s13", "1"}, {"a3", 1}});
+    const QString plainFile = folder.filePath(QStringLiteral("a file.txt"));
+    QFile f(plainFile);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write("x") == 1);
+    f.close();
+    const QString taken = exportDir + QStringLiteral("/materials");
+    struct Case {
+        const char* name;
+        std::function<void()> arrange, undo;
+        QStringList named;    // in the error line
+        bool glazingWritten;  // glazing goes before materials
+    };
+    const Case cases[] = {
+        {"the export folder is a file",
+         [&] { host.settings.insert(QStringLiteral("ExportAutoLineDir"), plainFile); },
+         [&] { host.settings.insert(QStringLiteral("ExportAutoLineDir"), exportDir); },
+         {QDir::toNativeSeparators(plainFile), QStringLiteral("a file, not a folder"),
+          QStringLiteral("\"ExportAutoLineDir\"")},
+         false},
+        {"a subfolder's name is taken by a file",
+         [&] {
+             QDir(taken).removeRecursively();
+             QFile file(taken);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         },
+         [&] { QFile::remove(taken); },
+         {QDir::toNativeSeparators(taken), QStringLiteral("move or rename that file")},
+         true},
+        {"a query fails",
+         [&] { db->execute(QStringLiteral("ALTER TABLE Report10 RENAME TO Report10_aside")); },
+         [&] { db->execute(QStringLiteral("ALTER TABLE Report10_aside RENAME TO Report10")); },
+         {QStringLiteral("Report10")},
+         false},
+    };
+    int quantity = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(exportFiles().ok);
+        const QByteArray oldGlazing = bytes(file("glazing"));
+        const QByteArray oldMosquitos = bytes(file("mosquitos"));
+        db->execute(QStringLiteral("UPDATE Report8 SET a3 = ?"), {++quantity});
+        db->execute(QStringLiteral("UPDATE Report14 SET a3 = ?"), {quantity});
+        ASSERT_NO_FATAL_FAILURE(c.arrange());
+        host.logged.clear();
+        const AutoLineResult r = exportFiles();
+        c.undo();
+        EXPECT_FALSE(r.ok);
+        ASSERT_EQ(host.withCode(0).size(), 1);
+        const QString line = host.withCode(0)[0];
+        EXPECT_TRUE(line.startsWith(QStringLiteral("Error ExportAutoLineFiles - "))) << line.toStdString();
+        for (const QString& n : c.named)
+            EXPECT_TRUE(line.contains(n)) << n.toStdString() << " in " << line.toStdString();
+        EXPECT_EQ(r.written, c.glazingWritten ? QStringList{file("glazing")} : QStringList());
+        if (!c.glazingWritten)
+            EXPECT_EQ(bytes(file("glazing")), oldGlazing);
+        EXPECT_EQ(bytes(file("mosquitos")), oldMosquitos) << "the run ends at the failure";
+    }
+}
+
 }  // namespace sheets_test

@@ -608,14 +608,16 @@ TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)
         Status status;
         QString reason;
         bool written;
+        QString lineFilesError;
     };
     const Case cases[] = {
         {"a gathering that fails ends the run", [](RecordingExport& l) { l.failAt = {12, 2}; }, Status::Failed,
-         QStringLiteral("no such table: AddCostsList"), false},
-        {"a file that cannot be written ends it", [](RecordingExport& l) { l.writeError = QStringLiteral("disk full"); },
-         Status::Failed, QStringLiteral("disk full"), true},
+         QStringLiteral("no such table: AddCostsList"), false, QString()},
+        // Every module is in the tables by then: only the files are missing.
+        {"a file that cannot be written is told apart", [](RecordingExport& l) { l.writeError = QStringLiteral("disk full"); },
+         Status::Completed, QString(), true, QStringLiteral("disk full")},
         {"a price the scheme could not finish is marked", [](RecordingExport& l) { l.partialPrice = {{12, 1}}; },
-         Status::Incomplete, QString(), true},
+         Status::Incomplete, QString(), true, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -633,8 +635,12 @@ TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.reason, c.reason);
         EXPECT_EQ(host.calls.contains(QStringLiteral("write files 12(1,2)")), c.written);
+        EXPECT_EQ(r.lineFilesError, c.lineFilesError);
         if (c.status == Status::Failed)
             EXPECT_EQ(host.logged, QStringList{QStringLiteral("The report run failed: ") + c.reason});
+        else if (!c.lineFilesError.isEmpty())
+            EXPECT_EQ(host.logged,
+                      QStringList{QStringLiteral("The production line's offer files were not written: ") + c.lineFilesError});
         else
             EXPECT_EQ(r.linePriceIncomplete, (QList<ModuleRef>{{12, 1}}));
         // The user's module comes back however the run ended.
