@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -235,6 +236,46 @@ TEST_F(KitImportWindowGestures, EscInTheBreakBoxDropsTheTypingAndKeepsTheWindow)
     desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
     click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString().toStdString(), breaks.toStdString());
+}
+
+// A break typed out of order is refused with a line in the message window;
+// the window that opens for it shows without taking the keyboard, so the
+// keys typed next reach the size grid the user clicked, and no window's
+// activation runs.
+TEST_F(KitImportWindowGestures, TheMessageWindowOpenedByARefusedBreakLeavesTheKeyboardInTheGrid)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-1W"));
+    program->log().debugForm().setOpen(false);  // closing discards the lines
+    settle();
+    ASSERT_EQ(program->childWindow(QStringLiteral("Debug_form")), nullptr);
+    QMdiArea* area = program->window().mdiArea();
+    QMdiSubWindow* impSub = area->activeSubWindow();
+    ASSERT_EQ(impSub, imp->parentWidget());
+    int activations = 0;
+    QObject counting;  // the count ends with the test
+    QObject::connect(area, &QMdiArea::subWindowActivated, &counting, [&activations] { ++activations; });
+    QTableWidget* grid = imp->gridWidget();
+    const QString before = grid->item(0, 2)->text();
+    const QString next = grid->item(0, 3)->text();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+    typeAtFocus(QString::number(next.toInt() + 200));  // not below the next break
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(grid->item(0, 2)->text(), before);
+    EXPECT_EQ(logged().size(), 1) << logged().join(u'|').toStdString();
+    QWidget* messages = program->childWindow(QStringLiteral("Debug_form"));
+    ASSERT_NE(messages, nullptr);
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(area->activeSubWindow(), impSub);
+    EXPECT_EQ(activations, 0);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(imp->isAncestorOf(focused)) << focused->objectName().toStdString();
+    // The next break typed goes into the grid.
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+    typeAtFocus(QStringLiteral("611"));
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "611");
 }
 
 }  // namespace
