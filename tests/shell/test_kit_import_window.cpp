@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -276,6 +278,32 @@ TEST_F(KitImportWindowGestures, TheMessageWindowOpenedByARefusedBreakLeavesTheKe
     desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
     typeAtFocus(QStringLiteral("611"));
     EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "611");
+}
+
+// A composite kit has no size grid: its Composite tab narrows the window to
+// the kit's record, and the Ranges tab widens it again for the grid.
+TEST_F(KitImportWindowGestures, TheCompositeTabNarrowsTheWindowAndRangesWidensIt)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(imp->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QTableWidget* grid = imp->gridWidget();
+    pressKit(imp, QStringLiteral("TT-1W"));
+    const int wide = imp->width();
+    ASSERT_TRUE(grid->isVisible());
+    pressKit(imp, QStringLiteral("TT-2W-C"));
+    EXPECT_FALSE(grid->isVisible());
+    const int narrow = imp->width();
+    // As narrow as its record lets it, and no wider than the record needs.
+    EXPECT_LT(narrow, wide - 200) << narrow << " of " << wide;
+    EXPECT_EQ(narrow, std::max(5910 / 15, imp->minimumSizeHint().width()));
+    EXPECT_EQ(sub->width() - sub->contentsRect().width() + narrow, sub->width());
+    auto* tabs = imp->findChild<QTabWidget*>(QStringLiteral("SSTab_Composite"));
+    ASSERT_NE(tabs, nullptr);
+    desktopClick(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(imp->width(), std::max(11520 / 15, imp->minimumSizeHint().width()));
 }
 
 }  // namespace

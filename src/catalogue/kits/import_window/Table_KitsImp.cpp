@@ -415,6 +415,10 @@ void Table_KitsImp::showModel()
     m_ffh->setText(c.TextFFH);
     // The composite tab narrows the window to the record: no grid, no cell panels.
     m_right->setVisible(c.windowWidth == KitImportController::kWideWidth);
+    if (c.windowWidth != m_sizedWidth) {
+        m_sizedWidth = c.windowWidth;
+        fitWindowWidth(this, c.windowWidth, KitImportController::kTwipsPerPixel);
+    }
     showGrid();
     m_showing = false;
 }

@@ -82,6 +82,7 @@ private:
     QPlainTextEdit* m_accessories = nullptr;
     QTabWidget* m_cellTabs = nullptr;
     QWidget* m_right = nullptr;
+    int m_sizedWidth = -1;  // the width (twips) the window was last sized for
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_headerEditor = nullptr;
     QCheckBox* m_del = nullptr;

@@ -4,11 +4,15 @@
 #include "catalogue/kits/opening_string/wing_strip.h"
 #include "standards/opening_pictures.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPalette>
@@ -185,6 +189,17 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
         editor->setFocus();
         editor->selectAll();
     }
+}
+
+void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel)
+{
+    if (QLayout* l = window->layout())
+        l->activate();
+    const int w = std::max(twips / twipsPerPixel, window->minimumSizeHint().width());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
+    else
+        window->resize(w, window->height());
 }
 
 }  // namespace vx::catalogue::kits
