@@ -10,10 +10,12 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
 #include "shell/main_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -304,6 +306,50 @@ TEST_F(KitImportWindowGestures, TheCompositeTabNarrowsTheWindowAndRangesWidensIt
     desktopClick(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(imp->width(), std::max(11520 / 15, imp->minimumSizeHint().width()));
+}
+
+// With the kit priced by its cells, a price typed into the cell's price box
+// is the cell's price at the next click on the grid, and the grid keeps its
+// mark while the user types.
+TEST_F(KitImportWindowGestures, APriceTypedForACellIsStoredForIt)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-1W"));
+    auto* tabs = imp->findChild<QTabWidget*>(QStringLiteral("SSTab_Composite"));
+    ASSERT_NE(tabs, nullptr);
+    const QList<QComboBox*> modes = tabs->widget(0)->findChildren<QComboBox*>();
+    ASSERT_EQ(modes.size(), 2);
+    QComboBox* usePrice = modes.first();
+    ASSERT_EQ(usePrice->currentIndex(), 0);
+    desktopClick(usePrice);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QWidget* view = list->focusWidget() ? list->focusWidget() : list;
+    key(view, Qt::Key_Down);
+    key(view, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(usePrice->currentIndex(), 1);
+    auto* price = imp->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->isEnabled());
+
+    QTableWidget* grid = imp->gridWidget();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(2, 2)).center());
+    desktopClick(price);
+    key(price, Qt::Key_A, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral("12,5"));
+    EXPECT_EQ(price->text().toStdString(), "12,5");
+    EXPECT_EQ(grid->item(2, 2)->text().toStdString(), "X");
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT Price FROM Kit_typesImp WHERE Lmin = 400 AND "
+                                                             "Lmax = 800 AND Hmin = 500 AND Hmax = 1200"))
+                  .toDouble(),
+              12.5);
 }
 
 }  // namespace

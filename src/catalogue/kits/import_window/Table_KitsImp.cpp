@@ -228,8 +228,12 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_cellTabs = new QTabWidget(this);
     m_cellTabs->setObjectName(QStringLiteral("SSTab1"));
     auto* priceTab = new QWidget;
-    auto* priceLayout = new QFormLayout(priceTab);
-    priceLayout->addRow(m_price, m_money);
+    // The price and its currency share the narrow tab: a form row would give
+    // the price box, as its label, no width at all.
+    auto* priceLayout = new QHBoxLayout(priceTab);
+    priceLayout->addWidget(m_price, 1);
+    priceLayout->addWidget(m_money, 1);
+    priceLayout->setAlignment(Qt::AlignTop);
     m_cellTabs->addTab(priceTab, lang(*m_c, 2, "Price"));
     m_cellTabs->addTab(m_color, lang(*m_c, 3, "Color"));
 
