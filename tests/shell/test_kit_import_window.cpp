@@ -305,7 +305,8 @@ TEST_F(KitImportWindowGestures, TheCompositeTabNarrowsTheWindowAndRangesWidensIt
     ASSERT_NE(tabs, nullptr);
     desktopClick(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
     EXPECT_TRUE(grid->isVisible());
-    EXPECT_EQ(imp->width(), std::max(11520 / 15, imp->minimumSizeHint().width()));
+    EXPECT_EQ(imp->width(), std::max(11520 / 15, imp->sizeHint().width()));
+    EXPECT_GE(grid->width(), grid->sizeHint().width());
 }
 
 // With the kit priced by its cells, a price typed into the cell's price box

@@ -421,7 +421,10 @@ void Table_KitsImp::showModel()
     m_right->setVisible(c.windowWidth == KitImportController::kWideWidth);
     if (c.windowWidth != m_sizedWidth) {
         m_sizedWidth = c.windowWidth;
-        fitWindowWidth(this, c.windowWidth, KitImportController::kTwipsPerPixel);
+        // Widened again, the grid gets the room its layout asks for: at the
+        // least width beside this window's record it would show one column.
+        fitWindowWidth(this, c.windowWidth, KitImportController::kTwipsPerPixel,
+                       c.windowWidth == KitImportController::kWideWidth);
     }
     showGrid();
     m_showing = false;

@@ -191,11 +191,12 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
     }
 }
 
-void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel)
+void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut)
 {
     if (QLayout* l = window->layout())
         l->activate();
-    const int w = std::max(twips / twipsPerPixel, window->minimumSizeHint().width());
+    const int least = laidOut ? window->sizeHint().width() : window->minimumSizeHint().width();
+    const int w = std::max(twips / twipsPerPixel, least);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
         sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
     else
