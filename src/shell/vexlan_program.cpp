@@ -952,6 +952,10 @@ void VexlanProgram::showKitImportWindow()
         // The options panel and the kit window list what the catalogue holds
         // now, each keeping its kit.
         s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_KitsImp"))); };
+        s.kitSaved = [this](const QString& kit) {
+            if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
+                kits->catalogueKitSaved(kit);
+        };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
         const QString reports = d->office.reportsFolder;
@@ -2327,6 +2331,11 @@ void VexlanProgram::wireCommands()
                 // The options panel and the import window beside list what
                 // the catalogue holds now, each keeping its kit.
                 s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_Kits"))); };
+                s.kitSaved = [this](const QString& kit) {
+                    if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(
+                            childWindow(QStringLiteral("Table_KitsImp"))))
+                        imp->catalogueKitSaved(kit);
+                };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.
                 s.uniformColours = [this] { uniformKitColours(); };

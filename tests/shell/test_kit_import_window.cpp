@@ -24,6 +24,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QMdiArea>
+#include <QMenu>
+#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -123,6 +125,33 @@ protected:
         }
     }
     QVariant stored(const char* sql) const { return program->state().CatalogDb->scalar(QLatin1String(sql)); }
+    // A right press on a grid cell, through the window system, and the item
+    // named item picked from the menu it pops up.
+    static bool chooseFromGridMenu(QTableWidget* grid, int row, int col, const char* item)
+    {
+        const QPoint at = grid->viewport()->mapTo(grid->window(), grid->visualItemRect(grid->item(row, col)).center());
+        bool picked = false;
+        auto* poll = new QTimer(grid);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, item, &picked] {
+            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!m)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            for (QAction* a : m->actions())
+                if (a->objectName() == QLatin1String(item) && a->isEnabled()) {
+                    picked = true;
+                    m->setActiveAction(a);
+                }
+            QKeyEvent key(QEvent::KeyPress, picked ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(m, &key);
+        });
+        poll->start(10);
+        QTest::mousePress(grid->window()->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid->window()->windowHandle(), Qt::RightButton, {}, at);
+        settle();
+        return picked;
+    }
     // What the generators may write: kits, cells and accessories.
     QStringList catalogueCounts() const
     {
@@ -351,6 +380,48 @@ TEST_F(KitImportWindowGestures, APriceTypedForACellIsStoredForIt)
                                                              "Lmax = 800 AND Hmin = 500 AND Hmax = 1200"))
                   .toDouble(),
               12.5);
+}
+
+// The two kit windows show the same kit: what the import window saves of it
+// is what the kit window shows and saves after it, so that the kit window's
+// Save does not write back the kit as it was before.
+TEST_F(KitImportWindowGestures, TheKitWindowShowsAndKeepsWhatTheImportWindowSaved)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-1W"));
+    pressKit(imp, QStringLiteral("TT-1W"));
+    const QString before = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(before.toStdString(), "|400|800|1300");
+    ASSERT_TRUE(chooseFromGridMenu(imp->gridWidget(), 0, 2, "popInsColKit"));
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    const QString saved = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(saved.toStdString(), "|400|600|800|1300");
+    const QString cells = stored("SELECT COUNT(*) FROM Kit_types WHERE Kit_Name = 'TT-1W'").toString();
+
+    auto* kitGrid = kits->findChild<QTableWidget*>(QStringLiteral("LH_Grid"));
+    ASSERT_NE(kitGrid, nullptr);
+    ASSERT_GE(kitGrid->columnCount(), 3);
+    EXPECT_EQ(kitGrid->item(0, 2)->text().toStdString(), "600");
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), saved.toStdString());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM Kit_types WHERE Kit_Name = 'TT-1W'").toString().toStdString(),
+              cells.toStdString());
+
+    // And the other way: the kit window's save reaches the import window.
+    // Catalog > Assembly again brings the kit window forward.
+    program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+    settle();
+    ASSERT_EQ(child<vx::catalogue::kits::Table_Kits>("Table_Kits"), kits);
+    ASSERT_TRUE(chooseFromGridMenu(kitGrid, 1, 1, "popInsColKit"));
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    const QString again = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(again.toStdString(), "|200|400|600|800|1300");
+    EXPECT_EQ(imp->gridWidget()->item(0, 1)->text().toStdString(), "200");
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), again.toStdString());
 }
 
 }  // namespace

@@ -474,6 +474,12 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
         placeChooserOverWing(m_chooser, *m_strip, m_c->opening().SelWingPos, KitImportController::kTwipsPerPixel);
 }
 
+void Table_KitsImp::catalogueKitSaved(const QString& kit)
+{
+    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
+        chooseKit(m_c->loadedKit);
+}
+
 void Table_KitsImp::chooseKit(const QString& name)
 {
     m_c->DBList1_MouseDown(name);

@@ -494,6 +494,12 @@ void Table_Kits::catalogueKitsChanged()
     showModel();
 }
 
+void Table_Kits::catalogueKitSaved(const QString& kit)
+{
+    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
+        chooseKit(m_c->loadedKit);
+}
+
 void Table_Kits::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
 {
     takeBoxes();
