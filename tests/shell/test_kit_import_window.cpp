@@ -3,6 +3,7 @@
 // forward), and both windows' Import buttons open the catalogue import on kits.
 
 #include "workstation_fixture.h"
+#include "support/popup_pick.h"
 #include "support/settle.h"
 
 #include "catalogue/import/ImportStandard.h"
@@ -24,8 +25,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QMdiArea>
-#include <QMenu>
-#include <QTimer>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -131,22 +130,7 @@ protected:
     {
         const QPoint at = grid->viewport()->mapTo(grid->window(), grid->visualItemRect(grid->item(row, col)).center());
         bool picked = false;
-        auto* poll = new QTimer(grid);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, item, &picked] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!m)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            for (QAction* a : m->actions())
-                if (a->objectName() == QLatin1String(item) && a->isEnabled()) {
-                    picked = true;
-                    m->setActiveAction(a);
-                }
-            QKeyEvent key(QEvent::KeyPress, picked ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(m, &key);
-        });
-        poll->start(10);
+        vx::test::pickFromNextPopup(grid, item, &picked);
         QTest::mousePress(grid->window()->windowHandle(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid->window()->windowHandle(), Qt::RightButton, {}, at);
         settle();
