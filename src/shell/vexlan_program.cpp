@@ -728,10 +728,11 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
     new AreaWatcher(d->window->mdiArea(), [this] { fitChildren(); });
 
-    // The message window opens with the first line logged while it is closed.
+    // The message window opens with the first line logged while it is closed,
+    // without the keyboard: the next keys belong to the window the user is in.
     QObject::connect(&d->log->debugForm(), &vx::common::DebugFormModel::openRequested, d->window.get(), [this] {
         if (!m_ended)
-            d->window->model().runMenuCommand(QStringLiteral("mnu_Message"));
+            showMessageWindow(false);
     });
     // A line stands clear of the window it speaks about, once the step that
     // logged it has given that window the keyboard back.
@@ -972,6 +973,10 @@ void VexlanProgram::showKitImportWindow()
         // The options panel and the kit window list what the catalogue holds
         // now, each keeping its kit.
         s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_KitsImp"))); };
+        s.kitSaved = [this](const QString& kit) {
+            if (auto* kits = qobject_cast<vx::catalogue::kits::Table_Kits*>(childWindow(QStringLiteral("Table_Kits"))))
+                kits->catalogueKitSaved(kit);
+        };
         // The former dialog's "*.xls" name meant the current folder; the
         // workbooks of the catalogue lie in the reports folder.
         const QString reports = d->office.reportsFolder;
@@ -1691,7 +1696,18 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
     // them: the work area activates its top window as it shows.
     QMdiArea* area = d->window->mdiArea();
     const QPointer<QMdiSubWindow> keyboard = focus || area->isVisible() ? nullptr : area->activeSubWindow();
+    // Shown without the focus in the running program, it comes up on top
+    // but inactive: the window the user works in keeps the keyboard and is
+    // never activated again (its activation would fill it afresh). A
+    // sub-window that is disabled as it shows is not activated.
+    const bool inactive = !focus && area->isVisible() && !sub->isVisible();
+    if (inactive)
+        sub->setEnabled(false);
     sub->show();
+    if (inactive) {
+        sub->setEnabled(true);
+        sub->raise();
+    }
     vx::ui::fitIntoArea(sub, area);
     if (keyboard && keyboard != sub) {
         // On top as well: a work area not yet shown activates its top window.
@@ -1755,6 +1771,18 @@ CatalogueImportHost& VexlanProgram::catalogueImport()
         d->import = std::make_unique<CatalogueImportHost>(std::move(s), std::move(h));
     }
     return *d->import;
+}
+
+void VexlanProgram::showMessageWindow(bool focus)
+{
+    vx::common::ProgramState& st = d->state;
+    vx::common::DebugFormModel& model = d->log->debugForm();
+    const bool loaded = d->children.value(QStringLiteral("Debug_form"));
+    showChild(QStringLiteral("Debug_form"), [&st, &model] { return new vx::common::Debug_form(st, model); },
+              vx::common::Debug_form::kWindowFlags, focus);
+    // At its first showing it lies along the bottom of the work area.
+    if (!loaded)
+        placeMessageWindow();
 }
 
 void VexlanProgram::placeMessageWindow()
@@ -1868,15 +1896,7 @@ void VexlanProgram::wireCommands()
         }
         d->panel->showInfoForm();
     });
-    w.setMenuCommand(QStringLiteral("mnu_Message"), [this, &st] {
-        vx::common::DebugFormModel& model = d->log->debugForm();
-        const bool loaded = d->children.value(QStringLiteral("Debug_form"));
-        showChild(QStringLiteral("Debug_form"), [&st, &model] { return new vx::common::Debug_form(st, model); },
-                  vx::common::Debug_form::kWindowFlags);
-        // At its first showing it lies along the bottom of the work area.
-        if (!loaded)
-            placeMessageWindow();
-    });
+    w.setMenuCommand(QStringLiteral("mnu_Message"), [this] { showMessageWindow(true); });
     w.setMenuCommand(QStringLiteral("mnuAdminRestore"), [this, &st] {
         auto endProgram = [this] {
             closeConfigTableWindows();
@@ -2343,6 +2363,11 @@ void VexlanProgram::wireCommands()
                 // The options panel and the import window beside list what
                 // the catalogue holds now, each keeping its kit.
                 s.kitsChanged = [this] { refreshKitLists(childWindow(QStringLiteral("Table_Kits"))); };
+                s.kitSaved = [this](const QString& kit) {
+                    if (auto* imp = qobject_cast<vx::catalogue::kits::Table_KitsImp*>(
+                            childWindow(QStringLiteral("Table_KitsImp"))))
+                        imp->catalogueKitSaved(kit);
+                };
                 s.decimalSeparator = vx::vb::decimalSeparator();
                 // Closing the window brings the kits' colour conditions into one form.
                 s.uniformColours = [this] { uniformKitColours(); };

@@ -198,6 +198,8 @@ private:
     void endProcess();
     void setBusy(bool busy);
     bool infoFormLoaded() const;
+    // The message window; without the focus it leaves the keyboard where it is.
+    void showMessageWindow(bool focus);
     void placeMessageWindow();
     // The window the user is in moves out of the message window's way.
     void keepClearOfMessages();

@@ -3,6 +3,7 @@
 // forward), and both windows' Import buttons open the catalogue import on kits.
 
 #include "workstation_fixture.h"
+#include "support/popup_pick.h"
 #include "support/settle.h"
 
 #include "catalogue/import/ImportStandard.h"
@@ -10,16 +11,21 @@
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
 #include "platform/db/database.h"
+#include "platform/vb/vb_number.h"
 #include "shell/main_menu.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -118,6 +124,18 @@ protected:
         }
     }
     QVariant stored(const char* sql) const { return program->state().CatalogDb->scalar(QLatin1String(sql)); }
+    // A right press on a grid cell, through the window system, and the item
+    // named item picked from the menu it pops up.
+    static bool chooseFromGridMenu(QTableWidget* grid, int row, int col, const char* item)
+    {
+        const QPoint at = grid->viewport()->mapTo(grid->window(), grid->visualItemRect(grid->item(row, col)).center());
+        bool picked = false;
+        vx::test::pickFromNextPopup(grid, item, &picked);
+        QTest::mousePress(grid->window()->windowHandle(), Qt::RightButton, {}, at);
+        QTest::mouseRelease(grid->window()->windowHandle(), Qt::RightButton, {}, at);
+        settle();
+        return picked;
+    }
     // What the generators may write: kits, cells and accessories.
     QStringList catalogueCounts() const
     {
@@ -235,6 +253,159 @@ TEST_F(KitImportWindowGestures, EscInTheBreakBoxDropsTheTypingAndKeepsTheWindow)
     desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
     click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-2W'").toString().toStdString(), breaks.toStdString());
+}
+
+// A break typed out of order is refused with a line in the message window;
+// the window that opens for it shows without taking the keyboard, so the
+// keys typed next reach the size grid the user clicked, and no window's
+// activation runs.
+TEST_F(KitImportWindowGestures, TheMessageWindowOpenedByARefusedBreakLeavesTheKeyboardInTheGrid)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-1W"));
+    program->log().debugForm().setOpen(false);  // closing discards the lines
+    settle();
+    ASSERT_EQ(program->childWindow(QStringLiteral("Debug_form")), nullptr);
+    QMdiArea* area = program->window().mdiArea();
+    QMdiSubWindow* impSub = area->activeSubWindow();
+    ASSERT_EQ(impSub, imp->parentWidget());
+    int activations = 0;
+    QObject counting;  // the count ends with the test
+    QObject::connect(area, &QMdiArea::subWindowActivated, &counting, [&activations] { ++activations; });
+    QTableWidget* grid = imp->gridWidget();
+    const QString before = grid->item(0, 2)->text();
+    const QString next = grid->item(0, 3)->text();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 2)).center());
+    typeAtFocus(QString::number(next.toInt() + 200));  // not below the next break
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(grid->item(0, 2)->text(), before);
+    EXPECT_EQ(logged().size(), 1) << logged().join(u'|').toStdString();
+    QWidget* messages = program->childWindow(QStringLiteral("Debug_form"));
+    ASSERT_NE(messages, nullptr);
+    EXPECT_TRUE(messages->isVisible());
+    EXPECT_EQ(area->activeSubWindow(), impSub);
+    EXPECT_EQ(activations, 0);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(imp->isAncestorOf(focused)) << focused->objectName().toStdString();
+    // The next break typed goes into the grid.
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+    typeAtFocus(QStringLiteral("611"));
+    EXPECT_EQ(grid->item(0, 1)->text().toStdString(), "611");
+}
+
+// A composite kit has no size grid: its Composite tab narrows the window to
+// the kit's record, and the Ranges tab widens it again for the grid.
+TEST_F(KitImportWindowGestures, TheCompositeTabNarrowsTheWindowAndRangesWidensIt)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* sub = qobject_cast<QMdiSubWindow*>(imp->parentWidget());
+    ASSERT_NE(sub, nullptr);
+    QTableWidget* grid = imp->gridWidget();
+    pressKit(imp, QStringLiteral("TT-1W"));
+    const int wide = imp->width();
+    ASSERT_TRUE(grid->isVisible());
+    pressKit(imp, QStringLiteral("TT-2W-C"));
+    EXPECT_FALSE(grid->isVisible());
+    const int narrow = imp->width();
+    // As narrow as its record lets it, and no wider than the record needs.
+    EXPECT_LT(narrow, wide - 200) << narrow << " of " << wide;
+    EXPECT_EQ(narrow, std::max(5910 / 15, imp->minimumSizeHint().width()));
+    EXPECT_EQ(sub->width() - sub->contentsRect().width() + narrow, sub->width());
+    auto* tabs = imp->findChild<QTabWidget*>(QStringLiteral("SSTab_Composite"));
+    ASSERT_NE(tabs, nullptr);
+    desktopClick(tabs->tabBar(), tabs->tabBar()->tabRect(0).center());
+    EXPECT_TRUE(grid->isVisible());
+    EXPECT_EQ(imp->width(), std::max(11520 / 15, imp->sizeHint().width()));
+    EXPECT_GE(grid->width(), grid->sizeHint().width());
+}
+
+// With the kit priced by its cells, a price typed into the cell's price box
+// is the cell's price at the next click on the grid, and the grid keeps its
+// mark while the user types.
+TEST_F(KitImportWindowGestures, APriceTypedForACellIsStoredForIt)
+{
+    struct CommaScope {
+        CommaScope() { vx::vb::setDecimalSeparatorOverride(u','); }
+        ~CommaScope() { vx::vb::setDecimalSeparatorOverride(QChar()); }
+    } comma;
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-1W"));
+    auto* tabs = imp->findChild<QTabWidget*>(QStringLiteral("SSTab_Composite"));
+    ASSERT_NE(tabs, nullptr);
+    const QList<QComboBox*> modes = tabs->widget(0)->findChildren<QComboBox*>();
+    ASSERT_EQ(modes.size(), 2);
+    QComboBox* usePrice = modes.first();
+    ASSERT_EQ(usePrice->currentIndex(), 0);
+    desktopClick(usePrice);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    QWidget* view = list->focusWidget() ? list->focusWidget() : list;
+    key(view, Qt::Key_Down);
+    key(view, Qt::Key_Return);
+    settle();
+    ASSERT_EQ(usePrice->currentIndex(), 1);
+    auto* price = imp->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    ASSERT_NE(price, nullptr);
+    ASSERT_TRUE(price->isEnabled());
+
+    QTableWidget* grid = imp->gridWidget();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(2, 2)).center());
+    desktopClick(price);
+    key(price, Qt::Key_A, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral("12,5"));
+    EXPECT_EQ(price->text().toStdString(), "12,5");
+    EXPECT_EQ(grid->item(2, 2)->text().toStdString(), "X");
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(program->state().WorkDb->scalar(QStringLiteral("SELECT Price FROM Kit_typesImp WHERE Lmin = 400 AND "
+                                                             "Lmax = 800 AND Hmin = 500 AND Hmax = 1200"))
+                  .toDouble(),
+              12.5);
+}
+
+// The two kit windows show the same kit: what the import window saves of it
+// is what the kit window shows and saves after it, so that the kit window's
+// Save does not write back the kit as it was before.
+TEST_F(KitImportWindowGestures, TheKitWindowShowsAndKeepsWhatTheImportWindowSaved)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-1W"));
+    pressKit(imp, QStringLiteral("TT-1W"));
+    const QString before = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(before.toStdString(), "|400|800|1300");
+    ASSERT_TRUE(chooseFromGridMenu(imp->gridWidget(), 0, 2, "popInsColKit"));
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    const QString saved = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(saved.toStdString(), "|400|600|800|1300");
+    const QString cells = stored("SELECT COUNT(*) FROM Kit_types WHERE Kit_Name = 'TT-1W'").toString();
+
+    auto* kitGrid = kits->findChild<QTableWidget*>(QStringLiteral("LH_Grid"));
+    ASSERT_NE(kitGrid, nullptr);
+    ASSERT_GE(kitGrid->columnCount(), 3);
+    EXPECT_EQ(kitGrid->item(0, 2)->text().toStdString(), "600");
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), saved.toStdString());
+    EXPECT_EQ(stored("SELECT COUNT(*) FROM Kit_types WHERE Kit_Name = 'TT-1W'").toString().toStdString(),
+              cells.toStdString());
+
+    // And the other way: the kit window's save reaches the import window.
+    // Catalog > Assembly again brings the kit window forward.
+    program->window().model().runMenuCommand(QStringLiteral("mnuMaster_Accessor"));
+    settle();
+    ASSERT_EQ(child<vx::catalogue::kits::Table_Kits>("Table_Kits"), kits);
+    ASSERT_TRUE(chooseFromGridMenu(kitGrid, 1, 1, "popInsColKit"));
+    click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    const QString again = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
+    ASSERT_EQ(again.toStdString(), "|200|400|600|800|1300");
+    EXPECT_EQ(imp->gridWidget()->item(0, 1)->text().toStdString(), "200");
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), again.toStdString());
 }
 
 }  // namespace

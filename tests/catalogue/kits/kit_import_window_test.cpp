@@ -9,6 +9,7 @@
 #include "common/program_state.h"
 #include "platform/office/workbook_io.h"
 #include "standards/menus/Menu_form.h"
+#include "support/popup_pick.h"
 #include "support/test_paths.h"
 
 #include <QApplication>
@@ -1118,22 +1119,7 @@ protected:
         QTableWidget* grid = w.gridWidget();
         const QPoint at = grid->visualItemRect(grid->item(row, col)).center();
         bool picked = false;
-        auto* poll = new QTimer(&w);
-        QObject::connect(poll, &QTimer::timeout, poll, [poll, item, &picked] {
-            auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            if (!m)
-                return;
-            poll->stop();
-            poll->deleteLater();
-            for (QAction* a : m->actions())
-                if (a->objectName() == QLatin1String(item) && a->isEnabled()) {
-                    picked = true;
-                    m->setActiveAction(a);
-                }
-            QKeyEvent key(QEvent::KeyPress, picked ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
-            QApplication::sendEvent(m, &key);
-        });
-        poll->start(10);
+        vx::test::pickFromNextPopup(&w, item, &picked);
         QTest::mousePress(grid->viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, at);
         QApplication::processEvents();

@@ -228,8 +228,12 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_cellTabs = new QTabWidget(this);
     m_cellTabs->setObjectName(QStringLiteral("SSTab1"));
     auto* priceTab = new QWidget;
-    auto* priceLayout = new QFormLayout(priceTab);
-    priceLayout->addRow(m_price, m_money);
+    // The price and its currency share the narrow tab: a form row would give
+    // the price box, as its label, no width at all.
+    auto* priceLayout = new QHBoxLayout(priceTab);
+    priceLayout->addWidget(m_price, 1);
+    priceLayout->addWidget(m_money, 1);
+    priceLayout->setAlignment(Qt::AlignTop);
     m_cellTabs->addTab(priceTab, lang(*m_c, 2, "Price"));
     m_cellTabs->addTab(m_color, lang(*m_c, 3, "Color"));
 
@@ -415,6 +419,13 @@ void Table_KitsImp::showModel()
     m_ffh->setText(c.TextFFH);
     // The composite tab narrows the window to the record: no grid, no cell panels.
     m_right->setVisible(c.windowWidth == KitImportController::kWideWidth);
+    if (c.windowWidth != m_sizedWidth) {
+        m_sizedWidth = c.windowWidth;
+        // Widened again, the grid gets the room its layout asks for: at the
+        // least width beside this window's record it would show one column.
+        fitWindowWidth(this, c.windowWidth, KitImportController::kTwipsPerPixel,
+                       c.windowWidth == KitImportController::kWideWidth);
+    }
     showGrid();
     m_showing = false;
 }
@@ -461,6 +472,12 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
     showModel();
     if (chosen == QLatin1String("KitsSelectWing") && m_c->chooserVisible)
         placeChooserOverWing(m_chooser, *m_strip, m_c->opening().SelWingPos, KitImportController::kTwipsPerPixel);
+}
+
+void Table_KitsImp::catalogueKitSaved(const QString& kit)
+{
+    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
+        chooseKit(m_c->loadedKit);
 }
 
 void Table_KitsImp::chooseKit(const QString& name)

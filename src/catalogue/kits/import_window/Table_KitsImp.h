@@ -48,6 +48,9 @@ public:
     void newKit();
     // The kit window changed the catalogue's kits.
     void catalogueKitsChanged();
+    // The kit window saved this kit: shown, it is loaded again as the
+    // catalogue now holds it, so that this window's Save keeps that save.
+    void catalogueKitSaved(const QString& kit);
     // An accessory renamed in the catalogue's kit texts (the rewrite of one text).
     void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
 
@@ -82,6 +85,7 @@ private:
     QPlainTextEdit* m_accessories = nullptr;
     QTabWidget* m_cellTabs = nullptr;
     QWidget* m_right = nullptr;
+    int m_sizedWidth = -1;  // the width (twips) the window was last sized for
     QTableWidget* m_grid = nullptr;
     QLineEdit* m_headerEditor = nullptr;
     QCheckBox* m_del = nullptr;

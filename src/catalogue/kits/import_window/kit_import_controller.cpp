@@ -26,7 +26,7 @@ double storedWhole(const QString& value)
 
 KitEditorBasics basicsOf(const KitImportServices& s)
 {
-    return {s.state, s.log, s.langText, s.ask, s.kitsChanged, s.decimalSeparator};
+    return {s.state, s.log, s.langText, s.ask, s.kitsChanged, s.kitSaved, s.decimalSeparator};
 }
 
 KitEditorSetup importSetup()

@@ -56,6 +56,8 @@ struct KitImportServices {
     std::function<void()> openCatalogueImport;
     // The kit lists elsewhere (the options panel, the kit window) follow the catalogue.
     std::function<void()> kitsChanged;
+    // The kit this window saved, for the other kit window showing it.
+    std::function<void(const QString& kit)> kitSaved;
     // The open-file dialog: title and proposed name; empty when cancelled.
     std::function<QString(const QString& title, const QString& fileName)> openFileName;
     // The generators read their workbook through the office settings.

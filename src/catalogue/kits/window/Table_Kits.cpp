@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -403,13 +402,7 @@ void Table_Kits::showModel()
     m_gridSide->setVisible(tab == 0);
     if (tab != m_sizedTab) {
         m_sizedTab = tab;
-        layout()->activate();
-        const int w = std::max(c.windowWidth() / 15, minimumSizeHint().width());
-        // In the main window's area the sub-window carries the size.
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
-        else
-            resize(w, height());
+        fitWindowWidth(this, c.windowWidth(), 15);
     }
     showGrid();
     m_showing = false;
@@ -499,6 +492,12 @@ void Table_Kits::catalogueKitsChanged()
     takeBoxes();
     m_c->catalogueKitsChanged();
     showModel();
+}
+
+void Table_Kits::catalogueKitSaved(const QString& kit)
+{
+    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
+        chooseKit(m_c->loadedKit);
 }
 
 void Table_Kits::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)

@@ -54,6 +54,9 @@ public:
     // Another window saved or deleted kits: the lists follow what the
     // catalogue holds, the rest of the window stays.
     void catalogueKitsChanged();
+    // The other kit window saved this kit: shown, it is loaded again as the
+    // catalogue now holds it, so that this window's Save keeps that save.
+    void catalogueKitSaved(const QString& kit);
     // An accessory renamed in the catalogue's kit texts (the rewrite of one text).
     void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
 

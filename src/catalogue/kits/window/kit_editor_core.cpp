@@ -447,6 +447,8 @@ bool KitEditorCore::saveKit(const std::function<void()>& pressCell, const std::f
             afterListsRead();
         if (m_b.kitsChanged)
             m_b.kitsChanged();
+        if (m_b.kitSaved)
+            m_b.kitSaved(id);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Command_save_Click ") + QString::fromUtf8(e.what()));
     }

@@ -33,6 +33,8 @@ struct KitEditorBasics {
     std::function<QString(const QString& form, int number)> langText;
     std::function<bool(const QString& question)> ask;
     std::function<void()> kitsChanged;
+    // The kit this window saved (its name), after kitsChanged.
+    std::function<void(const QString& kit)> kitSaved;
     QChar decimalSeparator = u'.';
 };
 

@@ -4,11 +4,15 @@
 #include "catalogue/kits/opening_string/wing_strip.h"
 #include "standards/opening_pictures.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QItemSelectionModel>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPalette>
@@ -185,6 +189,18 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
         editor->setFocus();
         editor->selectAll();
     }
+}
+
+void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut)
+{
+    if (QLayout* l = window->layout())
+        l->activate();
+    const int least = laidOut ? window->sizeHint().width() : window->minimumSizeHint().width();
+    const int w = std::max(twips / twipsPerPixel, least);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        sub->resize(sub->width() - sub->contentsRect().width() + w, sub->height());
+    else
+        window->resize(w, window->height());
 }
 
 }  // namespace vx::catalogue::kits

@@ -14,6 +14,7 @@ class QPlainTextEdit;
 class QCheckBox;
 class QPalette;
 class QTableWidget;
+class QWidget;
 
 namespace vx::catalogue::kits {
 
@@ -47,6 +48,10 @@ void showChooser(QComboBox* chooser, const KitEditorCore& c, int twipsPerPixel);
 // through hide.
 void placeChooserOverWing(QComboBox* chooser, const WingStrip& strip, int slot, int twipsPerPixel);
 void hideChooserWhenItLosesTheKeyboard(QComboBox* chooser, std::function<void()> hide);
+// The window's width for its tab (a composite kit has no grid), never
+// narrower than its boxes need (with laidOut, than its layout's preferred
+// width); in the main window's area the sub-window carries the size.
+void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut = false);
 
 // The grid's texts, the current cell and the headers marked in the window's palette.
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);

@@ -19,7 +19,7 @@ namespace {
 
 KitEditorBasics basicsOf(const KitWindowServices& s)
 {
-    return {s.state, s.log, s.langText, s.ask, s.kitsChanged, s.decimalSeparator};
+    return {s.state, s.log, s.langText, s.ask, s.kitsChanged, s.kitSaved, s.decimalSeparator};
 }
 
 KitEditorSetup windowSetup()

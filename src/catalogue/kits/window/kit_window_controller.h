@@ -42,6 +42,8 @@ struct KitWindowServices {
     std::function<void()> openKitImportWindow;
     // The kit lists elsewhere (the options panel) follow the catalogue.
     std::function<void()> kitsChanged;
+    // The kit this window saved, for the other kit window showing it.
+    std::function<void(const QString& kit)> kitSaved;
     // The colour conditions of the catalogue's kits made uniform (on close).
     std::function<void()> uniformColours;
     QChar decimalSeparator = u'.';
