@@ -278,6 +278,8 @@ TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
         EXPECT_EQ(host.scripted.pendingAnswers(), 0);
         ASSERT_GE(host.scripted.calls.size(), 1);
         EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("PLAN.dat")));
+        // The save asks its own question before replacing: the dialog must not ask it first.
+        EXPECT_FALSE(host.scripted.calls[0].dialogAsksToReplace);
         if (c.status == JobStatus::Refused) {
             EXPECT_EQ(host.scripted.calls.last().kind, QStringLiteral("msgBox"));
         }

@@ -254,7 +254,7 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
     if (QFileInfo(proposed).isRelative())
         proposed = QDir(folder).filePath(proposed);
     const QString filter = save.setFilter ? QStringLiteral("*.") + save.ext : QString();
-    const QString chosen = host.dialogs().saveFileName(QStringLiteral("Save As"), proposed, filter);
+    const QString chosen = host.dialogs().saveFileNameCallerAsks(QStringLiteral("Save As"), proposed, filter);
     if (chosen.isEmpty() || chosen == QStringLiteral("*.") + save.ext)
         return JobStatus::Cancelled;
     const QFileInfo target(chosen);
