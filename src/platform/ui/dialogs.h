@@ -35,6 +35,12 @@ public:
     // filter in Qt form ("Workbooks (*.xlsx *.ods)"); an empty text when cancelled.
     virtual QString openFileName(const QString& title, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& title, const QString& dir, const QString& filter) = 0;
+    // The save dialog of a caller that asks its own question before it
+    // replaces a file: the dialog does not ask it as well.
+    virtual QString saveFileNameCallerAsks(const QString& title, const QString& dir, const QString& filter)
+    {
+        return saveFileName(title, dir, filter);
+    }
     virtual QString browseFolder(const QString& title, const QString& startDir) = 0;
     // The colour dialog. Colours are RGB numbers as the catalogue stores them
     // (red + 256 x green + 65536 x blue); initial < 0 starts on the dialog's
@@ -63,6 +69,10 @@ public:
     QString saveFileName(const QString& title, const QString& dir, const QString& filter) override
     {
         return m_inner.saveFileName(title, dir, filter);
+    }
+    QString saveFileNameCallerAsks(const QString& title, const QString& dir, const QString& filter) override
+    {
+        return m_inner.saveFileNameCallerAsks(title, dir, filter);
     }
     QString browseFolder(const QString& title, const QString& startDir) override
     {

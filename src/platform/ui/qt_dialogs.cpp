@@ -56,6 +56,11 @@ public:
         return QFileDialog::getSaveFileName(m_parent.data(), titleOr(title), dir, filter);
     }
 
+    QString saveFileNameCallerAsks(const QString& title, const QString& dir, const QString& filter) override {
+        return QFileDialog::getSaveFileName(m_parent.data(), titleOr(title), dir, filter, nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    }
+
     QString browseFolder(const QString& title, const QString& startDir) override {
         return QFileDialog::getExistingDirectory(m_parent.data(), titleOr(title), startDir,
                                                  QFileDialog::ShowDirsOnly);

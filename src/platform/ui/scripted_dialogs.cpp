@@ -71,8 +71,9 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title,
 }
 
 QString ScriptedDialogs::fileCall(const QString& kind, const QString& title, const QString& dir,
-                                  const QString& filter) {
+                                  const QString& filter, bool dialogAsksToReplace) {
     Call call;
+    call.dialogAsksToReplace = dialogAsksToReplace;
     call.kind = kind;
     call.prompt = title;
     call.title = title;
@@ -91,6 +92,10 @@ QString ScriptedDialogs::openFileName(const QString& title, const QString& dir, 
 
 QString ScriptedDialogs::saveFileName(const QString& title, const QString& dir, const QString& filter) {
     return fileCall(QStringLiteral("saveFileName"), title, dir, filter);
+}
+
+QString ScriptedDialogs::saveFileNameCallerAsks(const QString& title, const QString& dir, const QString& filter) {
+    return fileCall(QStringLiteral("saveFileName"), title, dir, filter, false);
 }
 
 QString ScriptedDialogs::browseFolder(const QString& title, const QString& startDir) {

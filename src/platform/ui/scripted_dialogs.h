@@ -19,6 +19,7 @@ public:
         QString dir;          // file dialogs: the start folder
         QString filter;       // openFileName, saveFileName
         int initial = -1;     // chooseColor: the colour it starts on
+        bool dialogAsksToReplace = true;  // saveFileName: false when its caller asks instead
     };
 
     // Queued answers, used in order; when the queue is empty msgBox answers
@@ -42,13 +43,14 @@ public:
                      const QString& defaultText = QString(), bool* ok = nullptr) override;
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& title, const QString& dir, const QString& filter) override;
+    QString saveFileNameCallerAsks(const QString& title, const QString& dir, const QString& filter) override;
     QString browseFolder(const QString& title, const QString& startDir) override;
     bool chooseColor(const QString& title, int initial, int* chosen) override;
 
 private:
     QVariant next();
     QString fileCall(const QString& kind, const QString& title, const QString& dir,
-                     const QString& filter);
+                     const QString& filter, bool dialogAsksToReplace = true);
     QList<QVariant> m_answers;
 };
 

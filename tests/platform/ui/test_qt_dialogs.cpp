@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -220,6 +221,52 @@ TEST(QtDialogs, FileDialogs)
         static_cast<QDialog*>(dlg)->accept();
     });
     EXPECT_EQ(dialogs->browseFolder(QStringLiteral("Folder"), folder.path()), folder.filePath(QStringLiteral("Util")));
+}
+
+// A name of a file that exists, taken with Enter: the dialog asks before
+// replacing it, unless its caller asks that question itself.
+TEST(QtDialogs, TheSaveDialogAsksBeforeReplacingUnlessItsCallerDoes)
+{
+    vx::test::TempProgramFolder folder;
+    const QString file = folder.writeFile(QStringLiteral("Optimizations/plan.01"), "earlier");
+    auto dialogs = makeQtDialogs();
+    const struct {
+        bool callerAsks;
+        int questions;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        int questions = 0;
+        whenDialogShows([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            // A question shown by the dialog is answered Yes and counted.
+            auto* poll = new QTimer;
+            QObject::connect(poll, &QTimer::timeout, [poll, dlg = QPointer<QFileDialog>(dlg), &questions] {
+                QWidget* top = QApplication::activeModalWidget();
+                if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+                    ++questions;
+                    box->button(QMessageBox::Yes)->click();
+                }
+                if (!dlg || !dlg->isVisible()) {
+                    poll->stop();
+                    poll->deleteLater();
+                }
+            });
+            poll->start(10);
+            name->setFocus();
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(name, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(name, &release);
+        });
+        const QString chosen = c.callerAsks
+                                   ? dialogs->saveFileNameCallerAsks(QStringLiteral("Save As"), file, QString())
+                                   : dialogs->saveFileName(QStringLiteral("Save As"), file, QString());
+        EXPECT_EQ(chosen, file) << c.callerAsks;
+        EXPECT_EQ(questions, c.questions) << c.callerAsks;
+    }
 }
 
 TEST(QtDialogs, ColourDialogStartsOnTheGivenColourAndGivesAnRgbNumber)

@@ -278,6 +278,8 @@ TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
         EXPECT_EQ(host.scripted.pendingAnswers(), 0);
         ASSERT_GE(host.scripted.calls.size(), 1);
         EXPECT_EQ(host.scripted.calls[0].dir, jobPath(QStringLiteral("PLAN.dat")));
+        // The save asks its own question before replacing: the dialog must not ask it first.
+        EXPECT_FALSE(host.scripted.calls[0].dialogAsksToReplace);
         if (c.status == JobStatus::Refused) {
             EXPECT_EQ(host.scripted.calls.last().kind, QStringLiteral("msgBox"));
         }
@@ -516,6 +518,44 @@ TEST_F(JobWriters, SiemensTt405GoldenFileThroughTransmit)
     EXPECT_EQ(host.scripted.calls[0].dir, job);
     EXPECT_EQ(read(job).count(','), 999);
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+}
+
+// The template is the saw's own text, not ours: whatever bytes it holds
+// (one the code page has no character for, a template kept in UTF-8, an
+// empty file) come first in the file exactly as they are.
+TEST_F(JobWriters, SiemensTt405TemplateBytesAreCopiedAsTheyAre)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } templates[] = {
+        {"undefined byte", QByteArray("HEAD\x98;\r\n")},
+        {"utf-8", QByteArray("J\xC3\x98RGEN;Stra\xC3\x9F" "e\r\n")},
+        {"empty", QByteArray()},
+        {"no line end", QByteArray("TPL")},
+    };
+    PlanText p;
+    p.machine = {QStringLiteral("MachineType=10")};
+    p.colors = QStringLiteral("[colors];White=1;");
+    p.bars << barLine(1, QStringLiteral("1234(White)"), 6000, 100, {QStringLiteral("1234mm/5/90(12/3/45/1/0/0/0/0/4/0/0)")});
+    ASSERT_TRUE(load(p, QStringLiteral("s10.opt")));
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.name);
+        {
+            QFile f(QDir(dir.path()).filePath(QStringLiteral("Util/DovirSiemensTT405.csv")));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(t.bytes);
+        }
+        const QString job = jobPath(QStringLiteral("%1.csv").arg(QLatin1String(t.name)));
+        host.scripted.queueText(job);
+        model->Command3_Click();
+        EXPECT_EQ(model->lastJobStatus(), JobStatus::Written);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
+        host.log.clear();
+        const QByteArray written = read(job);
+        EXPECT_TRUE(written.startsWith(QByteArray(t.bytes + "000112340 1234(White)0590"))) << written.left(40).toStdString();
+        EXPECT_EQ(written.size(), t.bytes.size() + 73 + 998 + 4);  // a cell of 73, 998 closing commas, two line ends
+    }
 }
 
 const LimitCase siemensLimits[] = {

@@ -69,11 +69,18 @@ JobStatus Print_Dovir_Siemens_tt405(CuttingManagerHost& host, const QString& Fil
 {
     const QString templatePath = QDir(host.programFolder()).filePath(QStringLiteral("Util/DovirSiemensTT405.csv"));
     JobSave save{QStringLiteral("Print Offer"), FileLoaded, QStringLiteral("csv"), false, QStringLiteral("1.csv")};
-    return runJobWriter(host, save, 6, [&](const PlanBars& plan, QString* error) -> std::optional<QString> {
+    return runJobBytesWriter(host, save, 6, [&](const PlanBars& plan, QString* error) -> std::optional<QByteArray> {
         const auto cells = siemensTt405Cells(plan, options, error);
-        if (!cells || cells->isEmpty())
-            return cells;
-        QString head;
+        if (!cells)
+            return std::nullopt;
+        if (cells->isEmpty())
+            return QByteArray();
+        const auto cellBytes = vx::files::encodeLegacyText(*cells + QLatin1String("\r\n"), host.codePage(), error);
+        if (!cellBytes)
+            return std::nullopt;
+        // The template is the saw's text: its bytes go first as they are,
+        // whatever the code page makes of them.
+        QByteArray head;
         if (QFileInfo::exists(templatePath)) {
             QFile f(templatePath);
             if (!f.open(QIODevice::ReadOnly)) {
@@ -81,9 +88,9 @@ JobStatus Print_Dovir_Siemens_tt405(CuttingManagerHost& host, const QString& Fil
                     *error = QStringLiteral("template %1: %2").arg(QDir::toNativeSeparators(templatePath), f.errorString());
                 return std::nullopt;
             }
-            head = vx::files::decodeLegacyText(f.readAll(), host.codePage());
+            head = f.readAll();
         }
-        return head + *cells + QLatin1String("\r\n");
+        return head + *cellBytes;
     });
 }
 

@@ -254,7 +254,7 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
     if (QFileInfo(proposed).isRelative())
         proposed = QDir(folder).filePath(proposed);
     const QString filter = save.setFilter ? QStringLiteral("*.") + save.ext : QString();
-    const QString chosen = host.dialogs().saveFileName(QStringLiteral("Save As"), proposed, filter);
+    const QString chosen = host.dialogs().saveFileNameCallerAsks(QStringLiteral("Save As"), proposed, filter);
     if (chosen.isEmpty() || chosen == QStringLiteral("*.") + save.ext)
         return JobStatus::Cancelled;
     const QFileInfo target(chosen);
@@ -296,18 +296,32 @@ JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFie
                        const std::function<std::optional<QString>(const PlanBars&, QString*)>& build,
                        const JobSideFiles& sideFiles)
 {
+    return runJobBytesWriter(
+        host, save, minFields,
+        [&](const PlanBars& plan, QString* error) -> std::optional<QByteArray> {
+            const auto text = build(plan, error);
+            if (!text)
+                return std::nullopt;
+            if (text->isEmpty())
+                return QByteArray();
+            return vx::files::encodeLegacyText(*text, host.codePage(), error);
+        },
+        sideFiles);
+}
+
+JobStatus runJobBytesWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
+                            const std::function<std::optional<QByteArray>(const PlanBars&, QString*)>& build,
+                            const JobSideFiles& sideFiles)
+{
     QString error;
     const auto plan = readPlanBars(save.planPath, host.codePage(), minFields, &error);
-    const auto text = plan ? build(*plan, &error) : std::nullopt;
-    if (!text) {
+    const auto bytes = plan ? build(*plan, &error) : std::nullopt;
+    if (!bytes) {
         logJobError(host, save.writer, error);
         return JobStatus::Failed;
     }
-    if (text->isEmpty())
+    if (bytes->isEmpty())
         return JobStatus::NoPieces;
-    const auto bytes = encodeJobText(host, save.writer, *text);
-    if (!bytes)
-        return JobStatus::Failed;
     return saveJobFile(host, save, *bytes, nullptr, sideFiles);
 }
 

@@ -136,6 +136,11 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
 JobStatus runJobWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
                        const std::function<std::optional<QString>(const PlanBars&, QString*)>& build,
                        const JobSideFiles& sideFiles = {});
+// The same for a writer that builds the file's bytes itself (a part of it
+// copied from outside as it stands); empty bytes write nothing.
+JobStatus runJobBytesWriter(CuttingManagerHost& host, const JobSave& save, int minFields,
+                            const std::function<std::optional<QByteArray>(const PlanBars&, QString*)>& build,
+                            const JobSideFiles& sideFiles = {});
 
 // Encodes text in the host's code page; a character it lacks: nullopt, the
 // failure logged under writer.
