@@ -265,6 +265,29 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
     EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
 }
 
+// A file form the setting does not know writes no job file: the order tells
+// that the setting stopped it, not that the plan had no piece to send.
+TEST_F(ProductionOrderWindow, AnUnknownJobFileFormIsToldAsTheReasonNoFileCameOut)
+{
+    auto& st = program->state();
+    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = 'SAW-PVC'"));
+    const QString centre = QDir(st.ProgramFolder).filePath(QStringLiteral("Centre"));
+    ASSERT_TRUE(QDir().mkpath(centre));
+    setSetting(QStringLiteral("CentMachineFolder"), centre);
+    setSetting(QStringLiteral("ExpCSVFileFormat"), QStringLiteral("7"));
+    reports::Gen_report_string2* w = order({62});
+    ASSERT_NE(w, nullptr);
+    const reports::ProductionOrderRun& r = w->lastRun();
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
+    EXPECT_EQ(r.failedSteps, QStringList{";1004;"});
+    EXPECT_EQ(QDir(centre).entryList(QDir::Files), QStringList());
+    const QString noPiece = vx::common::LangText(st, QLatin1String(reports::ProductionOrderModel::kOwnTexts), 8);
+    const QString unknownForm = vx::common::LangText(st, QStringLiteral("Machine_exports"), 2);
+    EXPECT_TRUE(logged().filter(noPiece).isEmpty()) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(logged().filter(unknownForm + QStringLiteral("7")).size(), 1) << logged().join(u'\n').toStdString();
+}
+
 // The plan chooser open beside the order: the plan files the order writes
 // are in its list at once, ready to be opened, as after the optimisation
 // window's Save.
