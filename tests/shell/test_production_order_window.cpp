@@ -79,6 +79,19 @@ protected:
         settle();
         return w;
     }
+    // Offer 62 ordered with the saw group on the Kaban centre, whose job
+    // file does not come out: the order ends, naming the centre as failed.
+    void orderWithoutKabanFile(const char* group, reports::Gen_report_string2*& w)
+    {
+        program->state().CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = ?"),
+                                            {QLatin1String(group)});
+        w = order({62});
+        ASSERT_NE(w, nullptr);
+        const reports::ProductionOrderRun& r = w->lastRun();
+        ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+        EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
+        EXPECT_EQ(r.failedSteps, QStringList{";1004;"});
+    }
 };
 
 TEST_F(ProductionOrderWindow, TheMenuShowsTheOffersAndTheirModules)
@@ -258,13 +271,9 @@ TEST_F(ProductionOrderWindow, TheOrdersSaveOfTheOpenModuleKeepsItsErrorMark)
 TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
 {
     auto& st = program->state();
-    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET MachineID = 1004 WHERE id = 'SAW-ST'"));
-    reports::Gen_report_string2* w = order({62});
-    ASSERT_NE(w, nullptr);
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(orderWithoutKabanFile("SAW-ST", w));
     const reports::ProductionOrderRun& r = w->lastRun();
-    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
-    EXPECT_EQ(r.sawCentres, QStringList{";1004;"});
-    EXPECT_EQ(r.failedSteps, QStringList{";1004;"});
     EXPECT_TRUE(r.notice.contains(QStringLiteral(";1004;"))) << r.notice.toStdString();
 
     const QDir plans(QDir(st.ProgramFolder).filePath(QStringLiteral("Optimizations")));
@@ -276,6 +285,24 @@ TEST_F(ProductionOrderWindow, TheSecondSawsPlanWritesAndAMissingJobFileIsTold)
     ASSERT_FALSE(plan->bars.isEmpty());
     EXPECT_TRUE(plan->bars.first().field(1).startsWith(QStringLiteral("ST-")));
     EXPECT_TRUE(production::elumatecE550Text(*plan, &error).has_value()) << error.toStdString();
+}
+
+// A file form the setting does not know writes no job file: the order tells
+// that the setting stopped it, not that the plan had no piece to send.
+TEST_F(ProductionOrderWindow, AnUnknownJobFileFormIsToldAsTheReasonNoFileCameOut)
+{
+    auto& st = program->state();
+    const QString centre = QDir(st.ProgramFolder).filePath(QStringLiteral("Centre"));
+    ASSERT_TRUE(QDir().mkpath(centre));
+    setSetting(QStringLiteral("CentMachineFolder"), centre);
+    setSetting(QStringLiteral("ExpCSVFileFormat"), QStringLiteral("7"));
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(orderWithoutKabanFile("SAW-PVC", w));
+    EXPECT_EQ(QDir(centre).entryList(QDir::Files), QStringList());
+    const QString noPiece = vx::common::LangText(st, QLatin1String(reports::ProductionOrderModel::kOwnTexts), 8);
+    const QString unknownForm = vx::common::LangText(st, QStringLiteral("Machine_exports"), 2);
+    EXPECT_TRUE(logged().filter(noPiece).isEmpty()) << logged().join(u'\n').toStdString();
+    EXPECT_EQ(logged().filter(unknownForm + QStringLiteral("7")).size(), 1) << logged().join(u'\n').toStdString();
 }
 
 // The plan chooser open beside the order: the plan files the order writes

@@ -251,9 +251,10 @@ PlanStatus writeCsvJobFile(const PlanContext& ctx, const ExportTables& tables, c
     const QVariant setting = ctx.host->GetStatusSetting(QStringLiteral("ExpCSVFileFormat"), 1);
     const std::optional<MachineTextForm> form = machineTextFormSetting(setting);
     if (!form) {
+        // Refused, not Nothing: the bars had pieces, the setting kept the file back.
         ctx.host->LogMessage(ctx.host->LangText(QLatin1String(kExportTexts), UnknownFileForm) + setting.toString(),
                              kPlanWarningCode);
-        return PlanStatus::Nothing;
+        return PlanStatus::Refused;
     }
     const QString path = exportPath(folder, jobName, machineCsvEnding(*form));
     QString why;

@@ -83,14 +83,15 @@ TEST_F(MachineExportTest, DovirForms)
         EXPECT_TRUE(bytes.endsWith(c.tail)) << c.setting;
         EXPECT_EQ(bytes.startsWith("\xFF\xFE"), c.setting == 2) << c.setting;
     }
-    // Outside 0 to 2, a fraction or no number at all: no file, a warning.
+    // Outside 0 to 2, a fraction or no number at all: no file, a warning, and
+    // a refusal (the bars had pieces to send; the setting kept them back).
     const QVariant unknown[] = {3, QStringLiteral("1,5"), QStringLiteral("abc"), QString()};
     for (const QVariant& setting : unknown) {
         for (const QString& f : PlansFixture::names(centre()))
             QFile::remove(QDir(centre()).filePath(f));
         host.logged.clear();
         host.settings.insert(QStringLiteral("ExpCSVFileFormat"), setting);
-        EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Nothing) << setting.toString().toStdString();
+        EXPECT_EQ(ExportDovirMachineFile(ctx, QStringLiteral("JOB")), PlanStatus::Refused) << setting.toString().toStdString();
         EXPECT_EQ(PlansFixture::names(centre()), QStringList()) << setting.toString().toStdString();
         ASSERT_FALSE(host.logged.isEmpty());
         EXPECT_TRUE(host.logged.last().endsWith(QStringLiteral("Machine_exports.2") + setting.toString() + QStringLiteral(" #5004")))
