@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -219,6 +220,11 @@ StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::
         QString why;
         if (chosen.isEmpty())
             return;  // cancelled
+        const QString target = vx::store::StoreExchangeModel::withMdbExtension(chosen);
+        if (QFileInfo::exists(target)) {
+            m_s.show(target + m_s.text(28));
+            return;
+        }
         if (!m_model.newDatabase(chosen, m_s.templatePath, &why)) {
             if (!why.isEmpty())
                 m_s.show(QStringLiteral("Error New_DB_Click - ") + why);

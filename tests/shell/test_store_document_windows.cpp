@@ -1014,6 +1014,52 @@ TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
     EXPECT_TRUE(w->window()->grab().toImage().save(png));
 }
 
+// Store > Import/Export, the new-database button: the dialog starts on the
+// dated name in the archive folder; the chosen name gets ".mdb" and becomes
+// the other side; a name that is taken is told as the name and the window's
+// own text, and neither that file nor the other side changes.
+TEST_F(StoreDocumentWindows, ANewExchangeDatabaseNeverReplacesAFile)
+{
+    program->state().clock = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4)); };
+    const QString archive = program->state().Archive.ArchivePath;
+    ASSERT_TRUE(QDir().mkpath(archive));
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
+    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    ASSERT_TRUE(w);
+    const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+
+    const QString made = QDir(archive).filePath(QStringLiteral("Exchange 611,5.mdb"));
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5.txt")));
+    click(w->newButton());
+    settle();
+    ASSERT_FALSE(dialogs.calls.isEmpty());
+    EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(dialogs.calls.last().prompt, lang(27));
+    EXPECT_EQ(dialogs.calls.last().dir, QDir(archive).filePath(QStringLiteral("Store_2026_3_5_9-7-4.mdb")));
+    ASSERT_EQ(w->model().otherPath(), made);
+    EXPECT_EQ(w->right()->count(), 0);
+
+    QFile taken(QDir(archive).filePath(QStringLiteral("Taken.mdb")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("kept as it was\r\n");
+    taken.close();
+    for (const char* chosen : {"Taken.mdb", "Taken", "Taken.ods"}) {
+        SCOPED_TRACE(chosen);
+        const QStringList before = boxes();
+        dialogs.queueText(QDir(archive).filePath(QLatin1String(chosen)));
+        click(w->newButton());
+        settle();
+        const QStringList told = boxes().mid(before.size());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_FALSE(lang(28).isEmpty());
+        EXPECT_EQ(told.first(), taken.fileName() + lang(28));
+        ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+        EXPECT_EQ(taken.readAll(), QByteArray("kept as it was\r\n"));
+        taken.close();
+        EXPECT_EQ(w->model().otherPath(), made);
+    }
+}
+
 // Store > Stocks: the stock items window filters, finds, stores a new item
 // and shows it again when it is opened anew.
 TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)
