@@ -1060,6 +1060,69 @@ TEST_F(StoreDocumentWindows, ANewExchangeDatabaseNeverReplacesAFile)
     }
 }
 
+// Store > Import/Export, the open button: a chosen file that is no store
+// database of this version (text, empty, one line, a store cut short, the
+// offers database) is refused with the window's text and the file's name,
+// before anything changes: the other side, its list and the file stay.
+TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
+{
+    const QString archive = program->state().Archive.ArchivePath;
+    ASSERT_TRUE(QDir().mkpath(archive));
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
+    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    ASSERT_TRUE(w);
+    const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Other")));
+    click(w->newButton());
+    settle();
+    const QString other = w->model().otherPath();
+    ASSERT_FALSE(other.isEmpty());
+    {
+        auto db = vx::db::Database::open(other);
+        vx::store::insertHeader(*db, vx::store::DocKind::In, vx::store::DocHeader{7, QStringLiteral("05.03.2026")});
+    }
+    // Goods out and back to goods in, each clicked by its round button: the lists refill.
+    QRadioButton* goodsIn = w->findChild<QRadioButton*>();
+    ASSERT_NE(goodsIn, w->outgoing());
+    for (QRadioButton* b : {w->outgoing(), goodsIn}) {
+        click(b, QPoint(8, b->height() / 2));
+        settle();
+        ASSERT_TRUE(b->isChecked());
+    }
+    ASSERT_EQ(w->right()->count(), 1);
+    QByteArray storeBytes;
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        storeBytes = f.readAll();
+    }
+    QFile offers(mdb("Offers.mdb"));
+    ASSERT_TRUE(offers.open(QIODevice::ReadOnly));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"notes.mdb", "Frame 1273 x 1437\r\nMullion at 611,5\r\n"},
+                 {"empty.mdb", ""},
+                 {"one line.mdb", "SQLite format 3\n"},
+                 {"cut short.mdb", storeBytes.left(storeBytes.size() / 3)},
+                 {"offers.mdb", offers.readAll()}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(chooseFile(QString::fromLatin1(f.name), f.bytes));
+        const QString chosen = folder.filePath(QStringLiteral("Chosen/") + QLatin1String(f.name));
+        const QStringList before = boxes();
+        click(w->openButton());
+        settle();
+        EXPECT_EQ(boxes().mid(before.size()), QStringList{lang(30) + QStringLiteral(" ") + chosen});
+        EXPECT_EQ(w->model().otherPath(), other);
+        ASSERT_EQ(w->right()->count(), 1);
+        EXPECT_EQ(w->right()->item(0)->text(), QStringLiteral("7 - 05.03.2026"));
+        QFile back(chosen);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), f.bytes);
+    }
+}
+
 // Store > Stocks: the stock items window filters, finds, stores a new item
 // and shows it again when it is opened anew.
 TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)
