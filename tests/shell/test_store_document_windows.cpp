@@ -130,6 +130,22 @@ protected:
         p.list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
         return p;
     }
+    // Store > Import/Export, chosen with the mouse.
+    StoreExchangeWindow* openExchange()
+    {
+        WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
+        return dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    }
+    QString exchangeText(int n) const
+    {
+        return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n);
+    }
+    // The archive folder, made when missing; empty when it cannot be.
+    QString archiveFolder() const
+    {
+        const QString archive = program->state().Archive.ArchivePath;
+        return QDir().mkpath(archive) ? archive : QString();
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -1021,12 +1037,11 @@ TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
 TEST_F(StoreDocumentWindows, ANewExchangeDatabaseNeverReplacesAFile)
 {
     program->state().clock = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4)); };
-    const QString archive = program->state().Archive.ArchivePath;
-    ASSERT_TRUE(QDir().mkpath(archive));
-    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
-    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    StoreExchangeWindow* w = openExchange();
     ASSERT_TRUE(w);
-    const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+    const auto lang = [this](int n) { return exchangeText(n); };
 
     const QString made = QDir(archive).filePath(QStringLiteral("Exchange 611,5.mdb"));
     dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5.txt")));
@@ -1066,12 +1081,11 @@ TEST_F(StoreDocumentWindows, ANewExchangeDatabaseNeverReplacesAFile)
 // before anything changes: the other side, its list and the file stay.
 TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
 {
-    const QString archive = program->state().Archive.ArchivePath;
-    ASSERT_TRUE(QDir().mkpath(archive));
-    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
-    auto* w = dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    StoreExchangeWindow* w = openExchange();
     ASSERT_TRUE(w);
-    const auto lang = [this](int n) { return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n); };
+    const auto lang = [this](int n) { return exchangeText(n); };
     dialogs.queueText(QDir(archive).filePath(QStringLiteral("Other")));
     click(w->newButton());
     settle();
