@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -203,11 +204,12 @@ StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::
     connect(m_delRight, &QPushButton::clicked, this, [this] { remove(ExchangeSide::Other); });
     connect(m_open, &QPushButton::clicked, this, [this] {
         const QString path = m_s.openFile(m_s.text(29), m_s.archiveFolder);
-        QString why;
         if (path.isEmpty())
             return;
-        if (!m_model.openOther(path, &why)) {
-            m_s.show(m_s.text(30) + QStringLiteral(" ") + why);
+        // Every refusal here means the file is no store database of this
+        // version: the window's text says so, the name says which file.
+        if (!m_model.openOther(path)) {
+            m_s.show(m_s.text(30) + QStringLiteral(" ") + path);
             return;
         }
         m_otherPath->setText(path);
@@ -219,6 +221,11 @@ StoreExchangeWindow::StoreExchangeWindow(const QString& currentPath, vx::store::
         QString why;
         if (chosen.isEmpty())
             return;  // cancelled
+        const QString target = vx::store::StoreExchangeModel::withMdbExtension(chosen);
+        if (QFileInfo::exists(target)) {
+            m_s.show(target + m_s.text(28));
+            return;
+        }
         if (!m_model.newDatabase(chosen, m_s.templatePath, &why)) {
             if (!why.isEmpty())
                 m_s.show(QStringLiteral("Error New_DB_Click - ") + why);

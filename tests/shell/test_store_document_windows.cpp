@@ -130,6 +130,22 @@ protected:
         p.list = dynamic_cast<StockItemsWindow*>(program->childWindow(QStringLiteral("Sclad_nomen")));
         return p;
     }
+    // Store > Import/Export, chosen with the mouse.
+    StoreExchangeWindow* openExchange()
+    {
+        WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Export")});
+        return dynamic_cast<StoreExchangeWindow*>(program->childWindow(QStringLiteral("Store_Export")));
+    }
+    QString exchangeText(int n) const
+    {
+        return vx::common::LangText(program->state(), QStringLiteral("Store_Export"), n);
+    }
+    // The archive folder, made when missing; empty when it cannot be.
+    QString archiveFolder() const
+    {
+        const QString archive = program->state().Archive.ArchivePath;
+        return QDir().mkpath(archive) ? archive : QString();
+    }
     QString lastMessage() const
     {
         const QStringList lines = program->log().debugForm().lines();
@@ -1012,6 +1028,113 @@ TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
     EXPECT_FALSE(w->left()->item(0)->isSelected());
     const QString png = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("store_exchange.png"));
     EXPECT_TRUE(w->window()->grab().toImage().save(png));
+}
+
+// Store > Import/Export, the new-database button: the dialog starts on the
+// dated name in the archive folder; the chosen name gets ".mdb" and becomes
+// the other side; a name that is taken is told as the name and the window's
+// own text, and neither that file nor the other side changes.
+TEST_F(StoreDocumentWindows, ANewExchangeDatabaseNeverReplacesAFile)
+{
+    program->state().clock = [] { return QDateTime(QDate(2026, 3, 5), QTime(9, 7, 4)); };
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    const auto lang = [this](int n) { return exchangeText(n); };
+
+    const QString made = QDir(archive).filePath(QStringLiteral("Exchange 611,5.mdb"));
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5.txt")));
+    click(w->newButton());
+    settle();
+    ASSERT_FALSE(dialogs.calls.isEmpty());
+    EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(dialogs.calls.last().prompt, lang(27));
+    EXPECT_EQ(dialogs.calls.last().dir, QDir(archive).filePath(QStringLiteral("Store_2026_3_5_9-7-4.mdb")));
+    ASSERT_EQ(w->model().otherPath(), made);
+    EXPECT_EQ(w->right()->count(), 0);
+
+    QFile taken(QDir(archive).filePath(QStringLiteral("Taken.mdb")));
+    ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+    taken.write("kept as it was\r\n");
+    taken.close();
+    for (const char* chosen : {"Taken.mdb", "Taken", "Taken.ods"}) {
+        SCOPED_TRACE(chosen);
+        const QStringList before = boxes();
+        dialogs.queueText(QDir(archive).filePath(QLatin1String(chosen)));
+        click(w->newButton());
+        settle();
+        const QStringList told = boxes().mid(before.size());
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_FALSE(lang(28).isEmpty());
+        EXPECT_EQ(told.first(), taken.fileName() + lang(28));
+        ASSERT_TRUE(taken.open(QIODevice::ReadOnly));
+        EXPECT_EQ(taken.readAll(), QByteArray("kept as it was\r\n"));
+        taken.close();
+        EXPECT_EQ(w->model().otherPath(), made);
+    }
+}
+
+// Store > Import/Export, the open button: a chosen file that is no store
+// database of this version (text, empty, one line, a store cut short, the
+// offers database) is refused with the window's text and the file's name,
+// before anything changes: the other side, its list and the file stay.
+TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
+{
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    const auto lang = [this](int n) { return exchangeText(n); };
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Other")));
+    click(w->newButton());
+    settle();
+    const QString other = w->model().otherPath();
+    ASSERT_FALSE(other.isEmpty());
+    {
+        auto db = vx::db::Database::open(other);
+        vx::store::insertHeader(*db, vx::store::DocKind::In, vx::store::DocHeader{7, QStringLiteral("05.03.2026")});
+    }
+    // Goods out and back to goods in, each clicked by its round button: the lists refill.
+    QRadioButton* goodsIn = w->findChild<QRadioButton*>();
+    ASSERT_NE(goodsIn, w->outgoing());
+    for (QRadioButton* b : {w->outgoing(), goodsIn}) {
+        click(b, QPoint(8, b->height() / 2));
+        settle();
+        ASSERT_TRUE(b->isChecked());
+    }
+    ASSERT_EQ(w->right()->count(), 1);
+    QByteArray storeBytes;
+    {
+        QFile f(other);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        storeBytes = f.readAll();
+    }
+    QFile offers(mdb("Offers.mdb"));
+    ASSERT_TRUE(offers.open(QIODevice::ReadOnly));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {{"notes.mdb", "Frame 1273 x 1437\r\nMullion at 611,5\r\n"},
+                 {"empty.mdb", ""},
+                 {"one line.mdb", "SQLite format 3\n"},
+                 {"cut short.mdb", storeBytes.left(storeBytes.size() / 3)},
+                 {"offers.mdb", offers.readAll()}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(chooseFile(QString::fromLatin1(f.name), f.bytes));
+        const QString chosen = folder.filePath(QStringLiteral("Chosen/") + QLatin1String(f.name));
+        const QStringList before = boxes();
+        click(w->openButton());
+        settle();
+        EXPECT_EQ(boxes().mid(before.size()), QStringList{lang(30) + QStringLiteral(" ") + chosen});
+        EXPECT_EQ(w->model().otherPath(), other);
+        ASSERT_EQ(w->right()->count(), 1);
+        EXPECT_EQ(w->right()->item(0)->text(), QStringLiteral("7 - 05.03.2026"));
+        QFile back(chosen);
+        ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+        EXPECT_EQ(back.readAll(), f.bytes);
+    }
 }
 
 // Store > Stocks: the stock items window filters, finds, stores a new item
