@@ -6,6 +6,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QListView>
 #include <QToolButton>
 
@@ -51,6 +52,44 @@ TEST_F(AddonWindows, TheButtonsStayInViewAsTheFormulaPanelOpensAndRowsArePicked)
         desktopClick(list->viewport(), list->visualRect(found.first()).center());
         ASSERT_EQ(qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(0)")))->text().toStdString(), c.withFormula);
         inView("record with its own formula picked");
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+// The own-formula check box sits on the caption line of its frame, so that
+// the collapsed frame is that one line; a click there still switches the panel.
+TEST_F(AddonWindows, TheOwnFormulaBoxSitsOnItsFramesCaptionLine)
+{
+    const struct {
+        const char* menu;
+        const char* item;
+        const char* window;
+    } windows[] = {
+        {"mnu_profiles", "mnuCatalogueSill", "Table_Sill_form"},
+        {"mnu_profiles", "mnu_Catalogue_Blinds", "Table_Blind_form"},
+        {"mnu_profiles", "mnu_Catalogue_Mosquito", "Table_Mosquito_form"},
+        {"mnu_Glasses", "mnu_Gl_packed", "Table_Gl_packed_form"},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        choose({QLatin1String(c.menu), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        auto* frame = qobject_cast<QGroupBox*>(w->control(QStringLiteral("Frame5")));
+        auto* own = qobject_cast<QCheckBox*>(w->control(QStringLiteral("CheckOwnFormula")));
+        ASSERT_TRUE(frame && own);
+        for (bool expanded : {false, true}) {
+            ASSERT_EQ(own->isChecked(), expanded);
+            ASSERT_TRUE(own->isVisible());
+            const QRect box(own->mapTo(frame, QPoint(0, 0)), own->size());
+            // Above what the frame holds: on its caption line.
+            EXPECT_LE(box.bottom(), frame->contentsRect().top()) << expanded;
+            EXPECT_GE(box.top(), 0) << expanded;
+            desktopClick(own, QPoint(6, own->height() / 2));
+            EXPECT_NE(own->isChecked(), expanded);
+        }
         dialogs.queueMsgBox(vx::ui::vbNo);
         w->parentWidget()->close();
         settle();

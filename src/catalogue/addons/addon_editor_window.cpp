@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -271,9 +272,10 @@ void AddonEditorWindow::build()
     // The frame's caption names it; the check box carries no text of its own.
     auto* own = check("CheckOwnFormula", QString());
     connect(own, &QCheckBox::clicked, this, [this](bool on) { run([this, on] { m_e->CheckOwnFormula_Click(on); }); });
+    // Outside the frame's layout, over the blanks that open its caption.
+    own->setParent(m_frame5);
     m_panel = new QWidget(m_frame5);
     auto* fv = new QVBoxLayout(m_frame5);
-    fv->addWidget(own);
     fv->addWidget(m_panel);
     auto* pg = new QGridLayout(m_panel);
     pg->setContentsMargins(0, 0, 0, 0);
@@ -382,7 +384,7 @@ void AddonEditorWindow::SetFormLanguage()
         else if (auto* b = qobject_cast<QCheckBox*>(it.value()))
             b->setText(c.text(n));
         else if (auto* g = qobject_cast<QGroupBox*>(it.value()))
-            g->setTitle(QStringLiteral("      ") + c.text(n));
+            g->setTitle(captionBlanks() + c.text(n));
     }
     auto* use = qobject_cast<QComboBox*>(control(QStringLiteral("Use_price")));
     use->clear();
@@ -406,6 +408,29 @@ void AddonEditorWindow::SetFormLanguage()
     for (int i = 0; i < 8; ++i)
         if (QWidget* w = control(QString::fromLatin1(tipped[i])))
             w->setToolTip(c.text(7 + i));
+}
+
+QString AddonEditorWindow::captionBlanks() const
+{
+    // Wide enough for the own-formula check box in this font.
+    const QFontMetrics fm(m_frame5->font());
+    const int room = control(QStringLiteral("CheckOwnFormula"))->sizeHint().width() + fm.horizontalAdvance(u' ');
+    return QString(qMax(5, (room + fm.horizontalAdvance(u' ') - 1) / fm.horizontalAdvance(u' ')), u' ');
+}
+
+void AddonEditorWindow::placeOwnFormulaBox()
+{
+    QStyleOptionGroupBox opt;
+    opt.initFrom(m_frame5);
+    opt.text = m_frame5->title();
+    opt.textAlignment = m_frame5->alignment();
+    opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    opt.lineWidth = 1;
+    const QRect caption = m_frame5->style()->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, m_frame5);
+    QWidget* own = control(QStringLiteral("CheckOwnFormula"));
+    const QSize size = own->sizeHint();
+    own->setGeometry(caption.left(), qMax(0, caption.center().y() - size.height() / 2), size.width(), size.height());
+    own->raise();
 }
 
 void AddonEditorWindow::collect()
@@ -513,6 +538,7 @@ void AddonEditorWindow::refresh()
     if (row >= 0 && row < c.list().rowCount())
         m_list->setCurrentIndex(c.list().index(row));
     m_refreshing = false;
+    placeOwnFormulaBox();
     adjustSize();
     // In the main window's area the frame carries the size: it follows the
     // formula panel, so that the buttons below stay in view (the content

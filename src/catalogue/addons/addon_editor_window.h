@@ -66,6 +66,8 @@ protected:
 private:
     void build();
     void SetFormLanguage();
+    QString captionBlanks() const;
+    void placeOwnFormulaBox();
     void collect();
     void run(const std::function<void()>& action);
     template <class W>
