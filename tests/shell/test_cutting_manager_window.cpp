@@ -9,13 +9,18 @@
 #include "support/texts_fit.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+
+#include <pty.h>
+#include <unistd.h>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -608,6 +613,50 @@ TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
         auto* left = child<vx::production::CutingManager>("CutingManager");
         EXPECT_TRUE(!left || !left->isVisible());
     }
+}
+
+// Closing the window while it sends to a saw stops the run first; once the
+// run has ended the whole window goes, its frame too, however it was closed.
+TEST_F(CuttingManagerWindow, ClosedWhileSendingItGoesWithItsFrame)
+{
+    // A controller that never answers keeps the run going.
+    int master = -1, slave = -1;
+    char name[256];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    setSetting(QStringLiteral("SerialPort1"), QString::fromLatin1(name));
+    writePlan(QStringLiteral("saw.opt"), 1);
+    const struct {
+        const char* how;
+        std::function<void(vx::production::CutingManager*)> close;
+    } ways[] = {
+        {"the frame's close button", [](vx::production::CutingManager* cm) {
+             qobject_cast<QMdiSubWindow*>(cm->parentWidget())->close();
+         }},
+        {"Esc", [](vx::production::CutingManager* cm) { QTest::keyClick(cm->barList(), Qt::Key_Escape); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        vx::production::CutingManager* cm = openFirstPlan();
+        ASSERT_NE(cm, nullptr);
+        auto* frame = qobject_cast<QMdiSubWindow*>(cm->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        ASSERT_TRUE(frame->isVisible());
+        click(cm->transmitButton());
+        ASSERT_TRUE(cm->model().SendMode());
+        way.close(cm);
+        settle();
+        const QPointer<vx::production::CutingManager> window = cm;
+        const QPointer<QMdiSubWindow> shown = frame;
+        QElapsedTimer t;
+        t.start();
+        while (window && window->model().SendMode() && t.elapsed() < 20000)
+            QTest::qWait(20);
+        settle();
+        ASSERT_TRUE(!window || !window->model().SendMode());
+        EXPECT_TRUE(!shown || !shown->isVisible()) << "an empty frame is left in the work area";
+    }
+    ::close(slave);
+    ::close(master);
 }
 
 }  // namespace

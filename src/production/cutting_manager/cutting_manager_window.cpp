@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -94,7 +95,13 @@ CutingManager::CutingManager(std::unique_ptr<CuttingManagerHost> host, const QSt
         end.insertText(shown);
     });
     connect(m_model.get(), &CuttingManagerModel::runFinished, this, [this] {
-        if (m_closePending)
+        if (!m_closePending)
+            return;
+        // In the work area the frame is the window: closing only this
+        // widget would leave an empty frame behind.
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget()))
+            frame->close();
+        else
             close();
     });
     m_model->FileLoaded = planPath;
