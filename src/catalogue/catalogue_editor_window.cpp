@@ -165,6 +165,8 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
         } else if (f.multiLine) {
             auto* b = new QPlainTextEdit(this);
             b->setMaximumHeight(60);
+            if (f.maxLength > 0)
+                vx::ui::setTypingLimit(b, f.maxLength);
             connect(b, &QPlainTextEdit::textChanged, this, [this] { if (!m_refreshing) collect(); });
             w = b;
         } else {

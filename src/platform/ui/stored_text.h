@@ -21,6 +21,9 @@ void showWhole(QLineEdit* edit, const QString& text);
 // else what it holds.
 QString lineText(const QLineEdit* edit);
 
+// Sets the typing limit of a plain-text box, counted as the text is stored
+// (a line end as CR LF); what the program shows is not cut.
+void setTypingLimit(QPlainTextEdit* edit, int limit);
 // Shows text in edit (left as it is when it already shows that text).
 void showPlain(QPlainTextEdit* edit, const QString& text);
 // Whether the box still shows the text showPlain last gave it.
