@@ -1716,6 +1716,9 @@ void VexlanProgram::showChild(const QString& name, const std::function<QWidget*(
             area->setActiveSubWindow(keyboard);
     }
     if (focus) {
+        // Still the active window but covered (by a window another run
+        // showed without the focus): activating alone would leave it there.
+        sub->raise();
         d->window->mdiArea()->setActiveSubWindow(sub);
         // A window shown again keeps the box the user was in.
         if (made || !sub->widget()->focusWidget())

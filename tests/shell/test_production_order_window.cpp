@@ -446,6 +446,24 @@ TEST_F(ProductionOrderWindow, AfterTheQuestionTheKeyboardIsBackInTheOrderWindow)
     EXPECT_EQ(program->window().mdiArea()->activeSubWindow(), w->parentWidget());
 }
 
+// The order leaves the optimisation window and the message list over its
+// own window; Offert > Order again brings the order window to the top,
+// where the user sees its tree with the ordered offer locked.
+TEST_F(ProductionOrderWindow, TheMenuBringsTheOrderWindowBackOverTheRunsWindows)
+{
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(62, w));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    desktopClick(w->Gen_Comm());
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    QMdiArea* area = program->window().mdiArea();
+    ASSERT_NE(area->subWindowList(QMdiArea::StackingOrder).last(), w->parentWidget());
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+    EXPECT_EQ(child<reports::Gen_report_string2>("Gen_report_string2"), w);
+    EXPECT_EQ(area->subWindowList(QMdiArea::StackingOrder).last(), w->parentWidget());
+    EXPECT_EQ(area->activeSubWindow(), w->parentWidget());
+}
+
 TEST_F(ProductionOrderWindow, SchWritesTheSelectionsSchemeAndPutsTheUsersModuleBack)
 {
     auto& st = program->state();
