@@ -646,5 +646,37 @@ TEST_F(KitWindowShell, TheCompositeChooserShowsNoKitChosen)
     EXPECT_EQ(chooser->currentIndex(), -1) << chooser->currentText().toStdString();
 }
 
+// The strip's box is as wide as the kit's wings: a press beside them is a
+// press on the frame around it, which hides the chooser and picks no wing.
+// A press in the box's margin just right of the last wing still picks the
+// place after it.
+TEST_F(KitWindowShell, APressBesideTheWingsOnlyHidesTheChooser)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-2W-LR"));
+    auto* strip = w->findChild<WingStrip*>();
+    ASSERT_NE(strip, nullptr);
+    auto& opening = w->controller().opening();
+    ASSERT_EQ(opening.wingCount(), 2);
+    popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot * 1.5, 10), Qt::RightButton); },
+                 QStringLiteral("KitsSelectWing"));
+    ASSERT_TRUE(w->chooserWidget()->isVisible());
+    ASSERT_EQ(opening.SelWingPos, 2);
+
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::LeftButton}) {
+        SCOPED_TRACE(button == Qt::RightButton ? "right" : "left");
+        const Popped p =
+            popAndChoose([&] { click(strip, QPointF(WingStrip::kSlot * 4.5, 10), button); }, QString());
+        EXPECT_EQ(p.menu, nullptr) << p.names.join(u' ').toStdString();
+        EXPECT_FALSE(w->chooserWidget()->isVisible());
+        EXPECT_EQ(opening.SelWingPos, 2);
+        EXPECT_EQ(opening.highlight, 2);
+    }
+
+    click(strip, QPointF(WingStrip::kSlot * 2 + 1, 10));
+    EXPECT_EQ(opening.SelWingPos, 3);
+}
+
 }  // namespace
 }  // namespace vx::shell::test

@@ -160,7 +160,7 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
-    connect(m_strip, &WingStrip::scrolled, this, [this] {
+    connect(m_strip, &WingStrip::dismissChooser, this, [this] {
         m_c->hideChooser();
         m_chooser->hide();
     });

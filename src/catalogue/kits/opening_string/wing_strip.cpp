@@ -24,7 +24,7 @@ WingStrip::WingStrip(OpeningStringEditor& editor, QWidget* parent) : QWidget(par
             return;
         m_scroll = v;
         update();
-        Q_EMIT scrolled();
+        Q_EMIT dismissChooser();
     });
     redraw();
 }
@@ -72,6 +72,11 @@ void WingStrip::paintEvent(QPaintEvent*)
 void WingStrip::mousePressEvent(QMouseEvent* e)
 {
     const int x = int(e->position().x()) + m_scroll * kSlot / 2;
+    // The box is as wide as the kit's wings; beside it lies the frame.
+    if (x >= m_image.width()) {
+        Q_EMIT dismissChooser();
+        return;
+    }
     Q_EMIT pressed(x / kSlot + 1, e->button(), e->globalPosition().toPoint());
 }
 

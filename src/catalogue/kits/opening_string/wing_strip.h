@@ -28,8 +28,9 @@ public:
 
 Q_SIGNALS:
     void pressed(int slot, Qt::MouseButton button, QPoint globalPos);
-    // The strip moved by its scroll bar or keys.
-    void scrolled();
+    // The strip moved by its scroll bar or keys, or a press fell beside the
+    // wings: the chooser hides.
+    void dismissChooser();
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -153,7 +153,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         if (button != Qt::LeftButton)
             popMenu(QStringLiteral("KitsWings"), global);
     });
-    connect(m_strip, &WingStrip::scrolled, this, [this] {
+    connect(m_strip, &WingStrip::dismissChooser, this, [this] {
         m_c->chooserVisible = false;
         m_chooser->hide();
     });
