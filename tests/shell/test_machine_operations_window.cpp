@@ -203,5 +203,48 @@ TEST_F(MachineOperationsWindow, TheGroupChooserShowsNoGroupUntilOneIsChosen)
     EXPECT_EQ(grid->rowCount(), inFirst);
 }
 
+// The machining-centre settings file read when the window opens: a file of
+// another kind is refused naming the file, and none of its bytes reaches a
+// box or the directions kept per user; an empty, one-line or cut-short file
+// is told and keeps the lines it holds.
+TEST_F(MachineOperationsWindow, OpeningOverASettingsFileOfAnotherKindTakesNothingFromIt)
+{
+    const QString settings = QDir(program->state().utilFolder()).filePath(QStringLiteral("DovirCentSett.txt"));
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* left;  // what the mullion boxes show
+        const char* right;
+        const char* told;
+    } files[] = {
+        {"picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "", "", "DovirCentSett.txt: no settings file: line 3 is no text"},
+        {"empty", "", "", "", "0 lines of 17"},
+        {"one line", "A;1|B;2\r\n", "A;1|B;2", "", "1 lines of 17"},
+        {"cut short", "A;1|B;2\r\nC;3\r\n", "A;1|B;2", "C;3", "2 lines of 17"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        setSetting(QStringLiteral("FrameDirection"), QStringLiteral("1"));
+        {
+            QFile out(settings);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(f.bytes);
+        }
+        const qsizetype before = logged().size();
+        auto* w = open();
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text2"))->text(), QLatin1String(f.left));
+        EXPECT_EQ(w->findChild<QLineEdit*>(QStringLiteral("Text3"))->text(), QLatin1String(f.right));
+        EXPECT_EQ(w->findChild<QComboBox*>(QStringLiteral("Combo1"))->currentIndex(), -1);
+        EXPECT_EQ(setting(QStringLiteral("FrameDirection")), QStringLiteral("1"));
+        const QStringList told = loggedSince(before);
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QStringLiteral("Form_Load")) && told[0].contains(QLatin1String(f.told)))
+            << told[0].toStdString();
+        qobject_cast<QMdiSubWindow*>(w->parentWidget())->close();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace vx::shell::test

@@ -29,6 +29,13 @@ CentreSettings readCentreSettings(const QString& utilFolder)
     }
     QString text = files::decodeLegacyText(f.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A file of another kind (a picture, a database) is no text: none of its
+    // lines is read, so no reader takes its bytes for settings.
+    const qsizetype nul = text.indexOf(QChar(0));
+    if (nul >= 0) {
+        s.error = QStringLiteral("no settings file: line %1 is no text").arg(text.left(nul).count(u'\n') + 1);
+        return s;
+    }
     QStringList lines = text.split(u'\n');
     // The line end of the last line leaves an empty piece, no line.
     if (!lines.isEmpty() && lines.last().isEmpty())

@@ -24,7 +24,7 @@ QString centreSettingsPath(const QString& utilFolder);
 struct CentreSettings {
     bool exists = false;
     int linesRead = 0;   // value lines the file holds (at most 17)
-    QString error;       // the file is there but could not be read
+    QString error;       // the file is there but could not be read, or is no text
     QStringList lines;   // always 17; a missing line is empty
 
     QString line(int n) const { return lines.value(n - 1); }

@@ -65,7 +65,8 @@ void OperationsWindowModel::load()
     const CentreSettings file = readCentreSettings(m_s.utilFolder);
     if (file.exists) {
         if (!file.error.isEmpty())
-            error(QStringLiteral("Form_Load "), file.error);
+            error(QStringLiteral("Form_Load "),
+                  QDir::toNativeSeparators(centreSettingsPath(m_s.utilFolder)) + QStringLiteral(": ") + file.error);
         else if (file.shortOf(kCentreLines))
             error(QStringLiteral("Form_Load "),
                   QStringLiteral("the settings file has %1 lines of %2").arg(file.linesRead).arg(kCentreLines));

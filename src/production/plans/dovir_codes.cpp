@@ -33,13 +33,10 @@ DovirScrewSettings readDovirScrewSettings(const QString& utilFolder)
         return out;
     if (!s.error.isEmpty())
         throw ExportRefusal(QStringLiteral("%1 could not be read: %2").arg(out.file, s.error));
-    // The screws need lines up to 17: a file cut short of them, or one that
-    // is no text, would screw every piece by made-up spacings or not at all.
+    // The screws need lines up to 17: a file cut short of them would screw
+    // every piece by made-up spacings or not at all.
     if (s.shortOf(kCentreLines))
         throw ExportRefusal(QStringLiteral("%1 has %2 lines of %3").arg(out.file).arg(s.linesRead).arg(kCentreLines));
-    for (int line = 1; line <= kCentreLines; ++line)
-        if (s.line(line).contains(QChar(0)))
-            throw ExportRefusal(QStringLiteral("%1 is no settings file: line %2 is no text").arg(out.file).arg(line));
     auto flag = [&s](int line) { return int(vb::Round(common::ValNum(s.line(line)))); };
     out.frames = flag(ScrewingFrames);
     out.wings = flag(ScrewingWings);
