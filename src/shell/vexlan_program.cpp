@@ -1316,7 +1316,7 @@ ProductionOrderShell* VexlanProgram::productionOrderShell()
         };
         s.lockOffers = [this](const QString& selection) { return set_Lock_Offer(selection); };
         s.blockInput = d->blockInput;
-        s.plansChanged = [this] { plansChanged(); };
+        s.plansChanged = [this](const QString& path) { plansChanged(path); };
         s.office = [this]() -> vx::common::OfficeContext* {
             syncOfficeContext();
             return &d->office;
@@ -1547,10 +1547,14 @@ StartOutcome VexlanProgram::start()
     return outcome;
 }
 
-void VexlanProgram::plansChanged()
+void VexlanProgram::plansChanged(const QString& path)
 {
     if (auto* loader = qobject_cast<vx::production::CutingManagerLoader*>(childWindow(QStringLiteral("CutingManagerLoader"))))
         loader->plansChanged();
+    // What the manager shows is what Transmit sends: a plan saved over the
+    // one it shows is shown anew.
+    if (auto* manager = qobject_cast<vx::production::CutingManager*>(childWindow(QStringLiteral("CutingManager"))))
+        manager->planSaved(path);
 }
 
 // Show and Save of the optimisation window: the plan document and the plan
@@ -1563,7 +1567,7 @@ void VexlanProgram::wireOptimaPlans()
         vx::production::ProgramPlanHost host(d->state, *d->settings, *d->log, d->dialogs, [&m] {
             return m.stockLengthBoxes();
         });
-        host.onPlansChanged = [this] { plansChanged(); };
+        host.onPlansChanged = [this](const QString& path) { plansChanged(path); };
         call(vx::production::programPlanContext(d->state, host));
     };
     auto modeShown = [this] { return d->optima->mode() == vx::production::OptimaCutMode::Paired ? 2 : 1; };

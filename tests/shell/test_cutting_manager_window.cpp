@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -566,6 +567,86 @@ TEST_F(CuttingManagerWindow, APlanSavedWhileTheChooserIsOpenCanBeChosenAndOpened
     ASSERT_NE(cm, nullptr);
     EXPECT_TRUE(cm->windowTitle().contains(list->item(0)->text())) << cm->windowTitle().toStdString();
     EXPECT_GT(cm->barList()->count(), 0);
+}
+
+// The optimisation saved again over the plan the cutting manager shows:
+// the manager shows the new cut, which is what Transmit reads, on the
+// profile the user was on (while the new plan still has it).
+TEST_F(CuttingManagerWindow, APlanSavedOverTheOneShownIsShownAnew)
+{
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
+    QDir().mkpath(plans());
+    const QString plan = QDir(plans()).filePath(QStringLiteral("demo.opt"));
+    dialogs.queueText(plan);
+    click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_GT(cm->profileList()->count(), 1);
+    QListWidget* shownProfiles = cm->profileList();
+    const QString left = shownProfiles->item(0)->text().section(u' ', 0, 0);
+    const QString kept = shownProfiles->item(1)->text();
+    desktopClick(shownProfiles->viewport(), shownProfiles->visualItemRect(shownProfiles->item(1)).center());
+    ASSERT_EQ(shownProfiles->currentRow(), 1);
+    const QString caption = cm->windowTitle();
+    const QString name = QFileInfo(cm->model().FileLoaded).fileName();
+
+    // Optimization again by its menu, a changed cut, saved over the same plan.
+    struct Change {
+        const char* what;
+        std::function<void(QWidget* optima)> make;
+    };
+    const Change changes[] = {
+        {"the first profile left out",
+         [&left](QWidget* w) {
+             auto* profiles = w->findChild<QListWidget*>(QStringLiteral("List1"));
+             for (int i = 0; i < profiles->count(); ++i)
+                 profiles->item(i)->setCheckState(profiles->item(i)->text() == left ? Qt::Unchecked : Qt::Checked);
+         }},
+        {"every profile again",
+         [](QWidget* w) {
+             auto* profiles = w->findChild<QListWidget*>(QStringLiteral("List1"));
+             for (int i = 0; i < profiles->count(); ++i)
+                 profiles->item(i)->setCheckState(Qt::Checked);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QByteArray before = planBytes(name);
+        program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+        settle();
+        optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+        ASSERT_NE(optima, nullptr);
+        change.make(optima);
+        settle();
+        click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+        dialogs.queueText(plan);
+        click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+        settle();
+
+        const QByteArray after = planBytes(name);
+        ASSERT_NE(after, before);
+        const QStringList lines = QString::fromLatin1(after).split(QStringLiteral("\r\n"));
+        ASSERT_GT(lines.size(), 5);
+        const QStringList saved = lines[1].split(u';', Qt::SkipEmptyParts);
+        QStringList shown;
+        for (int i = 0; i < shownProfiles->count(); ++i)
+            shown << shownProfiles->item(i)->text();
+        EXPECT_EQ(shown.join(u'|').toStdString(), saved.join(u'|').toStdString());
+        ASSERT_TRUE(saved.contains(kept));
+        EXPECT_EQ(shownProfiles->currentRow(), saved.indexOf(kept));
+        // the bars listed are those of that profile in the new file
+        QStringList bars;
+        for (int i = 5; i < 5 + lines[4].toInt() && i < lines.size(); ++i)
+            if (lines[i].section(u';', 1, 1) == kept)
+                bars << lines[i].section(u';', 2, 2);
+        QStringList listed;
+        for (const QString& entry : cm->model().bars())
+            listed << vx::production::splitBarEntry(entry).field(1);
+        EXPECT_EQ(listed.join(u'|').toStdString(), bars.join(u'|').toStdString());
+        EXPECT_EQ(cm->barList()->count(), bars.size());
+        EXPECT_EQ(cm->windowTitle(), caption);
+    }
 }
 
 // Esc closes the cutting manager whichever of its controls has the keyboard.

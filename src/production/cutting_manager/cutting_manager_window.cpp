@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,6 +108,19 @@ void CutingManager::openPlan(const QString& path, const QString& name)
     // The plan is worked from its profiles: the keyboard goes there, not
     // to the first box that takes typing (the text-to-words converter).
     m_profiles->setFocus(Qt::OtherFocusReason);
+}
+
+void CutingManager::planSaved(const QString& path)
+{
+    const QString shown = QFileInfo(m_model->FileLoaded).canonicalFilePath();
+    if (shown.isEmpty() || shown != QFileInfo(path).canonicalFilePath())
+        return;
+    const QString profile = m_model->selectedProfile();
+    if (m_model->LoadProfList() || m_model->loadPending())
+        m_model->setMyName(QFileInfo(m_model->FileLoaded).fileName());
+    const qsizetype row = m_model->profiles().indexOf(profile);
+    if (row > 0)
+        m_model->selectProfile(int(row));
 }
 
 void CutingManager::build()

@@ -57,6 +57,10 @@ public:
     CuttingManagerModel& model() { return *m_model; }
     // The plan chooser's Open: FileLoaded, LoadProfList, setMyName.
     void openPlan(const QString& path, const QString& name);
+    // The plan file path was written: when it is the plan shown, it is
+    // loaded again, on the profile chosen when that is still in it. The
+    // keyboard stays where it is.
+    void planSaved(const QString& path);
 
     QListWidget* profileList() const { return m_profiles; }
     QListWidget* barList() const { return m_bars; }
