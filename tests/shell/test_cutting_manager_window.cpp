@@ -649,6 +649,39 @@ TEST_F(CuttingManagerWindow, APlanSavedOverTheOneShownIsShownAnew)
     }
 }
 
+// A double click on a plan, as a desktop delivers it, opens the plan when
+// a cutting machine is chosen in the machine settings, and nothing without
+// one.
+TEST_F(CuttingManagerWindow, ADoubleClickOnAPlanOpensItWhenACuttingMachineIsChosen)
+{
+    writePlan(QStringLiteral("plan.opt"), 7);
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    struct Case {
+        const char* cutMachine;  // nullptr: no such setting
+        bool opens;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"2", true}}) {
+        SCOPED_TRACE(c.cutMachine ? c.cutMachine : "missing");
+        if (auto* open = child<vx::production::CutingManager>("CutingManager"))
+            open->close();
+        settle();
+        setSetting(QStringLiteral("CutMachine"), c.cutMachine ? QLatin1String(c.cutMachine) : QString());
+        QListWidget* list = loader->fileList();
+        ASSERT_EQ(list->count(), 1);
+        desktopDoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+        settle();
+        auto* cm = child<vx::production::CutingManager>("CutingManager");
+        const bool shown = cm && cm->isVisible();
+        EXPECT_EQ(shown, c.opens);
+        if (shown) {
+            EXPECT_EQ(cm->windowTitle(), QStringLiteral("Cutting manager (plan.opt) "));
+            EXPECT_EQ(cm->profileList()->count(), 2);
+        }
+        EXPECT_EQ(setting(QStringLiteral("CutMachine")), QLatin1String(c.cutMachine ? c.cutMachine : "0"));
+    }
+}
+
 // Esc closes the cutting manager whichever of its controls has the keyboard.
 TEST_F(CuttingManagerWindow, EscClosesItFromEveryControl)
 {
