@@ -2127,8 +2127,9 @@ void VexlanProgram::wireCommands()
                 m->openPlan(path, name);
         };
         showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan, office] {
+            // A plan copied over the one the manager shows is shown anew.
             return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs, office),
-                                                           openPlan);
+                                                           openPlan, [this](const QString& path) { plansChanged(path); });
         }, vx::production::CutingManagerLoader::kWindowFlags);
     });
 

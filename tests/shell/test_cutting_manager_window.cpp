@@ -649,6 +649,39 @@ TEST_F(CuttingManagerWindow, APlanSavedOverTheOneShownIsShownAnew)
     }
 }
 
+// The chooser's copy over the plan the cutting manager shows: the manager
+// shows the copied plan, which is what Transmit reads.
+TEST_F(CuttingManagerWindow, APlanCopiedOverTheOneShownIsShownAnew)
+{
+    writePlan(QStringLiteral("plan.opt"), 7);
+    const QString elsewhere = folder.filePath(QStringLiteral("Export"));
+    QDir().mkpath(elsewhere);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->profileList()->count(), 2);
+    const QString caption = cm->windowTitle();
+    writePlan(QStringLiteral("plan.opt"), 7, "4321(9016) Sash");
+    const QByteArray copied = planBytes(QStringLiteral("plan.opt"));
+    QFile out(QDir(elsewhere).filePath(QStringLiteral("plan.opt")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(copied);
+    out.close();
+    writePlan(QStringLiteral("plan.opt"), 7);
+
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    dialogs.queueText(out.fileName());
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(loader->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    ASSERT_EQ(planBytes(QStringLiteral("plan.opt")), copied);
+    ASSERT_EQ(cm->profileList()->count(), 2);
+    EXPECT_EQ(cm->profileList()->item(0)->text(), QStringLiteral("4321(9016) Sash")) << cm->profileList()->item(0)->text().toStdString();
+    ASSERT_EQ(cm->model().bars().size(), 1);
+    EXPECT_TRUE(cm->model().bars().first().contains(QLatin1String("6000;  120"))) << cm->model().bars().first().toStdString();
+    EXPECT_EQ(cm->windowTitle(), caption);
+}
+
 // A double click on a plan, as a desktop delivers it, opens the plan when
 // a cutting machine is chosen in the machine settings, and nothing without
 // one.

@@ -464,7 +464,8 @@ std::optional<QString> CutingManager::down2up(const QString& numbers, const QStr
 }
 
 CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,
-                                         std::function<void(const QString&, const QString&)> openPlan, QWidget* parent)
+                                         std::function<void(const QString&, const QString&)> openPlan,
+                                         std::function<void(const QString&)> planCopied, QWidget* parent)
     : QWidget(parent), m_host(std::move(host))
 {
     setObjectName(QLatin1String(kCutingManagerLoader));
@@ -508,9 +509,11 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
     });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });
-    connect(m_copy, &QPushButton::clicked, this, [this] {
-        m_model->Command1_Click();
+    connect(m_copy, &QPushButton::clicked, this, [this, planCopied = std::move(planCopied)] {
+        const bool copied = m_model->Command1_Click();
         showFiles();
+        if (copied && planCopied)
+            planCopied(m_model->copiedPlan());
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         m_model->Command2_Click();

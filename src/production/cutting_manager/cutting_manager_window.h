@@ -116,10 +116,11 @@ class CutingManagerLoader : public QWidget {
 public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    // openPlan opens a plan in the cutting manager.
+    // openPlan opens a plan in the cutting manager; planCopied is told the
+    // plan file a copy wrote.
     CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,
                         std::function<void(const QString& path, const QString& name)> openPlan,
-                        QWidget* parent = nullptr);
+                        std::function<void(const QString& path)> planCopied = {}, QWidget* parent = nullptr);
     ~CutingManagerLoader() override;
 
     PlanChooserModel& model() { return *m_model; }
