@@ -36,8 +36,9 @@ public:
         std::function<void(bool blocked)> blockInput;
         // The office context brought up to date with the settings.
         std::function<common::OfficeContext*()> office;
-        // A plan file was written (the plan chooser's list).
-        std::function<void()> plansChanged;
+        // A plan file was written (the plan chooser's list, the cutting
+        // manager showing it).
+        std::function<void(const QString& path)> plansChanged;
     };
 
     ProductionOrderShell(const ShellContext& ctx, ModuleStorageShell& storage, ReportRunShell& run,

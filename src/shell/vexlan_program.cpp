@@ -1348,7 +1348,7 @@ ProductionOrderShell* VexlanProgram::productionOrderShell()
         };
         s.lockOffers = [this](const QString& selection) { return set_Lock_Offer(selection); };
         s.blockInput = d->blockInput;
-        s.plansChanged = [this] { plansChanged(); };
+        s.plansChanged = [this](const QString& path) { plansChanged(path); };
         s.office = [this]() -> vx::common::OfficeContext* {
             syncOfficeContext();
             return &d->office;
@@ -1579,10 +1579,14 @@ StartOutcome VexlanProgram::start()
     return outcome;
 }
 
-void VexlanProgram::plansChanged()
+void VexlanProgram::plansChanged(const QString& path)
 {
     if (auto* loader = qobject_cast<vx::production::CutingManagerLoader*>(childWindow(QStringLiteral("CutingManagerLoader"))))
         loader->plansChanged();
+    // What the manager shows is what Transmit sends: a plan saved over the
+    // one it shows is shown anew.
+    if (auto* manager = qobject_cast<vx::production::CutingManager*>(childWindow(QStringLiteral("CutingManager"))))
+        manager->planSaved(path);
 }
 
 // Show and Save of the optimisation window: the plan document and the plan
@@ -1595,7 +1599,7 @@ void VexlanProgram::wireOptimaPlans()
         vx::production::ProgramPlanHost host(d->state, *d->settings, *d->log, d->dialogs, [&m] {
             return m.stockLengthBoxes();
         });
-        host.onPlansChanged = [this] { plansChanged(); };
+        host.onPlansChanged = [this](const QString& path) { plansChanged(path); };
         call(vx::production::programPlanContext(d->state, host));
     };
     auto modeShown = [this] { return d->optima->mode() == vx::production::OptimaCutMode::Paired ? 2 : 1; };
@@ -2178,8 +2182,9 @@ void VexlanProgram::wireCommands()
                 m->openPlan(path, name);
         };
         showChild(QStringLiteral("CutingManagerLoader"), [this, &st, openPlan, office] {
+            // A plan copied over the one the manager shows is shown anew.
             return new vx::production::CutingManagerLoader(makeCuttingManagerHost(st, *d->settings, *d->log, *d->dialogs, office),
-                                                           openPlan);
+                                                           openPlan, [this](const QString& path) { plansChanged(path); });
         }, vx::production::CutingManagerLoader::kWindowFlags);
     });
 

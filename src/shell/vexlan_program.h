@@ -180,7 +180,7 @@ private:
     void reloadCatalogueEditors();
     void wireOptimaPlans();
     // A plan file was written: the plan chooser, when open, lists it.
-    void plansChanged();
+    void plansChanged(const QString& path);
     // The optimisation window loaded afresh (the one open closed first);
     // true when its load gathered the pieces.
     bool showOptimaWindow();

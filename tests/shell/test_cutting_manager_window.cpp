@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
@@ -571,6 +572,152 @@ TEST_F(CuttingManagerWindow, APlanSavedWhileTheChooserIsOpenCanBeChosenAndOpened
     ASSERT_NE(cm, nullptr);
     EXPECT_TRUE(cm->windowTitle().contains(list->item(0)->text())) << cm->windowTitle().toStdString();
     EXPECT_GT(cm->barList()->count(), 0);
+}
+
+// The optimisation saved again over the plan the cutting manager shows:
+// the manager shows the new cut, which is what Transmit reads, on the
+// profile the user was on (while the new plan still has it).
+TEST_F(CuttingManagerWindow, APlanSavedOverTheOneShownIsShownAnew)
+{
+    QWidget* optima = nullptr;
+    ASSERT_NO_FATAL_FAILURE(optimiseDemoOffer(&optima));
+    QDir().mkpath(plans());
+    const QString plan = QDir(plans()).filePath(QStringLiteral("demo.opt"));
+    dialogs.queueText(plan);
+    click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_GT(cm->profileList()->count(), 1);
+    QListWidget* shownProfiles = cm->profileList();
+    const QString left = shownProfiles->item(0)->text().section(u' ', 0, 0);
+    const QString kept = shownProfiles->item(1)->text();
+    desktopClick(shownProfiles->viewport(), shownProfiles->visualItemRect(shownProfiles->item(1)).center());
+    ASSERT_EQ(shownProfiles->currentRow(), 1);
+    const QString caption = cm->windowTitle();
+    const QString name = QFileInfo(cm->model().FileLoaded).fileName();
+
+    // Optimization again by its menu, a changed cut, saved over the same plan.
+    struct Change {
+        const char* what;
+        std::function<void(QWidget* optima)> make;
+    };
+    const Change changes[] = {
+        {"the first profile left out",
+         [&left](QWidget* w) {
+             auto* profiles = w->findChild<QListWidget*>(QStringLiteral("List1"));
+             for (int i = 0; i < profiles->count(); ++i)
+                 profiles->item(i)->setCheckState(profiles->item(i)->text() == left ? Qt::Unchecked : Qt::Checked);
+         }},
+        {"every profile again",
+         [](QWidget* w) {
+             auto* profiles = w->findChild<QListWidget*>(QStringLiteral("List1"));
+             for (int i = 0; i < profiles->count(); ++i)
+                 profiles->item(i)->setCheckState(Qt::Checked);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.what);
+        const QByteArray before = planBytes(name);
+        program->window().model().runMenuCommand(QStringLiteral("mnuOptima"));
+        settle();
+        optima = program->childWindow(QStringLiteral("Optima_l_Form"));
+        ASSERT_NE(optima, nullptr);
+        change.make(optima);
+        settle();
+        click(optima->findChild<QPushButton*>(QStringLiteral("Start")));
+        dialogs.queueText(plan);
+        click(optima->findChild<QPushButton*>(QStringLiteral("SaveOptInList")));
+        settle();
+
+        const QByteArray after = planBytes(name);
+        ASSERT_NE(after, before);
+        const QStringList lines = QString::fromLatin1(after).split(QStringLiteral("\r\n"));
+        ASSERT_GT(lines.size(), 5);
+        const QStringList saved = lines[1].split(u';', Qt::SkipEmptyParts);
+        QStringList shown;
+        for (int i = 0; i < shownProfiles->count(); ++i)
+            shown << shownProfiles->item(i)->text();
+        EXPECT_EQ(shown.join(u'|').toStdString(), saved.join(u'|').toStdString());
+        ASSERT_TRUE(saved.contains(kept));
+        EXPECT_EQ(shownProfiles->currentRow(), saved.indexOf(kept));
+        // the bars listed are those of that profile in the new file
+        QStringList bars;
+        for (int i = 5; i < 5 + lines[4].toInt() && i < lines.size(); ++i)
+            if (lines[i].section(u';', 1, 1) == kept)
+                bars << lines[i].section(u';', 2, 2);
+        QStringList listed;
+        for (const QString& entry : cm->model().bars())
+            listed << vx::production::splitBarEntry(entry).field(1);
+        EXPECT_EQ(listed.join(u'|').toStdString(), bars.join(u'|').toStdString());
+        EXPECT_EQ(cm->barList()->count(), bars.size());
+        EXPECT_EQ(cm->windowTitle(), caption);
+    }
+}
+
+// The chooser's copy over the plan the cutting manager shows: the manager
+// shows the copied plan, which is what Transmit reads.
+TEST_F(CuttingManagerWindow, APlanCopiedOverTheOneShownIsShownAnew)
+{
+    writePlan(QStringLiteral("plan.opt"), 7);
+    const QString elsewhere = folder.filePath(QStringLiteral("Export"));
+    QDir().mkpath(elsewhere);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    ASSERT_EQ(cm->profileList()->count(), 2);
+    const QString caption = cm->windowTitle();
+    writePlan(QStringLiteral("plan.opt"), 7, "4321(9016) Sash");
+    const QByteArray copied = planBytes(QStringLiteral("plan.opt"));
+    QFile out(QDir(elsewhere).filePath(QStringLiteral("plan.opt")));
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(copied);
+    out.close();
+    writePlan(QStringLiteral("plan.opt"), 7);
+
+    auto* loader = child<vx::production::CutingManagerLoader>("CutingManagerLoader");
+    ASSERT_NE(loader, nullptr);
+    dialogs.queueText(out.fileName());
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(loader->findChild<QPushButton*>(QStringLiteral("Command1")));
+    settle();
+    ASSERT_EQ(planBytes(QStringLiteral("plan.opt")), copied);
+    ASSERT_EQ(cm->profileList()->count(), 2);
+    EXPECT_EQ(cm->profileList()->item(0)->text(), QStringLiteral("4321(9016) Sash")) << cm->profileList()->item(0)->text().toStdString();
+    ASSERT_EQ(cm->model().bars().size(), 1);
+    EXPECT_TRUE(cm->model().bars().first().contains(QLatin1String("6000;  120"))) << cm->model().bars().first().toStdString();
+    EXPECT_EQ(cm->windowTitle(), caption);
+}
+
+// A double click on a plan, as a desktop delivers it, opens the plan when
+// a cutting machine is chosen in the machine settings, and nothing without
+// one.
+TEST_F(CuttingManagerWindow, ADoubleClickOnAPlanOpensItWhenACuttingMachineIsChosen)
+{
+    writePlan(QStringLiteral("plan.opt"), 7);
+    auto* loader = openChooser();
+    ASSERT_NE(loader, nullptr);
+    struct Case {
+        const char* cutMachine;  // nullptr: no such setting
+        bool opens;
+    };
+    for (const Case& c : {Case{nullptr, false}, Case{"0", false}, Case{"2", true}}) {
+        SCOPED_TRACE(c.cutMachine ? c.cutMachine : "missing");
+        if (auto* open = child<vx::production::CutingManager>("CutingManager"))
+            open->close();
+        settle();
+        setSetting(QStringLiteral("CutMachine"), c.cutMachine ? QLatin1String(c.cutMachine) : QString());
+        QListWidget* list = loader->fileList();
+        ASSERT_EQ(list->count(), 1);
+        desktopDoubleClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+        settle();
+        auto* cm = child<vx::production::CutingManager>("CutingManager");
+        const bool shown = cm && cm->isVisible();
+        EXPECT_EQ(shown, c.opens);
+        if (shown) {
+            EXPECT_EQ(cm->windowTitle(), QStringLiteral("Cutting manager (plan.opt) "));
+            EXPECT_EQ(cm->profileList()->count(), 2);
+        }
+        EXPECT_EQ(setting(QStringLiteral("CutMachine")), QLatin1String(c.cutMachine ? c.cutMachine : "0"));
+    }
 }
 
 // Esc closes the cutting manager whichever of its controls has the keyboard.

@@ -32,7 +32,7 @@ public:
     void LogMessage(const QString&, int32_t) override {}
     QString LangText(const QString&, int number) override { return QStringLiteral("t%1").arg(number); }
     QString chooseSaveFile(const QString&, const QString&, const QString&) override { return {}; }
-    void plansChanged() override {}
+    void plansChanged(const QString&) override {}
     int32_t minStickLength(const QString&) override { return 300; }
 };
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -121,6 +122,19 @@ void CutingManager::openPlan(const QString& path, const QString& name)
     // The plan is worked from its profiles: the keyboard goes there, not
     // to the first box that takes typing (the text-to-words converter).
     m_profiles->setFocus(Qt::OtherFocusReason);
+}
+
+void CutingManager::planSaved(const QString& path)
+{
+    const QString shown = QFileInfo(m_model->FileLoaded).canonicalFilePath();
+    if (shown.isEmpty() || shown != QFileInfo(path).canonicalFilePath())
+        return;
+    const QString profile = m_model->selectedProfile();
+    if (m_model->LoadProfList() || m_model->loadPending())
+        m_model->setMyName(QFileInfo(m_model->FileLoaded).fileName());
+    const qsizetype row = m_model->profiles().indexOf(profile);
+    if (row > 0)
+        m_model->selectProfile(int(row));
 }
 
 void CutingManager::build()
@@ -469,7 +483,8 @@ std::optional<QString> CutingManager::down2up(const QString& numbers, const QStr
 }
 
 CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,
-                                         std::function<void(const QString&, const QString&)> openPlan, QWidget* parent)
+                                         std::function<void(const QString&, const QString&)> openPlan,
+                                         std::function<void(const QString&)> planCopied, QWidget* parent)
     : QWidget(parent), m_host(std::move(host))
 {
     setObjectName(QLatin1String(kCutingManagerLoader));
@@ -513,9 +528,11 @@ CutingManagerLoader::CutingManagerLoader(std::unique_ptr<CuttingManagerHost> hos
     });
     connect(m_files, &QListWidget::itemDoubleClicked, this, [this] { m_model->File1_DblClick(); });
     connect(m_open, &QPushButton::clicked, this, [this] { m_model->Command4_Click(); });
-    connect(m_copy, &QPushButton::clicked, this, [this] {
-        m_model->Command1_Click();
+    connect(m_copy, &QPushButton::clicked, this, [this, planCopied = std::move(planCopied)] {
+        const bool copied = m_model->Command1_Click();
         showFiles();
+        if (copied && planCopied)
+            planCopied(m_model->copiedPlan());
     });
     connect(m_delete, &QPushButton::clicked, this, [this] {
         m_model->Command2_Click();

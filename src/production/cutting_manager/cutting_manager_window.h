@@ -57,6 +57,10 @@ public:
     CuttingManagerModel& model() { return *m_model; }
     // The plan chooser's Open: FileLoaded, LoadProfList, setMyName.
     void openPlan(const QString& path, const QString& name);
+    // The plan file path was written: when it is the plan shown, it is
+    // loaded again, on the profile chosen when that is still in it. The
+    // keyboard stays where it is.
+    void planSaved(const QString& path);
 
     QListWidget* profileList() const { return m_profiles; }
     QListWidget* barList() const { return m_bars; }
@@ -113,10 +117,11 @@ class CutingManagerLoader : public QWidget {
 public:
     static constexpr Qt::WindowFlags kWindowFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                                     Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    // openPlan opens a plan in the cutting manager.
+    // openPlan opens a plan in the cutting manager; planCopied is told the
+    // plan file a copy wrote.
     CutingManagerLoader(std::unique_ptr<CuttingManagerHost> host,
                         std::function<void(const QString& path, const QString& name)> openPlan,
-                        QWidget* parent = nullptr);
+                        std::function<void(const QString& path)> planCopied = {}, QWidget* parent = nullptr);
     ~CutingManagerLoader() override;
 
     PlanChooserModel& model() { return *m_model; }

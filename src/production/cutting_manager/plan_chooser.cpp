@@ -123,6 +123,7 @@ bool PlanChooserModel::Command1_Click()
                      : QStringLiteral("it cannot be written as %1").arg(QDir::toNativeSeparators(target)));
         return false;
     }
+    m_copied = target;
     refresh();
     return true;
 }

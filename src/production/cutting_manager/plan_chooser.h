@@ -33,6 +33,8 @@ public:
     bool Command4_Click();   // open
     bool File1_DblClick();   // open when "CutMachine" is above 0
     bool Command1_Click();   // copy a plan into the folder
+    // The plan file the last copy wrote (empty before the first).
+    QString copiedPlan() const { return m_copied; }
     bool Command2_Click();   // delete the selected plan
     bool Com_Print_Wo_Click();  // the plan document of the selected plan, left open
     // The free text the window's Text1 holds: the document's title.
@@ -48,6 +50,7 @@ private:
     QString m_folder;
     QStringList m_files;
     int m_selected = -1;
+    QString m_copied;
 };
 
 }  // namespace vx::production

@@ -37,8 +37,9 @@ public:
     virtual QString LangText(const QString& window, int number) = 0;
     // The "Save As" dialog in folder proposing name; empty for Cancel.
     virtual QString chooseSaveFile(const QString& title, const QString& folder, const QString& name) = 0;
-    // A plan file was written: the plan chooser reads its list again.
-    virtual void plansChanged() = 0;
+    // The plan file path was written: the plan chooser reads its list
+    // again, and the cutting manager showing that plan reads it anew.
+    virtual void plansChanged(const QString& path) = 0;
     // The shortest usable remnant of a profile: the store's
     // Get_Min_Stick_length with the optimisation window's boxes.
     virtual int32_t minStickLength(const QString& code) = 0;

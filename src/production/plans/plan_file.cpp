@@ -335,7 +335,7 @@ PlanFileResult SaveOptinizationIn_opt(const PlanContext& ctx, int automatic, int
                 host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 108) + kept, 5003);
             ++result.written;
             host.SaveStatusSetting(QStringLiteral("LastOptimisation"), name);
-            host.plansChanged();
+            host.plansChanged(name);
             host.LogMessage(host.LangText(QLatin1String(kOptimaWindow), 57) + name, 5003);
         }
         result.status = cancelled ? PlanStatus::Cancelled

@@ -43,10 +43,10 @@ QString ProgramPlanHost::chooseSaveFile(const QString& title, const QString& fol
     return m_dialogs->saveFileName(title, QDir(folder).filePath(name), QStringLiteral("Cutting plans (*.opt)"));
 }
 
-void ProgramPlanHost::plansChanged()
+void ProgramPlanHost::plansChanged(const QString& path)
 {
     if (onPlansChanged)
-        onPlansChanged();
+        onPlansChanged(path);
 }
 
 int32_t ProgramPlanHost::minStickLength(const QString& code)

@@ -32,11 +32,12 @@ public:
     void LogMessage(const QString& message, int32_t code) override;
     QString LangText(const QString& window, int number) override;
     QString chooseSaveFile(const QString& title, const QString& folder, const QString& name) override;
-    void plansChanged() override;
+    void plansChanged(const QString& path) override;
     int32_t minStickLength(const QString& code) override;
 
-    // Called after each plan file written (the plan chooser's refresh).
-    std::function<void()> onPlansChanged;
+    // Called after each plan file written, with its path (the plan
+    // chooser's and the cutting manager's refresh).
+    std::function<void(const QString& path)> onPlansChanged;
 
 private:
     common::ProgramState& m_st;

@@ -40,6 +40,7 @@ public:
     QStringList answers;      // the dialog's answers, first first; none left: Cancel
     QStringList asked;        // folder|proposed name of each dialog
     int plansChangedCount = 0;
+    QStringList plansChangedPaths;
     // The window's own texts that name a group's plan, as shipped; a test
     // may put another language's in.
     QHash<int, QString> ownTexts{{18, QStringLiteral("the bars without a saw group")},
@@ -76,7 +77,11 @@ public:
         asked << folder + QLatin1Char('|') + name;
         return answers.isEmpty() ? QString() : answers.takeFirst();
     }
-    void plansChanged() override { ++plansChangedCount; }
+    void plansChanged(const QString& path) override
+    {
+        ++plansChangedCount;
+        plansChangedPaths << path;
+    }
     int32_t minStick = 300;
     int32_t minStickLength(const QString&) override { return minStick; }
 };

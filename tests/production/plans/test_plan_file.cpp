@@ -84,6 +84,7 @@ TEST_F(PlanFileTest, GoldenFilesOfBothGroups)
                                        "\"\r\n"));
     EXPECT_EQ(host.settings.value(QStringLiteral("LastOptimisation")).toString(), second);
     EXPECT_EQ(host.plansChangedCount, 2);
+    EXPECT_EQ(host.plansChangedPaths, (QStringList{first, second}));
     EXPECT_EQ(host.logged, (QStringList{QStringLiteral("Saved: ") + first + QStringLiteral(" #5003"),
                                         QStringLiteral("Saved: ") + second + QStringLiteral(" #5003")}));
 }
