@@ -517,6 +517,31 @@ TEST_F(CuttingManagerWindow, TheSelectedBarIsDrawnWhereItsPicturesShowIt)
     EXPECT_LE(below.first(), 1);
 }
 
+// The save dialog gives back the folder with what was typed: a name of
+// only the star and the job's extension is no file name, and nothing is
+// written under it.
+TEST_F(CuttingManagerWindow, TransmitWritesNoFileNamedByTheDialogsStar)
+{
+    writePlan(QStringLiteral("1215103045.opt"), 2);
+    auto* cm = openFirstPlan();
+    ASSERT_NE(cm, nullptr);
+    dialogs.queueText(QDir(plans()).filePath(QStringLiteral("*.elu")));
+    desktopClick(cm->transmitButton());
+    settle();
+    ASSERT_FALSE(dialogs.calls.isEmpty());
+    EXPECT_EQ(dialogs.calls.last().kind, QStringLiteral("saveFileName"));
+    EXPECT_EQ(dialogs.calls.last().dir, QDir(plans()).filePath(QStringLiteral("1215103045.elu")));
+    EXPECT_EQ(QDir(plans()).entryList(QDir::Files), QStringList{QStringLiteral("1215103045.opt")});
+
+    // a name typed after it is written
+    dialogs.queueText(QDir(plans()).filePath(QStringLiteral("saw 2.elu")));
+    desktopClick(cm->transmitButton());
+    settle();
+    const QByteArray job = planBytes(QStringLiteral("saw 2.elu"));
+    EXPECT_TRUE(job.startsWith("\"\x02" "0003")) << job.left(20).toHex(' ').toStdString();
+    EXPECT_TRUE(job.endsWith("\x03\"\r\n"));
+}
+
 // A Dovir plan shows the link's boxes: no caption lies over another or over
 // a frame it does not belong to.
 TEST_F(CuttingManagerWindow, TheDovirBoxesCaptionsLieApart)

@@ -259,6 +259,7 @@ TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
     } cases[] = {
         {"cancel", QString(), 0, JobStatus::Cancelled},
         {"star", QStringLiteral("*.dat"), 0, JobStatus::Cancelled},
+        {"star in the folder, as the dialog answers it", jobPath(QStringLiteral("*.dat")), 0, JobStatus::Cancelled},
         {"the plan", plan, 0, JobStatus::Refused},
         {"the plan in other case", jobPath(QStringLiteral("plan.opt")).replace(QStringLiteral("plan.opt"), QStringLiteral("PLAN.OPT")), 0,
          JobStatus::Refused},
@@ -288,6 +289,7 @@ TEST_F(JobWriters, SaveDialogAnswersThatWriteNothing)
     EXPECT_EQ(read(existing), QByteArray("old"));
     EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("PLAN.dat"))));
     EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("other.Opt"))));
+    EXPECT_FALSE(QFileInfo::exists(jobPath(QStringLiteral("*.dat"))));
     EXPECT_TRUE(host.log.isEmpty()) << host.log.join(u'\n').toStdString();
 
     // "Yes" replaces the file whole.

@@ -255,7 +255,9 @@ JobStatus saveJobFile(CuttingManagerHost& host, const JobSave& save, const QByte
         proposed = QDir(folder).filePath(proposed);
     const QString filter = save.setFilter ? QStringLiteral("*.") + save.ext : QString();
     const QString chosen = host.dialogs().saveFileNameCallerAsks(QStringLiteral("Save As"), proposed, filter);
-    if (chosen.isEmpty() || chosen == QStringLiteral("*.") + save.ext)
+    // The dialog answers a path: a name of only the star and the extension
+    // (the filter typed into the name box) names no file.
+    if (chosen.isEmpty() || QFileInfo(chosen).fileName() == QStringLiteral("*.") + save.ext)
         return JobStatus::Cancelled;
     const QFileInfo target(chosen);
     const bool isPlan = !save.planPath.isEmpty() &&
