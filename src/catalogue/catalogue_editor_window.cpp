@@ -340,11 +340,13 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
                 if (!m_refreshing && current.isValid())
                     run([this, row = current.row()] { m_c->pick(row); });
             });
-    // A click on the row already shown picks it again: the boxes show it as
-    // stored. A click that moved the row has picked it above.
+    // In a list window a click on the row already shown picks it again: the
+    // boxes show it as stored. A grid picks only when its row changes, so a
+    // click there keeps what is typed. A click that moved the row has picked
+    // it above.
     m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) {
-        if (!m_refreshing && index.isValid() && index.row() == m_rowAtPress)
+        if (!m_refreshing && !m_c->descriptor().grid && index.isValid() && index.row() == m_rowAtPress)
             run([this, row = index.row()] { m_c->pick(row); });
     });
 

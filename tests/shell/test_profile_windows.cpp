@@ -11,13 +11,18 @@
 #include "model/command_runner.h"
 #include "model/construction_editor.h"
 #include "properties/Propertis_Frame_form.h"
+#include "standards/Eval_obj_Form.h"
 #include "platform/db/database.h"
 #include "platform/vb/vb_number.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QListView>
 #include <QTest>
 #include <QToolButton>
+#include <string_view>
 
 namespace vx::shell::test {
 namespace {
@@ -127,6 +132,68 @@ TEST_F(ProfileWindows, AWingProfileSavedIsReadAgainByTheWingsWindow)
     ASSERT_EQ(stored("SELECT Dim_out FROM wing WHERE Id = 'VW7101'"), 108.5);
     // Less twice 108,5: 348,5 x 1096.
     EXPECT_EQ(kitRange().toStdString(), "L0-400 x H500-1200");
+}
+
+// A click on the grid's current row is no row change: what was chosen and
+// typed in the three profile windows stays, and a double click after New
+// keeps the profile being typed while the options panel takes the stored
+// profile of the row clicked (never an Id not yet saved).
+TEST_F(ProfileWindows, AClickOnTheShownRowKeepsWhatIsTyped)
+{
+    const struct {
+        const char* item;
+        const char* window;
+        const char* second;
+    } windows[] = {
+        {"mnu_Frame", "Table_Frame_Form", "VF7002"},
+        {"mnu_Wing", "Table_Win_Form", "VW7102"},
+        {"mnu_Beam", "Table_Beam_Form", "VM7202"},
+    };
+    auto* panel = child<standards::Eval_obj_Form>("Eval_obj_Form");
+    ASSERT_NE(panel, nullptr);
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        choose({QStringLiteral("mnu_profiles"), QLatin1String(c.item)});
+        auto* w = child<catalogue::CatalogueEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QListView* grid = w->list();
+        auto rowRect = [grid](const QString& key) {
+            for (int r = 0; r < grid->model()->rowCount(); ++r)
+                if (grid->model()->index(r, 0).data().toString() == key)
+                    return grid->visualRect(grid->model()->index(r, 0));
+            return QRect();
+        };
+        const QRect second = rowRect(QLatin1String(c.second));
+        ASSERT_TRUE(second.isValid());
+        desktopClick(grid->viewport(), second.center());
+        ASSERT_EQ(box(w, "Text1(0)")->text(), QLatin1String(c.second));
+
+        // "kg" chosen from the unit list's drop-down, a price typed.
+        auto* unit = qobject_cast<QComboBox*>(w->boxWidget(QStringLiteral("Combo1")));
+        ASSERT_NE(unit, nullptr);
+        desktopClick(unit);
+        auto* dropDown = QApplication::activePopupWidget() ? QApplication::activePopupWidget()->findChild<QAbstractItemView*>() : nullptr;
+        ASSERT_NE(dropDown, nullptr);
+        key(dropDown, Qt::Key_Down);
+        key(dropDown, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(unit->currentText(), QStringLiteral("kg"));
+        type(box(w, "Text1(3)"), QStringLiteral("12,7"));
+
+        desktopClick(grid->viewport(), second.center());
+        EXPECT_EQ(unit->currentText(), QStringLiteral("kg"));
+        EXPECT_TRUE(box(w, "Text1(2)")->isVisible());
+        EXPECT_EQ(box(w, "Text1(3)")->text(), QStringLiteral("12,7"));
+
+        click(w->Command_new());
+        type(box(w, "Text1(0)"), QStringLiteral("VX7309"));
+        desktopDoubleClick(grid->viewport(), second.center());
+        EXPECT_EQ(box(w, "Text1(0)")->text(), QStringLiteral("VX7309"));
+        QComboBox* chosen = c.item == std::string_view("mnu_Frame") ? panel->DBCombo_Frame
+                            : c.item == std::string_view("mnu_Wing") ? panel->DBCombo_Wing
+                                                                       : panel->DBCombo_Beam;
+        EXPECT_EQ(chosen->currentText(), QLatin1String(c.second));
+    }
 }
 
 }  // namespace
