@@ -880,6 +880,20 @@ TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
 }
 
 
+// With no store database open, Store > Stocks Groups tells so in the log
+// instead of doing nothing without a word.
+TEST_F(StoreDocumentWindows, WithoutAStoreDatabaseTheGroupsEditorTellsTheLog)
+{
+    std::unique_ptr<vx::db::Database> open = std::move(program->state().StoreDb);
+    const int before = int(logged().size());
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("Sclad_Groups")});
+    EXPECT_FALSE(program->childWindow(QStringLiteral("Store_Groups")));
+    EXPECT_EQ(int(logged().size()), before + 1);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("Error Form_Load - "))) << lastMessage().toStdString();
+    program->state().StoreDb = std::move(open);
+}
+
+
 // The totals of the movement reports with the window's substitution box
 // ticked print the catalogue's report codes and names; unticked, the
 // stock's own. The box and the print button carry their language texts.
