@@ -12,6 +12,7 @@
 #include "platform/ui/window_tab.h"
 #include "store/documents/store_doc_print.h"
 
+#include <QAbstractItemView>
 #include <QAbstractTableModel>
 #include <QApplication>
 #include <QCheckBox>
@@ -673,6 +674,7 @@ StockSelectWindow::StockSelectWindow(std::shared_ptr<vx::store::StockSelectModel
     for (QWidget* w : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_list), static_cast<QWidget*>(m_drop)})
         w->installEventFilter(this);
     m_list->viewport()->installEventFilter(this);
+    m_drop->view()->window()->installEventFilter(this);
     m_items->reset();
     refresh();
 }
@@ -789,6 +791,16 @@ bool StockSelectWindow::eventFilter(QObject* watched, QEvent* event)
             e->accept();
             return true;
         }
+    }
+    // A double click anywhere on the drop-down takes the remnant it shows:
+    // its first press has opened the list, which then gets the double click.
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_drop || watched == m_drop->view()->window()) &&
+        m_drop->isVisible()) {
+        m_drop->hidePopup();
+        const quint64 picks = m_model.picks();
+        m_model.chooseRemnant(m_drop->currentText());
+        handOver(picks);
+        return true;
     }
     if (event->type() == QEvent::KeyPress) {
         auto* e = static_cast<QKeyEvent*>(event);

@@ -2024,8 +2024,10 @@ void VexlanProgram::wireCommands()
     w.setMenuCommand(QStringLiteral("Nomenclatura"), [stockItems] { stockItems(); });
     // Store > groups and movement reports.
     w.setMenuCommand(QStringLiteral("Sclad_Groups"), [this, &st] {
-        if (!st.StoreDb)
+        if (!st.StoreDb) {
+            d->log->LogMessage(QStringLiteral("Error Form_Load - "), QString(), 0);
             return;
+        }
         showChild(QStringLiteral("Store_Groups"), [this, &st]() -> QWidget* {
             const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("Store_Groups"), n); };
             return new StoreGroupsWindow(*st.StoreDb, *d->log, text, st.ShowTooltips);

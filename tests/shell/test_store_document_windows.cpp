@@ -880,6 +880,20 @@ TEST_F(StoreDocumentWindows, GroupsAndMovementReportsFromTheStoreMenu)
 }
 
 
+// With no store database open, Store > Stocks Groups tells so in the log
+// instead of doing nothing without a word.
+TEST_F(StoreDocumentWindows, WithoutAStoreDatabaseTheGroupsEditorTellsTheLog)
+{
+    std::unique_ptr<vx::db::Database> open = std::move(program->state().StoreDb);
+    const int before = int(logged().size());
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("Sclad_Groups")});
+    EXPECT_FALSE(program->childWindow(QStringLiteral("Store_Groups")));
+    EXPECT_EQ(int(logged().size()), before + 1);
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("Error Form_Load - "))) << lastMessage().toStdString();
+    program->state().StoreDb = std::move(open);
+}
+
+
 // The totals of the movement reports with the window's substitution box
 // ticked print the catalogue's report codes and names; unticked, the
 // stock's own. The box and the print button carry their language texts.
@@ -1549,6 +1563,40 @@ TEST_F(StoreDocumentWindows, ArrowKeysInTheRemnantDropDownChooseNothing)
     EXPECT_EQ(g->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
     EXPECT_EQ(g->item(1, 1)->text(), QStringLiteral("2"));
     EXPECT_EQ(g->item(1, 3)->text(), QStringLiteral("1.437"));
+}
+
+// A remnant is taken from the drop-down by Enter in it or by a double click
+// anywhere on it, as a desktop delivers one: the line gets the count and
+// the size the drop-down shows.
+TEST_F(StoreDocumentWindows, EnterOrADoubleClickOnTheRemnantDropDownTakesItsRemnant)
+{
+    item("P100", "Frame profile", "m", 6.693, "", 1);
+    store().execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('P100', 1.273, 3), ('P100', 1.437, 2)"));
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    QTableWidget* g = out->grid();
+    enum Gesture { Enter, DoubleClick };
+    for (const auto& [gesture, row] : {std::pair{Enter, 1}, std::pair{DoubleClick, 2}}) {
+        SCOPED_TRACE(gesture == Enter ? "Enter" : "double click");
+        click(g->viewport(), cellCentre(g, row, 0), Qt::RightButton);
+        auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+        ASSERT_TRUE(picker);
+        type(picker->search(), QStringLiteral("P100"));
+        QComboBox* drop = picker->dropDown();
+        ASSERT_TRUE(drop->isVisible());
+        ASSERT_EQ(drop->currentText(), QStringLiteral("3 x 1.273"));
+        if (gesture == Enter)
+            key(drop, Qt::Key_Return);
+        else
+            desktopDoubleClick(drop, drop->rect().center());
+        settle();
+        ASSERT_TRUE(g->item(row, 0));
+        EXPECT_EQ(g->item(row, 0)->text(), QStringLiteral("P100 - Frame profile"));
+        EXPECT_EQ(g->item(row, 1)->text(), QStringLiteral("3"));
+        EXPECT_EQ(g->item(row, 3)->text(), QStringLiteral("1.273"));
+        key(out->editor(), Qt::Key_Escape);
+        settle();
+    }
 }
 
 // The arrow keys in a list move to another entry as a click on it does: the
