@@ -756,6 +756,30 @@ TEST_F(OfferDocumentsCommands, CompareOffersAsksAboutTypingNotYetApplied)
     EXPECT_EQ(st.CurModulId, 1);
 }
 
+// The ticked offers read in the label above the tree, drawn in the caption
+// colour so that they stand apart from the window's own texts.
+TEST_F(OfferDocumentsCommands, CompareOffersShowsTheTicksInTheCaptionColour)
+{
+    choose({QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"), QStringLiteral("mnu_offer_copmare")});
+    auto* window = child<vx::reports::Gen_report_string4>("Gen_report_string4");
+    ASSERT_NE(window, nullptr);
+    QTreeWidget* tree = window->TreeView1();
+    ASSERT_EQ(tree->topLevelItemCount(), 2);
+    tick(tree, tree->topLevelItem(1));
+    tick(tree, tree->topLevelItem(0));
+    QLabel* label = window->Label1();
+    ASSERT_EQ(label->text(), QStringLiteral("41;42"));
+    const QColor caption = window->palette().color(QPalette::Active, QPalette::Highlight);
+    ASSERT_NE(caption, window->palette().color(QPalette::Active, QPalette::WindowText));
+    QImage shown(label->size(), QImage::Format_RGB32);
+    label->render(&shown);
+    bool inCaption = false;
+    for (int y = 0; y < shown.height() && !inCaption; ++y)
+        for (int x = 0; x < shown.width() && !inCaption; ++x)
+            inCaption = shown.pixelColor(x, y) == caption;
+    EXPECT_TRUE(inCaption);
+}
+
 TEST_F(OfferDocumentsCommands, CompareOffersWithTwoDemoOffers)
 {
     auto& st = program->state();

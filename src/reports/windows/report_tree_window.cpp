@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -30,6 +31,12 @@ ReportTreeWindow<Model>::ReportTreeWindow(std::unique_ptr<Model> model, const Re
     m_label1 = new QLabel(this);
     m_label1->setObjectName(QStringLiteral("Label1"));
     m_label1->setWordWrap(true);
+    if (look.captionColouredSelection) {
+        // Qt names no caption colour; the selection colour is the system's nearest.
+        QPalette p = m_label1->palette();
+        p.setColor(QPalette::WindowText, p.color(QPalette::Active, QPalette::Highlight));
+        m_label1->setPalette(p);
+    }
     selection->addWidget(m_label3);
     selection->addWidget(m_label1, 1);
     top->addLayout(selection);

@@ -23,6 +23,7 @@ struct ReportTreeWindowLook {
     QStyle::StandardPixmap runIcon;  // the picture of the run button
     int commentTip;                  // text number of the comment box's tip
     bool clearComment;               // empty the comment box once the tree is shown
+    bool captionColouredSelection;   // the selection label in the active caption's colour
 };
 
 // Built for CompareOffersModel and ExtendedPriceModel (report_tree_window.cpp).
