@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QListView>
+#include <QPlainTextEdit>
 #include <QToolButton>
 
 namespace vx::shell::test {
@@ -91,6 +92,52 @@ TEST_F(AddonWindows, TheOwnFormulaBoxSitsOnItsFramesCaptionLine)
             EXPECT_NE(own->isChecked(), expanded);
         }
         dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+
+// The comment box takes at most 50 characters as they are typed, as the
+// other boxes take theirs: what the user typed past the limit never shows,
+// and Save stores what the box holds instead of refusing it as too long.
+TEST_F(AddonWindows, TheCommentBoxTakesFiftyCharactersAsTheyAreTyped)
+{
+    const struct {
+        const char* menu;
+        const char* item;
+        const char* window;
+        const char* table;
+        bool glazing;
+    } windows[] = {
+        {"mnu_profiles", "mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", false},
+        {"mnu_profiles", "mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", false},
+        {"mnu_profiles", "mnuCatalogueSill", "Table_Sill_form", "Sill", false},
+        {"mnu_Glasses", "mnu_Gl_packed", "Table_Gl_packed_form", "gl_packed", true},
+    };
+    const QString typed = QStringLiteral("Slats 37 mm, box 165 mm, motor left, cord right, white 9016");
+    ASSERT_GT(typed.size(), 50);
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        choose({QLatin1String(c.menu), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        const QString id = qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(0)")))->text();
+        ASSERT_FALSE(id.isEmpty());
+        auto* comment = qobject_cast<QPlainTextEdit*>(w->control(QStringLiteral("Text(1)")));
+        ASSERT_NE(comment, nullptr);
+        desktopClick(comment);
+        QTest::keyClick(comment, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(comment, Qt::Key_Delete);
+        QTest::keyClicks(comment, typed);
+        settle();
+        EXPECT_EQ(comment->toPlainText().toStdString(), typed.left(50).toStdString());
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        EXPECT_EQ(loggedSince(before).join(u'\n').toStdString(), "");
+        vx::db::Database& db = c.glazing ? *program->state().GlazingDb : *program->state().CatalogDb;
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT comment FROM %1 WHERE id = ?").arg(QLatin1String(c.table)), {id}).toString().toStdString(),
+                  typed.left(50).toStdString());
         w->parentWidget()->close();
         settle();
     }

@@ -207,12 +207,13 @@ TEST_F(CatalogueImportWindowKeeps, AnImportKeepsTheRecordAndTheTypingOfTheWindow
         ASSERT_NE(comment, nullptr);
         QTest::mouseClick(comment->viewport(), Qt::LeftButton);
         settle();
-        key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
-        for (QChar c : QStringLiteral(", 1273 x 1437"))
+        // The comment typed anew, within the add-on boxes' 50 characters.
+        key(comment, Qt::Key_A, QString(), Qt::ControlModifier);
+        for (QChar c : QStringLiteral("1273 x 1437, mullion at 611,5"))
             key(comment, c.unicode(), QString(c));
         settle();
         const QString typed = comment->toPlainText();
-        ASSERT_TRUE(typed.endsWith(QStringLiteral(", 1273 x 1437"))) << typed.toStdString();
+        ASSERT_EQ(typed.toStdString(), "1273 x 1437, mullion at 611,5");
 
         ASSERT_NO_FATAL_FAILURE(importThrough(w->findChild<QAbstractButton*>(QStringLiteral("Comimpirt2")), source(),
                                               QLatin1String(s.imported)));

@@ -315,6 +315,11 @@ void AddonEditorWindow::build()
 
     auto* comment = add(QStringLiteral("Text(1)"), new QPlainTextEdit(this));
     comment->setStyleSheet(boxStyle);
+    // Its limit holds while typing, as on the one-line boxes, not only at Save.
+    {
+        const EditorDescriptor& d = controller().descriptor();
+        vx::ui::setTypingLimit(comment, d.fields.at(d.fieldIndex(QStringLiteral("Text(1)"))).maxLength);
+    }
     comment->setMaximumHeight(50);
     connect(comment, &QPlainTextEdit::textChanged, this, [this] { if (!m_refreshing) collect(); });
     grid->addWidget(comment, row++, 0, 1, 3);
