@@ -5,6 +5,7 @@
 #include <QColorDialog>
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPointer>
 #include <QPushButton>
@@ -49,7 +50,16 @@ public:
     }
 
     QString openFileName(const QString& title, const QString& dir, const QString& filter) override {
-        return QFileDialog::getOpenFileName(m_parent.data(), titleOr(title), dir, filter);
+        // A start folder not made yet would be read as a file name and
+        // proposed in the name box: start in the nearest folder that exists.
+        QString start = dir;
+        while (!start.isEmpty() && !QFileInfo::exists(start)) {
+            const QString up = QFileInfo(start).absolutePath();
+            if (up == start)
+                break;
+            start = up;
+        }
+        return QFileDialog::getOpenFileName(m_parent.data(), titleOr(title), start, filter);
     }
 
     QString saveFileName(const QString& title, const QString& dir, const QString& filter) override {

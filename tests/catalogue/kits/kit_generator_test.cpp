@@ -90,6 +90,8 @@ TEST_F(KitGeneratorTest, HeadingsRangesAndCells)
          {"\r\nA1=1"}},
         {"a range from 1 gives 0 and counts", {{"ШКФ: 1 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}}, "0|600",
          {"\r\nA1=1"}},
+        {"a range in decimals steps down before it is rounded",
+         {{"ШКФ: 401,5 - 800,5"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}}, "400|800", {"\r\nA1=1"}},
         {"two ranges share a break", {{"ШКФ: 401 - 600"}, {"ВКФ: 1 - 500"}, {"1", "A1", "x"}, {"ШКФ: 601 - 800"},
                                       {"1", "A2", "x"}},
          "400|600|800", {"\r\nA1=1", "\r\nA2=1"}},

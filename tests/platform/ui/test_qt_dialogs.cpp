@@ -223,6 +223,44 @@ TEST(QtDialogs, FileDialogs)
     EXPECT_EQ(dialogs->browseFolder(QStringLiteral("Folder"), folder.path()), folder.filePath(QStringLiteral("Util")));
 }
 
+// An open dialog whose start folder is not made yet starts in the nearest
+// folder that is, with no name proposed: the folder's own name in the name
+// box would be opened by Enter as a file that is not there.
+TEST(QtDialogs, AnOpenDialogStartsBesideAFolderNotMadeYet)
+{
+    vx::test::TempProgramFolder folder;
+    folder.writeFile(QStringLiteral("Export/sizes 611.csv"), "x");
+    auto dialogs = makeQtDialogs();
+    const struct {
+        const char* start;
+        const char* shown;
+        const char* proposed;
+    } cases[] = {
+        {"Reports", "", ""},
+        {"Reports/2026", "", ""},
+        {"Export", "Export", ""},
+        {"Export/sizes 611.csv", "Export", "sizes 611.csv"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        QString shownDir, proposed;
+        whenDialogShows([&](QWidget* w) {
+            auto* dlg = qobject_cast<QFileDialog*>(w);
+            ASSERT_NE(dlg, nullptr);
+            shownDir = dlg->directory().absolutePath();
+            if (auto* name = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                proposed = name->text();
+            static_cast<QDialog*>(dlg)->reject();
+        });
+        EXPECT_TRUE(dialogs->openFileName(QStringLiteral("Open"), folder.filePath(QLatin1String(c.start)),
+                                          QStringLiteral("Workbooks (*.xlsx *.ods *.csv *.xls)"))
+                        .isEmpty());
+        EXPECT_EQ(QDir::cleanPath(shownDir).toStdString(),
+                  QDir::cleanPath(*c.shown ? folder.filePath(QLatin1String(c.shown)) : folder.path()).toStdString());
+        EXPECT_EQ(proposed.toStdString(), c.proposed);
+    }
+}
+
 // A name of a file that exists, taken with Enter: the dialog asks before
 // replacing it, unless its caller asks that question itself.
 TEST(QtDialogs, TheSaveDialogAsksBeforeReplacingUnlessItsCallerDoes)

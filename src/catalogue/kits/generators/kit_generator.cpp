@@ -116,20 +116,21 @@ bool readHeadingRange(const QString& text, const QString& marker, int32_t* lo, i
         return false;
     const QString left = rest.left(dash).trimmed();
     const QString right = rest.mid(dash + 1).trimmed();
-    const auto whole = [](const QString& t, int32_t* out) {
+    const auto number = [](const QString& t, double* out) {
         if (t.isEmpty())
             return false;
         const double v = common::ValNum(t);
         if (!std::isfinite(v) || std::fabs(v) > 2.0e9 || (v == 0 && t != u"0"))
             return false;
-        *out = vb::CLng(v);
+        *out = v;
         return true;
     };
-    int32_t a = 0, b = 0;
-    if (!whole(left, &a) || !whole(right, &b))
+    double a = 0, b = 0;
+    if (!number(left, &a) || !number(right, &b))
         return false;
-    *lo = vb::CLng(vb::Round(double(a) - 1));
-    *hi = b;
+    // The step down comes before the rounding: 401,5 gives 400, not 401.
+    *lo = vb::CLng(a - 1);
+    *hi = vb::CLng(b);
     return *lo >= 0 && *hi > *lo;
 }
 
