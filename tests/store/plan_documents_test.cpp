@@ -252,6 +252,44 @@ TEST_F(PlanDocumentsTest, UnitStopGivesTheDocumentBackAndKeepsNewItems)
     }
 }
 
+// A write that fails on the way to the unit stop leaves the store as it
+// was; one that fails while the document is given back is told as the
+// give-back's own error before the run's.
+TEST_F(PlanDocumentsTest, FailedGiveBackIsToldAsItsOwn)
+{
+    addItem(QStringLiteral("A"), 1, 12);
+    addRemnant(QStringLiteral("A"), 6, 2);
+    addItem(QStringLiteral("B"), 0, 0, QStringLiteral("M"));
+    bars("Report", {{"A", 6000, 500}, {"A", 6000, 1234}, {"B", 6000, 500}});
+    const QStringList before = dump();
+    QList<int64_t> toldAsGiveBack;
+    int64_t failed = 0;
+    for (int64_t n = 1;; ++n) {
+        SCOPED_TRACE(n);
+        const qsizetype logged = f.log->debugForm().lines().size();
+        vx::db::failNthWrite(n);
+        const FillScladDocResult r = fill(input(-1));
+        vx::db::failNthWrite(0);
+        if (r.result == -1)
+            break;
+        ASSERT_LT(n, 200);
+        failed = n;
+        EXPECT_EQ(r.result, 1);
+        EXPECT_EQ(dump(), before);
+        EXPECT_TRUE(locked.isEmpty());
+        const QStringList now = f.log->debugForm().lines();
+        const QStringList since = now.first(now.size() - logged);
+        if (since.filter(QStringLiteral("Error p_Back_Col_IN_Sclad")).size() == 1)
+            toldAsGiveBack << n;
+        EXPECT_EQ(since.filter(QStringLiteral("Error FillScladDoc :")).size(), 1) << since.join(u'\n').toStdString();
+    }
+    // The give-back's writes are the last of the run: a tail of the failures.
+    ASSERT_FALSE(toldAsGiveBack.isEmpty());
+    EXPECT_EQ(toldAsGiveBack.last(), failed);
+    EXPECT_EQ(toldAsGiveBack.size(), toldAsGiveBack.last() - toldAsGiveBack.first() + 1);
+    EXPECT_GT(toldAsGiveBack.first(), 1);
+}
+
 TEST_F(PlanDocumentsTest, BadInputWritesNothing)
 {
     orderFixture();

@@ -446,7 +446,10 @@ FillScladDocResult FillScladDoc(db::Database& workDb, db::Database& storeDb, con
         for (const BarGroup& g : bars) {
             const NomenRow item = run.findOrCreate(g.s0, true, QString(), QString());
             if (item.cod_m != QStringLiteral("m")) {
-                giveBack(storeDb, out.outNumber);
+                // The give-back tells its own failure; the run's transaction
+                // then takes back everything it wrote.
+                if (!p_Back_Col_IN_Sclad(storeDb, out.outNumber, log))
+                    throw std::runtime_error("the outgoing document could not be given back");
                 unitStopCode = g.s0;
                 break;
             }
