@@ -15,8 +15,12 @@
 #include "reports/windows/Gen_report_string2.h"
 #include "shell/module_storage_shell.h"
 #include "shell/report_run_shell.h"
+#include "shell/store_windows_shell.h"
+#include "support/independent_reader.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMdiArea>
 #include <QFileInfo>
 #include <QLineEdit>
@@ -78,6 +82,49 @@ protected:
         Q_EMIT w->Gen_Comm()->pressed();
         settle();
         return w;
+    }
+    // The materials sheet the last order left in the reports folder, by the
+    // code in column A: the cells of its row by column letter.
+    QHash<QString, QJsonObject> sheetRows()
+    {
+        const QDir reports(QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports")));
+        const QFileInfoList books = reports.entryInfoList({QStringLiteral("Report*.xlsx")}, QDir::Files, QDir::Time);
+        QHash<QString, QJsonObject> out;
+        if (books.isEmpty())
+            return out;
+        QString error;
+        const QJsonObject dump = vx::test::independentDump(vx::test::kXlsxDump, books[0].filePath(), &error);
+        const QJsonObject cells =
+            dump.value(QStringLiteral("sheets")).toArray().at(0).toObject().value(QStringLiteral("cells")).toObject();
+        for (int row = 1; row < 100; ++row) {
+            const QString code = cells.value(QStringLiteral("A%1").arg(row)).toObject().value(QStringLiteral("v")).toString();
+            if (code.isEmpty())
+                continue;
+            QJsonObject r;
+            for (char c = 'A'; c <= 'L'; ++c)
+                r.insert(QString(QLatin1Char(c)), cells.value(QString(QLatin1Char(c)) + QString::number(row)).toObject().value(QStringLiteral("v")));
+            out.insert(code, r);
+        }
+        return out;
+    }
+    // The store's items, remnants and documents as their values read.
+    QString storeValues()
+    {
+        QStringList out;
+        for (const char* sql : {"SELECT nom_N, f_razb, col_all, cod_m FROM nomen ORDER BY nom_N",
+                                "SELECT nom_N, razm, Col FROM razb_col ORDER BY nom_N, razm",
+                                "SELECT * FROM doc_out_h", "SELECT * FROM doc_out_list", "SELECT * FROM doc_in_h",
+                                "SELECT * FROM doc_in_list"}) {
+            auto rs = program->state().StoreDb->openRecordset(QLatin1String(sql), vx::db::RecordsetType::Snapshot);
+            for (; !rs->eof(); rs->moveNext()) {
+                QStringList cells;
+                for (int i = 0; i < rs->fieldCount(); ++i)
+                    cells << rs->value(i).toString();
+                out << cells.join(u'|');
+            }
+            out << QStringLiteral("--");
+        }
+        return out.join(u'\n');
     }
     // Offer 62 ordered with the saw group on the Kaban centre, whose job
     // file does not come out: the order ends, naming the centre as failed.
@@ -427,6 +474,125 @@ TEST_F(ProductionOrderWindow, ALineFolderThatIsAFileCostsOnlyTheLinesFiles)
     ASSERT_EQ(notices.size(), 1) << notices.join(u'\n').toStdString();
     EXPECT_TRUE(notices[0].startsWith(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 6)))
         << notices[0].toStdString();
+}
+
+// The materials sheet of an order shows, for each profile cut from new stock
+// bars, how many the plan takes and how long one is: a pair of the paired
+// run counts as two bars, the store's bar length of its item (6500) is
+// used, and the optimisation's box (5800) for the profile the store lacks;
+// a profile cut from a store remnant alone shows no bars. The outgoing
+// document takes the same bars.
+TEST_F(ProductionOrderWindow, TheSheetShowsTheNewStockBarsThePlanTakes)
+{
+    setSetting(QStringLiteral("UseStockLen"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Optima len stick"), QStringLiteral("5800"));
+    setSetting(QStringLiteral("Optima use pieces"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    auto& st = program->state();
+    st.CatalogDb->execute(QStringLiteral("UPDATE Group2 SET variables = 'Optim2pc=1' WHERE id = 'SAW-PVC'"));
+    st.StoreDb->execute(QStringLiteral("UPDATE nomen SET max_size = 6500 WHERE nom_N = 'VW7101'"));
+    st.StoreDb->execute(QStringLiteral("DELETE FROM nomen WHERE nom_N = 'VM7201'"));
+    st.StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('ST-M70', 1.31, 2)"));
+    st.StoreDb->execute(QStringLiteral("UPDATE nomen SET col_all = 2.62 WHERE nom_N = 'ST-M70'"));
+    ASSERT_TRUE(importCommands(mullionWindowOffer(68)));
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(68, w));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    desktopClick(w->Gen_Comm());
+    ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
+    ASSERT_EQ(w->lastRun().storeDocument, reports::MaterialsResult::StoreDocument::Made);
+
+    const QHash<QString, QJsonObject> sheet = sheetRows();
+    struct Expected {
+        const char* code;
+        double bars, length;  // 0 bars: none shown
+    };
+    for (const Expected& e : {Expected{"VF7001", 2, 6}, Expected{"VW7101", 2, 6.5}, Expected{"VM7201", 1, 5.8},
+                              Expected{"ST-F70", 1, 6}, Expected{"ST-W70", 2, 6}, Expected{"ST-M70", 0, 0},
+                              Expected{"EPDM-G1", 0, 0}}) {
+        SCOPED_TRACE(e.code);
+        ASSERT_TRUE(sheet.contains(QLatin1String(e.code)));
+        const QJsonObject row = sheet.value(QLatin1String(e.code));
+        if (e.bars == 0) {
+            EXPECT_FALSE(row.value(QStringLiteral("H")).isDouble());
+            EXPECT_FALSE(row.value(QStringLiteral("I")).isDouble());
+            EXPECT_EQ(row.value(QStringLiteral("K")).toDouble(), row.value(QStringLiteral("C")).toDouble());
+            continue;
+        }
+        EXPECT_EQ(row.value(QStringLiteral("H")).toDouble(), e.bars);
+        EXPECT_EQ(row.value(QStringLiteral("I")).toDouble(), e.length);
+        EXPECT_EQ(row.value(QStringLiteral("J")).toString(), QStringLiteral("m"));
+        EXPECT_NEAR(row.value(QStringLiteral("K")).toDouble(), e.bars * e.length, 1e-9);
+        EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT SUM(col) FROM doc_out_list WHERE nom_N = ? AND razm = ?"),
+                                     {QLatin1String(e.code), e.length})
+                      .toDouble(),
+                  e.bars);
+    }
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT col FROM doc_out_list WHERE nom_N = 'ST-M70' AND razm = 1.31")).toInt(), 1);
+}
+
+// A profile whose stock item is not kept in "m" stops the order's store
+// documents: every line written so far, the store remnants the plan took
+// among them, goes back to stock and the document is deleted; the user's
+// own document stays, shown in the goods-out window as before, the sheet
+// still comes and the ordered modules stay unlocked.
+TEST_F(ProductionOrderWindow, AUnitStopGivesTheOrdersOutgoingDocumentBack)
+{
+    setSetting(QStringLiteral("UseStockLen"), QStringLiteral("1"));
+    setSetting(QStringLiteral("Optima use pieces"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    auto& st = program->state();
+    st.StoreDb->execute(QStringLiteral("INSERT INTO razb_col (nom_N, razm, Col) VALUES ('VW7101', 3.4, 1), ('VM7201', 1.32, 2)"));
+    st.StoreDb->execute(QStringLiteral("UPDATE nomen SET col_all = 2.64 WHERE nom_N = 'VM7201'"));
+    st.StoreDb->execute(QStringLiteral("UPDATE nomen SET col_all = 3.4, cod_m = 'M' WHERE nom_N = 'VW7101'"));
+
+    // The user's goods-out document of 7 screws, saved in its window.
+    program->window().model().runMenuCommand(QStringLiteral("Out_Docs"));
+    settle();
+    auto* out = dynamic_cast<StoreDocWindow*>(program->childWindow(QStringLiteral("Sclad_Doc_Out_List")));
+    ASSERT_TRUE(out);
+    click(out->addLineButton());
+    auto* picker = dynamic_cast<StockSelectWindow*>(program->childWindow(QStringLiteral("Stock_select")));
+    ASSERT_TRUE(picker);
+    type(picker->search(), QStringLiteral("FS-SCREW"));
+    key(picker->search(), Qt::Key_Return);
+    settle();
+    out->editor()->setText(QString());
+    key(out->editor(), Qt::Key_7, QStringLiteral("7"));
+    key(out->editor(), Qt::Key_Return);
+    key(out->editor(), Qt::Key_Return);
+    click(out->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    ASSERT_FALSE(out->model().isNew());
+    ASSERT_EQ(out->model().number(), 1);
+    const QString before = storeValues();
+
+    ASSERT_TRUE(importCommands(mullionWindowOffer(69)));
+    reports::Gen_report_string2* w = nullptr;
+    ASSERT_NO_FATAL_FAILURE(tickByMouse(69, w));
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    const qsizetype lines = logged().size();
+    desktopClick(w->Gen_Comm());
+    const reports::ProductionOrderRun& r = w->lastRun();
+    const QString told = loggedSince(lines).join(u'\n');
+    ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << told.toStdString();
+    EXPECT_EQ(r.storeDocument, reports::MaterialsResult::StoreDocument::UnitStop);
+    // The plan took both remnants: they are back, as is every other line.
+    EXPECT_EQ(st.WorkDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Report WHERE a3 IN (1320, 3400)")).toInt(), 2);
+    EXPECT_EQ(storeValues(), before);
+    EXPECT_TRUE(told.contains(vx::common::LangText(st, QStringLiteral("Print_Rep"), 71) + QStringLiteral("VW7101")))
+        << told.toStdString();
+    EXPECT_TRUE(r.notice.contains(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 3))) << r.notice.toStdString();
+    EXPECT_FALSE(offerItem(w, 69)->font(0).bold());
+    EXPECT_TRUE(sheetRows().contains(QStringLiteral("VF7001")));
+
+    program->window().model().runMenuCommand(QStringLiteral("Out_Docs"));
+    settle();
+    auto* list = out->findChild<QListWidget*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count(), 1);
+    EXPECT_EQ(out->model().number(), 1);
+    EXPECT_EQ(out->grid()->item(1, 0)->text(), QStringLiteral("FS-SCREW - Fixing screw"));
+    EXPECT_EQ(out->grid()->item(1, 3)->text(), QStringLiteral("7"));
 }
 
 // The order keeps the program's windows shut while it runs; once the user
