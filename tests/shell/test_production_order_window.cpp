@@ -65,6 +65,13 @@ protected:
         tickInTree(w->TreeView1(), item);
         ASSERT_EQ(w->Label1()->text(), QString::number(offer));
     }
+    // The same, the order button clicked and its question answered Yes.
+    void orderByMouse(int32_t offer, reports::Gen_report_string2*& w)
+    {
+        ASSERT_NO_FATAL_FAILURE(tickByMouse(offer, w));
+        dialogs.queueMsgBox(vx::ui::vbYes);
+        desktopClick(w->Gen_Comm());
+    }
     // The window from its menu, the offers ticked, the order started and its
     // question answered Yes; null when the window or an offer is not there.
     reports::Gen_report_string2* order(std::initializer_list<int32_t> offers)
@@ -496,9 +503,7 @@ TEST_F(ProductionOrderWindow, TheSheetShowsTheNewStockBarsThePlanTakes)
     st.StoreDb->execute(QStringLiteral("UPDATE nomen SET col_all = 2.62 WHERE nom_N = 'ST-M70'"));
     ASSERT_TRUE(importCommands(mullionWindowOffer(68)));
     reports::Gen_report_string2* w = nullptr;
-    ASSERT_NO_FATAL_FAILURE(tickByMouse(68, w));
-    dialogs.queueMsgBox(vx::ui::vbYes);
-    desktopClick(w->Gen_Comm());
+    ASSERT_NO_FATAL_FAILURE(orderByMouse(68, w));
     ASSERT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::Done) << logged().join(u'\n').toStdString();
     ASSERT_EQ(w->lastRun().storeDocument, reports::MaterialsResult::StoreDocument::Made);
 
@@ -568,10 +573,8 @@ TEST_F(ProductionOrderWindow, AUnitStopGivesTheOrdersOutgoingDocumentBack)
 
     ASSERT_TRUE(importCommands(mullionWindowOffer(69)));
     reports::Gen_report_string2* w = nullptr;
-    ASSERT_NO_FATAL_FAILURE(tickByMouse(69, w));
-    dialogs.queueMsgBox(vx::ui::vbYes);
     const qsizetype lines = logged().size();
-    desktopClick(w->Gen_Comm());
+    ASSERT_NO_FATAL_FAILURE(orderByMouse(69, w));
     const reports::ProductionOrderRun& r = w->lastRun();
     const QString told = loggedSince(lines).join(u'\n');
     ASSERT_EQ(r.status, reports::ProductionOrderRun::Status::Done) << told.toStdString();
