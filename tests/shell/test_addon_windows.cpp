@@ -6,6 +6,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -138,6 +139,57 @@ TEST_F(AddonWindows, TheCommentBoxTakesFiftyCharactersAsTheyAreTyped)
         vx::db::Database& db = c.glazing ? *program->state().GlazingDb : *program->state().CatalogDb;
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT comment FROM %1 WHERE id = ?").arg(QLatin1String(c.table)), {id}).toString().toStdString(),
                   typed.left(50).toStdString());
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
+// Over an empty table Save has no row to write the boxes into: the message
+// window says so with the Save failure line (not a refusal of some box), the
+// table stays empty and what was typed stays in the boxes.
+TEST_F(AddonWindows, SaveOverAnEmptyTableTellsThatNoRowIsShown)
+{
+    const struct {
+        const char* menu;
+        const char* item;
+        const char* window;
+        const char* table;
+        bool glazing;
+        bool chooseCurrency;
+    } windows[] = {
+        {"mnu_profiles", "mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", false, true},
+        {"mnu_profiles", "mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", false, false},
+        {"mnu_profiles", "mnuCatalogueSill", "Table_Sill_form", "Sill", false, true},
+        {"mnu_Glasses", "mnu_Gl_packed", "Table_Gl_packed_form", "gl_packed", true, false},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        vx::db::Database& db = c.glazing ? *program->state().GlazingDb : *program->state().CatalogDb;
+        db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        choose({QLatin1String(c.menu), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->list()->model()->rowCount(), 0);
+        if (c.chooseCurrency) {
+            auto* money = qobject_cast<QComboBox*>(w->control(QStringLiteral("DBCombo1")));
+            ASSERT_NE(money, nullptr);
+            ASSERT_GT(money->count(), 1);
+            money->setFocus();
+            QTest::keyClick(money, Qt::Key_Down);
+            settle();
+            ASSERT_FALSE(money->currentText().isEmpty());
+        }
+        auto* name = qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text17")));
+        type(name, QStringLiteral("Sill 611,5"));
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        const QStringList lines = loggedSince(before);
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QLatin1String("Error Command_save_Click - No current record.")))
+            << lines.first().toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table))).toInt(), 0);
+        EXPECT_EQ(name->text().toStdString(), "Sill 611,5");
+        dialogs.queueMsgBox(vx::ui::vbNo);
         w->parentWidget()->close();
         settle();
     }
