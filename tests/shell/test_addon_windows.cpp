@@ -195,5 +195,59 @@ TEST_F(AddonWindows, SaveOverAnEmptyTableTellsThatNoRowIsShown)
     }
 }
 
+// A sill's price is a number per metre, not a formula: the refusal of a
+// typed formula says so in the sill window, while the windows whose price
+// may be a formula over S and P keep saying that.
+TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
+{
+    const struct {
+        const char* item;
+        const char* window;
+        const char* table;
+        const char* row;
+        const char* typed;
+        const char* told;
+        const char* notTold;
+    } cases[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "Sill", "SL-225", "3*S", "The price must be a number in the box Text(3)", "formula"},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "RB-37", "3*Q",
+         "The price must be a number or a formula over S and P in the box Text(3)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        choose({QStringLiteral("mnu_profiles"), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        QListView* list = w->list();
+        const QModelIndexList found =
+            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QLatin1String(c.row), 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+        auto* source = qobject_cast<QComboBox*>(w->control(QStringLiteral("Use_price")));
+        ASSERT_NE(source, nullptr);
+        source->setFocus();
+        while (source->currentIndex() < 1)
+            QTest::keyClick(source, Qt::Key_Down);
+        settle();
+        auto* price = qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(3)")));
+        ASSERT_TRUE(price->isEnabled());
+        vx::db::Database& db = *program->state().CatalogDb;
+        const QString sql = QStringLiteral("SELECT Variables || '|' || coalesce(%1, '') FROM %2 WHERE id = ?")
+                                .arg(QLatin1String(QByteArray(c.table) == "Sill" ? "Sillwidth" : "Price"), QLatin1String(c.table));
+        const QString stored = db.scalar(sql, {QLatin1String(c.row)}).toString();
+        type(price, QLatin1String(c.typed));
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        const QString lines = loggedSince(before).join(u'\n');
+        EXPECT_TRUE(lines.contains(QLatin1String(c.told))) << lines.toStdString();
+        if (c.notTold)
+            EXPECT_FALSE(lines.contains(QLatin1String(c.notTold))) << lines.toStdString();
+        EXPECT_EQ(db.scalar(sql, {QLatin1String(c.row)}).toString().toStdString(), stored.toStdString());
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+}
+
 }  // namespace
 }  // namespace vx::shell::test
