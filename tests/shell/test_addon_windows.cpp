@@ -15,7 +15,24 @@
 namespace vx::shell::test {
 namespace {
 
-class AddonWindows : public WorkstationFixture {};
+class AddonWindows : public WorkstationFixture {
+protected:
+    // The record's line clicked in the window's list.
+    static void pickRow(vx::catalogue::AddonEditorWindow* w, const QString& id)
+    {
+        QListView* list = w->list();
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << id.toStdString();
+        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+    }
+    // The window closed, its question about unsaved typing answered No.
+    void closeUnsaved(vx::catalogue::AddonEditorWindow* w)
+    {
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+};
 
 // The window's height follows the own-formula panel: whichever record is
 // picked or box ticked, its buttons stay wholly in view.
@@ -47,16 +64,10 @@ TEST_F(AddonWindows, TheButtonsStayInViewAsTheFormulaPanelOpensAndRowsArePicked)
         desktopClick(own, QPoint(6, own->height() / 2));
         ASSERT_TRUE(own->isChecked());
         inView("formula ticked");
-        QListView* list = w->list();
-        const QModelIndexList found =
-            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QLatin1String(c.withFormula), 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+        ASSERT_NO_FATAL_FAILURE(pickRow(w, QLatin1String(c.withFormula)));
         ASSERT_EQ(qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(0)")))->text().toStdString(), c.withFormula);
         inView("record with its own formula picked");
-        dialogs.queueMsgBox(vx::ui::vbNo);
-        w->parentWidget()->close();
-        settle();
+        closeUnsaved(w);
     }
 }
 
@@ -189,9 +200,7 @@ TEST_F(AddonWindows, SaveOverAnEmptyTableTellsThatNoRowIsShown)
             << lines.first().toStdString();
         EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table))).toInt(), 0);
         EXPECT_EQ(name->text().toStdString(), "Sill 611,5");
-        dialogs.queueMsgBox(vx::ui::vbNo);
-        w->parentWidget()->close();
-        settle();
+        closeUnsaved(w);
     }
 }
 
@@ -218,11 +227,7 @@ TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
         choose({QStringLiteral("mnu_profiles"), QLatin1String(c.item)});
         auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
         ASSERT_NE(w, nullptr);
-        QListView* list = w->list();
-        const QModelIndexList found =
-            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QLatin1String(c.row), 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+        ASSERT_NO_FATAL_FAILURE(pickRow(w, QLatin1String(c.row)));
         auto* source = qobject_cast<QComboBox*>(w->control(QStringLiteral("Use_price")));
         ASSERT_NE(source, nullptr);
         source->setFocus();
@@ -243,9 +248,7 @@ TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
         if (c.notTold)
             EXPECT_FALSE(lines.contains(QLatin1String(c.notTold))) << lines.toStdString();
         EXPECT_EQ(db.scalar(sql, {QLatin1String(c.row)}).toString().toStdString(), stored.toStdString());
-        dialogs.queueMsgBox(vx::ui::vbNo);
-        w->parentWidget()->close();
-        settle();
+        closeUnsaved(w);
     }
 }
 
