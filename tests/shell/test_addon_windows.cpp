@@ -6,6 +6,7 @@
 #include "catalogue/addons/addon_editor_window.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QListView>
 #include <QPlainTextEdit>
@@ -14,7 +15,24 @@
 namespace vx::shell::test {
 namespace {
 
-class AddonWindows : public WorkstationFixture {};
+class AddonWindows : public WorkstationFixture {
+protected:
+    // The record's line clicked in the window's list.
+    static void pickRow(vx::catalogue::AddonEditorWindow* w, const QString& id)
+    {
+        QListView* list = w->list();
+        const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, id, 1, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1) << id.toStdString();
+        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+    }
+    // The window closed, its question about unsaved typing answered No.
+    void closeUnsaved(vx::catalogue::AddonEditorWindow* w)
+    {
+        dialogs.queueMsgBox(vx::ui::vbNo);
+        w->parentWidget()->close();
+        settle();
+    }
+};
 
 // The window's height follows the own-formula panel: whichever record is
 // picked or box ticked, its buttons stay wholly in view.
@@ -46,16 +64,10 @@ TEST_F(AddonWindows, TheButtonsStayInViewAsTheFormulaPanelOpensAndRowsArePicked)
         desktopClick(own, QPoint(6, own->height() / 2));
         ASSERT_TRUE(own->isChecked());
         inView("formula ticked");
-        QListView* list = w->list();
-        const QModelIndexList found =
-            list->model()->match(list->model()->index(0, 0), Qt::DisplayRole, QLatin1String(c.withFormula), 1, Qt::MatchExactly);
-        ASSERT_EQ(found.size(), 1);
-        desktopClick(list->viewport(), list->visualRect(found.first()).center());
+        ASSERT_NO_FATAL_FAILURE(pickRow(w, QLatin1String(c.withFormula)));
         ASSERT_EQ(qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(0)")))->text().toStdString(), c.withFormula);
         inView("record with its own formula picked");
-        dialogs.queueMsgBox(vx::ui::vbNo);
-        w->parentWidget()->close();
-        settle();
+        closeUnsaved(w);
     }
 }
 
@@ -140,6 +152,103 @@ TEST_F(AddonWindows, TheCommentBoxTakesFiftyCharactersAsTheyAreTyped)
                   typed.left(50).toStdString());
         w->parentWidget()->close();
         settle();
+    }
+}
+
+// Over an empty table Save has no row to write the boxes into: the message
+// window says so with the Save failure line (not a refusal of some box), the
+// table stays empty and what was typed stays in the boxes.
+TEST_F(AddonWindows, SaveOverAnEmptyTableTellsThatNoRowIsShown)
+{
+    const struct {
+        const char* menu;
+        const char* item;
+        const char* window;
+        const char* table;
+        bool glazing;
+        bool chooseCurrency;
+    } windows[] = {
+        {"mnu_profiles", "mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", false, true},
+        {"mnu_profiles", "mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", false, false},
+        {"mnu_profiles", "mnuCatalogueSill", "Table_Sill_form", "Sill", false, true},
+        {"mnu_Glasses", "mnu_Gl_packed", "Table_Gl_packed_form", "gl_packed", true, false},
+    };
+    for (const auto& c : windows) {
+        SCOPED_TRACE(c.window);
+        vx::db::Database& db = c.glazing ? *program->state().GlazingDb : *program->state().CatalogDb;
+        db.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(c.table)));
+        choose({QLatin1String(c.menu), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->list()->model()->rowCount(), 0);
+        if (c.chooseCurrency) {
+            auto* money = qobject_cast<QComboBox*>(w->control(QStringLiteral("DBCombo1")));
+            ASSERT_NE(money, nullptr);
+            ASSERT_GT(money->count(), 1);
+            money->setFocus();
+            QTest::keyClick(money, Qt::Key_Down);
+            settle();
+            ASSERT_FALSE(money->currentText().isEmpty());
+        }
+        auto* name = qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text17")));
+        type(name, QStringLiteral("Sill 611,5"));
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        const QStringList lines = loggedSince(before);
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QLatin1String("Error Command_save_Click - No current record.")))
+            << lines.first().toStdString();
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM %1").arg(QLatin1String(c.table))).toInt(), 0);
+        EXPECT_EQ(name->text().toStdString(), "Sill 611,5");
+        closeUnsaved(w);
+    }
+}
+
+// A sill's price is a number per metre, not a formula: the refusal of a
+// typed formula says so in the sill window, while the windows whose price
+// may be a formula over S and P keep saying that.
+TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
+{
+    const struct {
+        const char* item;
+        const char* window;
+        const char* table;
+        const char* row;
+        const char* typed;
+        const char* told;
+        const char* notTold;
+    } cases[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "Sill", "SL-225", "3*S", "The price must be a number in the box Text(3)", "formula"},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "RB-37", "3*Q",
+         "The price must be a number or a formula over S and P in the box Text(3)", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        choose({QStringLiteral("mnu_profiles"), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pickRow(w, QLatin1String(c.row)));
+        auto* source = qobject_cast<QComboBox*>(w->control(QStringLiteral("Use_price")));
+        ASSERT_NE(source, nullptr);
+        source->setFocus();
+        while (source->currentIndex() < 1)
+            QTest::keyClick(source, Qt::Key_Down);
+        settle();
+        auto* price = qobject_cast<QLineEdit*>(w->control(QStringLiteral("Text(3)")));
+        ASSERT_TRUE(price->isEnabled());
+        vx::db::Database& db = *program->state().CatalogDb;
+        const QString sql = QStringLiteral("SELECT Variables || '|' || coalesce(%1, '') FROM %2 WHERE id = ?")
+                                .arg(QLatin1String(QByteArray(c.table) == "Sill" ? "Sillwidth" : "Price"), QLatin1String(c.table));
+        const QString stored = db.scalar(sql, {QLatin1String(c.row)}).toString();
+        type(price, QLatin1String(c.typed));
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        const QString lines = loggedSince(before).join(u'\n');
+        EXPECT_TRUE(lines.contains(QLatin1String(c.told))) << lines.toStdString();
+        if (c.notTold)
+            EXPECT_FALSE(lines.contains(QLatin1String(c.notTold))) << lines.toStdString();
+        EXPECT_EQ(db.scalar(sql, {QLatin1String(c.row)}).toString().toStdString(), stored.toStdString());
+        closeUnsaved(w);
     }
 }
 

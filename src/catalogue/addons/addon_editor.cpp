@@ -18,7 +18,7 @@ using vx::common::VarGet;
 namespace {
 
 // Addon_editor texts.
-enum AddonText { kFormulaRefused = 1, kPriceRefused = 2, kTaxRefused = 3, kNameNotSupplied = 4 };
+enum AddonText { kFormulaRefused = 1, kPriceRefused = 2, kTaxRefused = 3, kNameNotSupplied = 4, kNumberPriceRefused = 5 };
 // Catalogue_editor texts.
 enum EditorText { kNotANumber = 3 };
 
@@ -455,8 +455,10 @@ bool AddonEditor::check()
             vx::pricing::evaluateFormula(price, vars, vx::vb::decimalSeparator(), &messages);
             ok = messages.isEmpty();
         }
+        // A sill's price is a number per metre: no formula is offered there.
+        const int refused = m_cfg.priceIsFormula ? kPriceRefused : kNumberPriceRefused;
         if (!ok)
-            return m_c->refuse(m_c->services().text(QString::fromLatin1(kAddonTexts), kPriceRefused) + u"Text(3)",
+            return m_c->refuse(m_c->services().text(QString::fromLatin1(kAddonTexts), refused) + u"Text(3)",
                                QStringLiteral("Text(3)"));
     }
     QStringList numbers = {QStringLiteral("ScrapTxt"), QStringLiteral("GWidth"), QStringLiteral("TextSillwidth"),

@@ -432,13 +432,17 @@ bool EditorController::Command_Save_Click()
     }
     if (m_d.trimId && edited(0))
         boxes[0] = boxes.at(0).trimmed();
+    const bool isNew = NewRecord;
+    if (!isNew && m_shownKey.isEmpty()) {
+        // No row to write into (an empty table): said as the row's opening
+        // fails, before the checks could refuse a box of the empty record.
+        fail(m_d.literals.save, QStringLiteral("No current record."));
+        return false;
+    }
     if (check && !check(*this))
         return false;
-    const bool isNew = NewRecord;
-    if (!isNew && !m_shownKey.isEmpty() && boxes.at(0) != m_shownKey)
+    if (!isNew && boxes.at(0) != m_shownKey)
         return refuse(editorText(kIdChanged) + m_shownKey, idField.box);
-    if (!isNew && m_shownKey.isEmpty())
-        return false;  // nothing shown to save
     for (int i = 0; i < m_d.fields.size(); ++i) {
         // A box's limit holds for what the user typed: a stored text left
         // as it is goes back whole (the column's width is the hard limit).
