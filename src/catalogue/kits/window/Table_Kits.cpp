@@ -250,6 +250,13 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // Only the user's scroll: a redraw that brings the current cell into view keeps the editor.
+    hideHeaderEditorWhenScrolled(m_grid, [this] {
+        if (m_showing)
+            return;
+        m_c->grid().editorVisible = false;
+        m_headerEditor->hide();
+    });
     // The grid shows the cell's price as it is typed; the box keeps what was typed.
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_c->grid().priceTyped(t);

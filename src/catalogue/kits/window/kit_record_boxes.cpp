@@ -17,6 +17,7 @@
 #include <QPixmap>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 
 namespace vx::catalogue::kits {
@@ -189,6 +190,12 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
         editor->setFocus();
         editor->selectAll();
     }
+}
+
+void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide)
+{
+    for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, table, [hide] { hide(); });
 }
 
 void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut)

@@ -61,5 +61,8 @@ void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEdit
 // its text selected, so that the first key replaces it and the next ones
 // follow it.
 void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g);
+// A scroll of the grid runs hide, which puts the break editor away; what was
+// typed into the break is still taken at the next click.
+void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide);
 
 }  // namespace vx::catalogue::kits
