@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -722,6 +723,44 @@ TEST_F(KitWindowShell, ScrollingTheGridPutsTheBreakEditorAwayAndKeepsWhatWasType
         EXPECT_FALSE(editor->isVisible());
         EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("950"));
         EXPECT_EQ(grid.KitR_L, QStringLiteral("|400|950|1300"));
+    }
+}
+
+// The price mode chosen in its list greys the captions of the cell's price
+// and colour tabs while the kit is priced by its accessories, and shows them
+// black while it is priced by its cells, with the boxes on them.
+TEST_F(KitWindowShell, ThePriceModeGreysTheCellTabsItDisables)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-1W-L"));  // priced by its cells
+    auto* usePrice = w->findChild<QComboBox*>(QStringLiteral("Use_price"));
+    auto* price = w->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    auto* colour = w->findChild<QPlainTextEdit*>(QStringLiteral("tColor"));
+    ASSERT_TRUE(usePrice && price && colour);
+    QTabWidget* cellTabs = nullptr;
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        if (t->indexOf(colour) >= 0)
+            cellTabs = t;
+    ASSERT_NE(cellTabs, nullptr);
+    ASSERT_EQ(usePrice->currentIndex(), 1);
+
+    const QColor grey(0x80, 0x80, 0x80), black(Qt::black);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        // The list opened with the mouse, the mode picked with the keys.
+        desktopClick(usePrice);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        QWidget* view = list->focusWidget() ? list->focusWidget() : list;
+        key(view, mode == 0 ? Qt::Key_Up : Qt::Key_Down);
+        key(view, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(usePrice->currentIndex(), mode);
+        EXPECT_EQ(price->isEnabled(), mode == 1);
+        EXPECT_EQ(colour->isEnabled(), mode == 1);
+        for (int tab : {0, 1})
+            EXPECT_EQ(cellTabs->tabBar()->tabTextColor(tab), mode == 1 ? black : grey) << "tab " << tab;
     }
 }
 }  // namespace

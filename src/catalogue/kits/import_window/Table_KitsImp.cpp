@@ -404,8 +404,7 @@ void Table_KitsImp::showModel()
     const bool own = c.priceControlsEnabled();
     for (QWidget* w : {static_cast<QWidget*>(m_price), static_cast<QWidget*>(m_money), static_cast<QWidget*>(m_color)})
         w->setEnabled(own);
-    m_cellTabs->tabBar()->setTabTextColor(0, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
-    m_cellTabs->tabBar()->setTabTextColor(1, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
+    showCellTabsEnabled(m_cellTabs, own);
     m_handle->setVisible(c.handleVisible);
     m_handle->setTristate(c.Handle_Flag == 2);
     m_handle->setCheckState(c.Handle_Flag == 2 ? Qt::PartiallyChecked

@@ -220,7 +220,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         m_strip->redraw();
     });
 
-    auto* cellTabs = new QTabWidget(this);
+    auto* cellTabs = m_cellTabs = new QTabWidget(this);
     auto* priceTab = new QWidget;
     auto* priceLayout = new QFormLayout(priceTab);
     priceLayout->addRow(m_price, m_money);
@@ -392,6 +392,7 @@ void Table_Kits::showModel()
     m_price->setEnabled(own);
     m_money->setEnabled(own);
     m_color->setEnabled(own);
+    showCellTabsEnabled(m_cellTabs, own);
     m_handle->setVisible(c.handleVisible);
     m_handle->setChecked(c.Handle_Flag != 0);
     m_handlePicker->setVisible(c.Handle_Flag != 0);

@@ -18,6 +18,8 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace vx::catalogue::kits {
@@ -190,6 +192,13 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
         editor->setFocus();
         editor->selectAll();
     }
+}
+
+void showCellTabsEnabled(QTabWidget* cellTabs, bool own)
+{
+    const QColor colour = own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80);
+    for (int i = 0; i < cellTabs->count(); ++i)
+        cellTabs->tabBar()->setTabTextColor(i, colour);
 }
 
 void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide)

@@ -13,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QCheckBox;
 class QPalette;
+class QTabWidget;
 class QTableWidget;
 class QWidget;
 
@@ -52,6 +53,10 @@ void hideChooserWhenItLosesTheKeyboard(QComboBox* chooser, std::function<void()>
 // narrower than its boxes need (with laidOut, than its layout's preferred
 // width); in the main window's area the sub-window carries the size.
 void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut = false);
+
+// The captions of the cell's price and colour tabs: black while the kit is
+// priced by its cells (own), grey while those boxes are disabled.
+void showCellTabsEnabled(QTabWidget* cellTabs, bool own);
 
 // The grid's texts, the current cell and the headers marked in the window's palette.
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
