@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -678,5 +679,89 @@ TEST_F(KitWindowShell, APressBesideTheWingsOnlyHidesTheChooser)
     EXPECT_EQ(opening.SelWingPos, 3);
 }
 
+
+// Scrolling the size grid puts the break editor away in both kit windows;
+// what was typed into the break is still checked and taken at the next
+// click on the grid.
+TEST_F(KitWindowShell, ScrollingTheGridPutsTheBreakEditorAwayAndKeepsWhatWasTyped)
+{
+    Table_Kits* kits = open();
+    ASSERT_NE(kits, nullptr);
+    pressKit(kits, QStringLiteral("TT-1W"));
+    vx::catalogue::kits::Table_KitsImp* imp = importWindowOn(kits, QStringLiteral("TT-1W"));
+    ASSERT_NE(imp, nullptr);
+    for (QWidget* window : {static_cast<QWidget*>(kits), static_cast<QWidget*>(imp)}) {
+        SCOPED_TRACE(window->objectName().toStdString());
+        auto& grid = kits == window ? kits->controller().grid() : imp->controller().grid();
+        QTableWidget* table = kits == window ? kits->gridWidget() : imp->gridWidget();
+        // Narrow enough for the grid to scroll sideways.
+        window->parentWidget()->resize(window->minimumSizeHint().width() + 40, window->parentWidget()->height());
+        settle();
+        QScrollBar* bar = table->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << table->width();
+        bar->setValue(0);
+        settle();
+
+        ASSERT_EQ(table->item(0, 2)->text(), QStringLiteral("800"));
+        click(table->viewport(), QRectF(table->visualItemRect(table->item(0, 2))).center());
+        auto* editor = table->findChild<QLineEdit*>(QStringLiteral("Kit_text_grid"));
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), editor);
+        typeAtFocus(QStringLiteral("950"));
+        ASSERT_EQ(table->item(0, 2)->text(), QStringLiteral("950"));
+
+        // A click on the scroll bar's far end, as the mouse gives it.
+        const QPointF end(bar->width() - 3, bar->height() / 2.0);
+        click(bar, end);
+        ASSERT_GT(bar->value(), 0);
+        EXPECT_FALSE(editor->isVisible()) << "the break editor stays over the scrolled grid";
+
+        bar->setValue(0);
+        settle();
+        click(table->viewport(), QRectF(table->visualItemRect(table->item(1, 1))).center());
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("950"));
+        EXPECT_EQ(grid.KitR_L, QStringLiteral("|400|950|1300"));
+    }
+}
+
+// The price mode chosen in its list greys the captions of the cell's price
+// and colour tabs while the kit is priced by its accessories, and shows them
+// black while it is priced by its cells, with the boxes on them.
+TEST_F(KitWindowShell, ThePriceModeGreysTheCellTabsItDisables)
+{
+    Table_Kits* w = open();
+    ASSERT_NE(w, nullptr);
+    pressKit(w, QStringLiteral("TT-1W-L"));  // priced by its cells
+    auto* usePrice = w->findChild<QComboBox*>(QStringLiteral("Use_price"));
+    auto* price = w->findChild<QLineEdit*>(QStringLiteral("Text1_2"));
+    auto* colour = w->findChild<QPlainTextEdit*>(QStringLiteral("tColor"));
+    ASSERT_TRUE(usePrice && price && colour);
+    QTabWidget* cellTabs = nullptr;
+    for (QTabWidget* t : w->findChildren<QTabWidget*>())
+        if (t->indexOf(colour) >= 0)
+            cellTabs = t;
+    ASSERT_NE(cellTabs, nullptr);
+    ASSERT_EQ(usePrice->currentIndex(), 1);
+
+    const QColor grey(0x80, 0x80, 0x80), black(Qt::black);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        // The list opened with the mouse, the mode picked with the keys.
+        desktopClick(usePrice);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        QWidget* view = list->focusWidget() ? list->focusWidget() : list;
+        key(view, mode == 0 ? Qt::Key_Up : Qt::Key_Down);
+        key(view, Qt::Key_Return);
+        settle();
+        ASSERT_EQ(usePrice->currentIndex(), mode);
+        EXPECT_EQ(price->isEnabled(), mode == 1);
+        EXPECT_EQ(colour->isEnabled(), mode == 1);
+        for (int tab : {0, 1})
+            EXPECT_EQ(cellTabs->tabBar()->tabTextColor(tab), mode == 1 ? black : grey) << "tab " << tab;
+    }
+}
 }  // namespace
 }  // namespace vx::shell::test

@@ -253,6 +253,13 @@ Table_KitsImp::Table_KitsImp(std::unique_ptr<KitImportController> controller, vx
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // Only the user's scroll: a redraw that brings the current cell into view keeps the editor.
+    hideHeaderEditorWhenScrolled(m_grid, [this] {
+        if (m_showing)
+            return;
+        m_c->grid().editorVisible = false;
+        m_headerEditor->hide();
+    });
     // Esc there drops the break's typing; it must not close the window.
     m_headerEditor->installEventFilter(this);
 
@@ -397,8 +404,7 @@ void Table_KitsImp::showModel()
     const bool own = c.priceControlsEnabled();
     for (QWidget* w : {static_cast<QWidget*>(m_price), static_cast<QWidget*>(m_money), static_cast<QWidget*>(m_color)})
         w->setEnabled(own);
-    m_cellTabs->tabBar()->setTabTextColor(0, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
-    m_cellTabs->tabBar()->setTabTextColor(1, own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80));
+    showCellTabsEnabled(m_cellTabs, own);
     m_handle->setVisible(c.handleVisible);
     m_handle->setTristate(c.Handle_Flag == 2);
     m_handle->setCheckState(c.Handle_Flag == 2 ? Qt::PartiallyChecked
@@ -433,11 +439,14 @@ void Table_KitsImp::showModel()
 void Table_KitsImp::showGrid()
 {
     KitGridEditor& g = m_c->grid();
+    const bool showing = m_showing;
+    m_showing = true;
     showGridCells(m_grid, g, palette());
     // The spare column, where a new break is typed, keeps the grid's default width.
     const int breakWidth = fontMetrics().horizontalAdvance(QStringLiteral("wwww")) + 8;
     for (int c = 0; c < g.Cols(); ++c)
         m_grid->setColumnWidth(c, c < g.Cols() - 1 ? breakWidth : m_grid->horizontalHeader()->defaultSectionSize());
+    m_showing = showing;
     placeHeaderEditor();
 }
 

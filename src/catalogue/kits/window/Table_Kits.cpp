@@ -220,7 +220,7 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
         m_strip->redraw();
     });
 
-    auto* cellTabs = new QTabWidget(this);
+    auto* cellTabs = m_cellTabs = new QTabWidget(this);
     auto* priceTab = new QWidget;
     auto* priceLayout = new QFormLayout(priceTab);
     priceLayout->addRow(m_price, m_money);
@@ -250,6 +250,13 @@ Table_Kits::Table_Kits(std::unique_ptr<KitWindowController> controller, vx::stan
     m_headerEditor->setObjectName(QStringLiteral("Kit_text_grid"));
     m_headerEditor->hide();
     connect(m_headerEditor, &QLineEdit::textEdited, this, [this](const QString& t) { typeHeader(t); });
+    // Only the user's scroll: a redraw that brings the current cell into view keeps the editor.
+    hideHeaderEditorWhenScrolled(m_grid, [this] {
+        if (m_showing)
+            return;
+        m_c->grid().editorVisible = false;
+        m_headerEditor->hide();
+    });
     // The grid shows the cell's price as it is typed; the box keeps what was typed.
     connect(m_price, &QLineEdit::textEdited, this, [this](const QString& t) {
         m_c->grid().priceTyped(t);
@@ -385,6 +392,7 @@ void Table_Kits::showModel()
     m_price->setEnabled(own);
     m_money->setEnabled(own);
     m_color->setEnabled(own);
+    showCellTabsEnabled(m_cellTabs, own);
     m_handle->setVisible(c.handleVisible);
     m_handle->setChecked(c.Handle_Flag != 0);
     m_handlePicker->setVisible(c.Handle_Flag != 0);

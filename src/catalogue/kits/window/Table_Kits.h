@@ -105,6 +105,7 @@ private:
     QListWidget* m_list1 = nullptr;
     WingStrip* m_strip = nullptr;
     QComboBox* m_chooser = nullptr;
+    QTabWidget* m_cellTabs = nullptr;  // the cell's price and colours
     QWidget* m_gridSide = nullptr;  // the grid and the selected cell
     int m_sizedTab = -1;            // the tab the window was last sized for
 };

@@ -17,6 +17,9 @@
 #include <QPixmap>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 
 namespace vx::catalogue::kits {
@@ -189,6 +192,19 @@ void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g)
         editor->setFocus();
         editor->selectAll();
     }
+}
+
+void showCellTabsEnabled(QTabWidget* cellTabs, bool own)
+{
+    const QColor colour = own ? QColor(Qt::black) : QColor(0x80, 0x80, 0x80);
+    for (int i = 0; i < cellTabs->count(); ++i)
+        cellTabs->tabBar()->setTabTextColor(i, colour);
+}
+
+void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide)
+{
+    for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
+        QObject::connect(bar, &QScrollBar::valueChanged, table, [hide] { hide(); });
 }
 
 void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut)

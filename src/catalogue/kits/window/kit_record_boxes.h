@@ -13,6 +13,7 @@ class QListWidget;
 class QPlainTextEdit;
 class QCheckBox;
 class QPalette;
+class QTabWidget;
 class QTableWidget;
 class QWidget;
 
@@ -53,6 +54,10 @@ void hideChooserWhenItLosesTheKeyboard(QComboBox* chooser, std::function<void()>
 // width); in the main window's area the sub-window carries the size.
 void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut = false);
 
+// The captions of the cell's price and colour tabs: black while the kit is
+// priced by its cells (own), grey while those boxes are disabled.
+void showCellTabsEnabled(QTabWidget* cellTabs, bool own);
+
 // The grid's texts, the current cell and the headers marked in the window's palette.
 void showGridCells(QTableWidget* table, const KitGridEditor& g, const QPalette& palette);
 // The header editor over the current cell while the grid edits a break; hidden otherwise.
@@ -61,5 +66,8 @@ void placeHeaderEditor(QLineEdit* editor, QTableWidget* table, const KitGridEdit
 // its text selected, so that the first key replaces it and the next ones
 // follow it.
 void selectOpenedHeader(QLineEdit* editor, const KitGridEditor& g);
+// A scroll of the grid runs hide, which puts the break editor away; what was
+// typed into the break is still taken at the next click.
+void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide);
 
 }  // namespace vx::catalogue::kits
