@@ -150,6 +150,7 @@ EditorDescriptor accessoryDescriptor()
     d.literals.save = QStringLiteral("Error  ") + w + QStringLiteral("  Command_save_Click - ");
     d.literals.import = QStringLiteral("Error  ") + w + QStringLiteral("  Comimport2_Click - ");
     d.literals.unload = QStringLiteral("Error Form_Unload - ");
+    d.literals.order = QStringLiteral("Error  ") + w + QStringLiteral("  Option1_Click  - ");
     setAccessoryLook(d);
     return d;
 }
@@ -204,12 +205,13 @@ bool Command_search_id_Click(EditorController& c)
 
 void Option1_Click(EditorController& c, bool byName)
 {
+    const QString& literal = c.descriptor().literals.order;
     if (byName)
-        c.setListOrder(QStringLiteral("Name"), QStringLiteral("Name"));
+        c.setListOrder(QStringLiteral("Name"), QStringLiteral("Name"), literal);
     else
-        c.setListOrder(QStringLiteral("Id"), QString());
+        c.setListOrder(QStringLiteral("Id"), QString(), literal);
     // Currencies and scrap groups saved in their own windows meanwhile.
-    c.requeryLookups({QStringLiteral("money"), QStringLiteral("Brak_group")});
+    c.requeryLookups({QStringLiteral("money"), QStringLiteral("Brak_group")}, literal);
 }
 
 }  // namespace vx::catalogue

@@ -4,6 +4,7 @@
 #include "workstation_fixture.h"
 
 #include "catalogue/Table_Accessories_Form.h"
+#include "platform/db/database.h"
 
 #include <QComboBox>
 #include <QRadioButton>
@@ -45,6 +46,33 @@ TEST_F(AccessoryWindow, ASortButtonOffersTheScrapGroupsSavedMeanwhile)
         accessories->activateWindow();
         desktopClick(accessories->Option1(c.sortButton));
         EXPECT_GE(refuse->findText(group), 0) << c.group;
+    }
+}
+
+
+// A sort button whose reading of the catalogue fails says so with its own
+// line, naming the sort and not the row change, for both lists it reads.
+TEST_F(AccessoryWindow, AFailedSortIsReportedAsTheSorts)
+{
+    choose({QStringLiteral("mnu_profiles"), QStringLiteral("mnu_Accessor")});
+    auto* accessories = child<Table_Accessories_Form>("Table_Accessories_Form");
+    ASSERT_NE(accessories, nullptr);
+    const struct {
+        const char* away;  // the table taken from the catalogue
+        int sortButton;
+    } cases[] = {{"Accessories", 1}, {"Brak_group", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        db::Database& db = *program->state().CatalogDb;
+        db.execute(QStringLiteral("ALTER TABLE %1 RENAME TO moved_away").arg(QLatin1String(c.away)));
+        const qsizetype before = logged().size();
+        accessories->activateWindow();
+        desktopClick(accessories->Option1(c.sortButton));
+        const QStringList lines = loggedSince(before);
+        ASSERT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+        EXPECT_TRUE(lines.first().contains(QStringLiteral("Error  Table_Accessories_Form  Option1_Click  - ")))
+            << lines.first().toStdString();
+        db.execute(QStringLiteral("ALTER TABLE moved_away RENAME TO %1").arg(QLatin1String(c.away)));
     }
 }
 

@@ -207,7 +207,7 @@ void EditorController::readKeys()
     m_list->requery(require(database()), m_d.table, m_orderBy, m_display);
 }
 
-void EditorController::setListOrder(const QString& orderBy, const QString& display)
+void EditorController::setListOrder(const QString& orderBy, const QString& display, const QString& literal)
 {
     m_orderBy = orderBy;
     m_display = display;
@@ -215,18 +215,18 @@ void EditorController::setListOrder(const QString& orderBy, const QString& displ
         readKeys();
         m_current = m_list->rowOf(m_shownKey);
     } catch (const vx::db::DbError& e) {
-        fail(m_d.literals.pick, e.message());
+        fail(literal.isEmpty() ? m_d.literals.pick : literal, e.message());
     }
 }
 
-void EditorController::requeryLookups(const QStringList& columns)
+void EditorController::requeryLookups(const QStringList& columns, const QString& literal)
 {
     try {
         for (const QString& column : columns)
             if (const int i = m_d.fieldIndex(column); i >= 0 && !m_d.fields.at(i).lookupTable.isEmpty())
                 lookups.insert(i, readLookup(m_d.fields.at(i)));
     } catch (const vx::db::DbError& e) {
-        fail(m_d.literals.pick, e.message());
+        fail(literal.isEmpty() ? m_d.literals.pick : literal, e.message());
     }
 }
 

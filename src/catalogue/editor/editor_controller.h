@@ -135,13 +135,14 @@ public:
     std::function<void(EditorController&)> listDoubleClick;
 
     // The list's order and shown column (empty: stored order, the Id);
-    // setListOrder requeries the list and keeps the shown row.
-    void setListOrder(const QString& orderBy, const QString& display);
+    // setListOrder requeries the list and keeps the shown row. A failure is
+    // reported with literal (empty: the pick's).
+    void setListOrder(const QString& orderBy, const QString& display, const QString& literal = QString());
     // The list read again in its order; the boxes, the shown row and the
     // new state stay as they are (what the user is typing is kept).
     void requeryList() { setListOrder(m_orderBy, m_display); }
     // The look-up lists of these columns read again, as Form_Load reads them.
-    void requeryLookups(const QStringList& columns);
+    void requeryLookups(const QStringList& columns, const QString& literal = QString());
     const QString& listOrder() const { return m_orderBy; }
 
     // The colour dialog of a colour box (ColorBox_Click): it starts on the

@@ -102,6 +102,7 @@ struct EditorLiterals {
     QString save;
     QString unload;  // empty: a failing purge is reported as "Error Form_Unload - "
     QString import;
+    QString order;  // a sort button's reading of its lists (empty: the pick's)
 };
 
 struct EditorDescriptor {
