@@ -7,7 +7,12 @@ namespace vx::common {
 
 QString Get_Short_Text(const QString& text)
 {
-    const QString first = text.left(kShortTextLength);
+    // Counted in characters: a pair of UTF-16 units is one, and half of it
+    // would print as a stray "?".
+    qsizetype end = 0;
+    for (int n = 0; n < kShortTextLength && end < text.size(); ++n)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() && text.at(end + 1).isLowSurrogate() ? 2 : 1;
+    const QString first = text.left(end);
     const qsizetype br = first.indexOf(QStringLiteral("\r\n"));
     return br < 0 ? first : first.left(br);
 }

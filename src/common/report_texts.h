@@ -17,9 +17,9 @@ namespace vx::common {
 // sheets show (Get_Short_Text).
 inline constexpr int kShortTextLength = 40;
 
-// The first kShortTextLength characters, cut before the first CR LF among
-// them. The cut comes first, so a CR at the last place kept stays; a lone CR
-// or LF is kept.
+// The first kShortTextLength characters (a surrogate pair counts as one),
+// cut before the first CR LF among them. The cut comes first, so a CR at the
+// last place kept stays; a lone CR or LF is kept.
 QString Get_Short_Text(const QString& text);
 
 // Get_Material_Group over the store's item table: one table cursor on nomen

@@ -2037,8 +2037,14 @@ void VexlanProgram::wireCommands()
         showChild(QStringLiteral("StoreReports"), [this, &st, stockItems]() -> QWidget* {
             const auto text = [&st](int n) { return vx::common::LangText(st, QStringLiteral("StoreReports"), n); };
             auto* reports = new StoreReportsWindow(st.now().date(), text, [this, &st, text](const vx::store::StoreReportsState& r) {
-                if (!st.StoreDb || !st.WorkDb)
+                if (!st.StoreDb || !st.WorkDb) {
+                    // told as any failure of the report is, not passed over in silence
+                    d->log->LogMessage(QStringLiteral("Error Com_Print_Click - ") +
+                                           (st.StoreDb ? QStringLiteral("the work database is not open")
+                                                       : QStringLiteral("the store database is not open")),
+                                       QString(), 0);
                     return;
+                }
                 syncOfficeContext();
                 // The codes and names the catalogue substitutes, for the ticked box.
                 CatalogueSubstitutions lookups(st);

@@ -32,6 +32,25 @@ TEST(ReportTexts, ShortTextIsTheFirstFortyCharactersOfTheFirstLine)
         EXPECT_EQ(Get_Short_Text(in), out) << in.toStdString();
 }
 
+// A character outside the basic plane is one character of the forty: the
+// cut never leaves half of it, which a sheet would print as a stray "?".
+TEST(ReportTexts, ShortTextNeverCutsACharacterInTwo)
+{
+    const QString smile = QString::fromUtf8("\xF0\x9F\x98\x80");  // U+1F600, two UTF-16 units
+    const QString a39(39, u'a');
+    const std::pair<QString, QString> cases[] = {
+        {a39 + smile + QStringLiteral(" more"), a39 + smile},   // the fortieth character whole
+        {a39 + smile, a39 + smile},                             // exactly forty characters: not cut
+        {smile + QString(40, u'b'), smile + QString(39, u'b')},
+        {smile + QStringLiteral("\r\nsecond"), smile},
+    };
+    for (const auto& [in, out] : cases) {
+        const QString got = Get_Short_Text(in);
+        EXPECT_EQ(got, out) << in.toStdString();
+        EXPECT_FALSE(!got.isEmpty() && got.back().isHighSurrogate()) << in.toStdString();
+    }
+}
+
 namespace {
 
 class MaterialGroupLookup : public ::testing::Test {

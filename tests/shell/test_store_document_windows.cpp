@@ -894,6 +894,24 @@ TEST_F(StoreDocumentWindows, WithoutAStoreDatabaseTheGroupsEditorTellsTheLog)
 }
 
 
+// With no store database open, the movement reports' Print tells so in the
+// log, as any failure of a report does, and writes no workbook.
+TEST_F(StoreDocumentWindows, WithoutAStoreDatabaseTheMovementReportTellsTheLog)
+{
+    std::unique_ptr<vx::db::Database> open = std::move(program->state().StoreDb);
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("mnu_Store_Reports")});
+    auto* reports = dynamic_cast<StoreReportsWindow*>(program->childWindow(QStringLiteral("StoreReports")));
+    ASSERT_TRUE(reports);
+    const qsizetype before = logged().size();
+    desktopClick(reports->printButton());
+    const QStringList lines = loggedSince(before);
+    EXPECT_EQ(lines.size(), 1) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lastMessage().contains(QStringLiteral("Error Com_Print_Click - "))) << lastMessage().toStdString();
+    const QString folder = QDir(program->state().ProgramFolder).filePath(QStringLiteral("Reports"));
+    EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("StoreReport*")}, QDir::Files).isEmpty());
+    program->state().StoreDb = std::move(open);
+}
+
 // The totals of the movement reports with the window's substitution box
 // ticked print the catalogue's report codes and names; unticked, the
 // stock's own. The box and the print button carry their language texts.
