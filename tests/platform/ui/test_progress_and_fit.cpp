@@ -138,14 +138,10 @@ bool focusShows(QWidget* w, const QRect& view)
     return view.contains(globalRect(w));
 }
 
-// A sub-window whose content needs more room than the area has, placed by
-// coordinates or laid out, fitted as it opens or maximised: it scrolls, the
-// boxes it placed outside itself stay out of view, and the keyboard brings
-// each button into view.
-TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
+// The main window shown and active, its work area fitting every window.
+QMdiArea* showWorkArea(QMainWindow& main)
 {
     fitEveryWindow();
-    QMainWindow main;
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
     main.resize(613, 437);
@@ -153,6 +149,17 @@ TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
     main.activateWindow();
     QApplication::setActiveWindow(&main);
     settle();
+    return area;
+}
+
+// A sub-window whose content needs more room than the area has, placed by
+// coordinates or laid out, fitted as it opens or maximised: it scrolls, the
+// boxes it placed outside itself stay out of view, and the keyboard brings
+// each button into view.
+TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
+{
+    QMainWindow main;
+    QMdiArea* area = showWorkArea(main);
     const QRect view = globalRect(area->viewport());
 
     // Placed by coordinates, as a panel of the old forms.
@@ -200,15 +207,8 @@ TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
 // the keyboard it hands back must not reach the half-gone scroll area.
 TEST(WindowFit, AScrolledWindowGoesWithADropDownOpenWhileAnotherHasTheKeyboard)
 {
-    fitEveryWindow();
     QMainWindow main;
-    auto* area = new QMdiArea;
-    main.setCentralWidget(area);
-    main.resize(613, 437);
-    main.show();
-    main.activateWindow();
-    QApplication::setActiveWindow(&main);
-    settle();
+    QMdiArea* area = showWorkArea(main);
 
     auto* laidOut = new QWidget;
     auto* column = new QVBoxLayout(laidOut);
