@@ -9,7 +9,6 @@
 #include "platform/ui/window_fit.h"
 #include "platform/ui/window_tab.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -32,10 +31,11 @@ namespace vx::catalogue {
 
 namespace {
 
-// Asks for all of its boxes where there is room, never scrolls sideways.
-class BoxesScroll : public QScrollArea {
+// Asks for all of its boxes where there is room, never scrolls sideways;
+// a box reached by the keys, or given the focus, is scrolled into view.
+class BoxesScroll : public ui::FocusScrollArea {
 public:
-    explicit BoxesScroll(QWidget* parent) : QScrollArea(parent)
+    explicit BoxesScroll(QWidget* parent) : ui::FocusScrollArea(parent)
     {
         setFrameShape(QFrame::NoFrame);
         setFocusPolicy(Qt::NoFocus);
@@ -323,10 +323,6 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     auto* top = new QHBoxLayout(this);
     top->addWidget(m_list);
     top->addWidget(scroll, 1);
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget()->isAncestorOf(now))
-            ui::showInScroll(scroll, now);
-    });
 
     connect(m_new, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_new_Click(); }); });
     connect(m_save, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_Save_Click(); }); });

@@ -169,6 +169,15 @@ void showInScroll(QScrollArea* scroll, QWidget* w)
         scroll->ensureVisible(r.x() + r.width() / 2, r.y() + r.height() / 2, (r.width() + 1) / 2, (r.height() + 1) / 2);
 }
 
+FocusScrollArea::FocusScrollArea(QWidget* parent) : QScrollArea(parent)
+{
+    m_focus = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        showInScroll(this, now);
+    });
+}
+
+FocusScrollArea::~FocusScrollArea() { QObject::disconnect(m_focus); }
+
 namespace {
 
 // A window that scrolls keeps the limits it sets on itself later (a fixed
@@ -235,8 +244,9 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content)
     QPointer<QWidget> focus = content->focusWidget();
     const bool hadFocus = focus && focus->hasFocus();
     // Made inside the window first, so the boxes moved into it stay in the
-    // window's Tab order.
-    auto* scroll = new QScrollArea(content);
+    // window's Tab order. A box reached by the keys, or given the focus, is
+    // scrolled into view.
+    auto* scroll = new FocusScrollArea(content);
     scroll->setObjectName(QLatin1String(kScrollName));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
@@ -273,11 +283,6 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content)
     content->updateGeometry();
     if (QWidget* frame = content->parentWidget(); frame && frame->layout())
         frame->layout()->activate();
-    // A box reached by the keys, or given the focus, is scrolled into view.
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            showInScroll(scroll, now);
-    });
     new ScrolledLimits(content, scroll);
     if (hadFocus && focus)
         focus->setFocus(Qt::OtherFocusReason);

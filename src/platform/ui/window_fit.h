@@ -4,13 +4,14 @@
 // and the close of a window whatever frame hosts it.
 
 #include <QList>
+#include <QMetaObject>
 #include <QPair>
 #include <QRect>
+#include <QScrollArea>
 
 class QAbstractItemView;
 class QMdiArea;
 class QMdiSubWindow;
-class QScrollArea;
 class QSize;
 class QTableView;
 class QWidget;
@@ -53,6 +54,19 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content);
 // The box w, inside the scroll area's content, scrolled into view: the
 // place being typed at, and all of the box where it fits.
 void showInScroll(QScrollArea* scroll, QWidget* w);
+
+// A scroll area that brings the box of its content that gets the keyboard
+// focus into view. It stops following the focus as its own destruction
+// begins: the focus a drop-down inside it hands back as it closes, while
+// the area's parts are being deleted, never reaches a half-gone area.
+class FocusScrollArea : public QScrollArea {
+public:
+    explicit FocusScrollArea(QWidget* parent = nullptr);
+    ~FocusScrollArea() override;
+
+private:
+    QMetaObject::Connection m_focus;
+};
 
 // What the window (or sub-window) needs to show its content without
 // scrolling, also once it scrolls.

@@ -24,8 +24,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMainWindow>
 #include <QMap>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTest>
 
@@ -738,6 +742,51 @@ TEST_F(EditorWindows, EscAsksBeforeAnUnsavedRecordGoes)
     EXPECT_FALSE(c->isVisible());
     EXPECT_EQ(dialogs.calls.size(), 3);
     EXPECT_EQ(dump(*state.CatalogDb, QStringLiteral("ColorType")), before);
+}
+
+// The program's end deletes the windows of its work area as they stand. A
+// window going with a drop-down of its boxes still open, while the window
+// the program opened last has the keyboard, closes the drop-down on its
+// way: the keyboard it hands back must not reach the half-gone box area.
+TEST_F(EditorWindows, AWindowGoesWithADropDownOpenWhileAnotherHasTheKeyboard)
+{
+    const struct {
+        const char* window;
+        const char* box;
+    } cases[] = {
+        {"Group2_Form", "PortN"},
+        {"Table_Frame_Form", "Combo1"},  // its boxes scroll beside the list
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QMainWindow main;
+        auto* area = new QMdiArea;
+        main.setCentralWidget(area);
+        main.resize(1273, 737);
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QPointer<QMdiSubWindow> sub = area->addSubWindow(windowNamed(QString::fromLatin1(c.window))(services()));
+        sub->show();
+        auto* w = qobject_cast<CatalogueEditorWindow*>(sub->widget());
+        ASSERT_TRUE(w);
+        auto* box = qobject_cast<QComboBox*>(w->boxWidget(QString::fromLatin1(c.box)));
+        ASSERT_TRUE(box);
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(box->view()->isVisible());
+        // A window opened now comes up with the keyboard; the drop-down stays open.
+        auto* next = new QLineEdit;
+        area->addSubWindow(next)->show();
+        QApplication::processEvents();
+        ASSERT_TRUE(next->hasFocus());
+        ASSERT_TRUE(box->view()->isVisible());
+
+        delete sub.data();
+        EXPECT_FALSE(sub);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_TRUE(next->hasFocus());
+        EXPECT_EQ(area->subWindowList().size(), 1);
+    }
 }
 
 }  // namespace

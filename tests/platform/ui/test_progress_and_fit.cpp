@@ -20,7 +20,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -136,14 +138,10 @@ bool focusShows(QWidget* w, const QRect& view)
     return view.contains(globalRect(w));
 }
 
-// A sub-window whose content needs more room than the area has, placed by
-// coordinates or laid out, fitted as it opens or maximised: it scrolls, the
-// boxes it placed outside itself stay out of view, and the keyboard brings
-// each button into view.
-TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
+// The main window shown and active, its work area fitting every window.
+QMdiArea* showWorkArea(QMainWindow& main)
 {
     fitEveryWindow();
-    QMainWindow main;
     auto* area = new QMdiArea;
     main.setCentralWidget(area);
     main.resize(613, 437);
@@ -151,6 +149,17 @@ TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
     main.activateWindow();
     QApplication::setActiveWindow(&main);
     settle();
+    return area;
+}
+
+// A sub-window whose content needs more room than the area has, placed by
+// coordinates or laid out, fitted as it opens or maximised: it scrolls, the
+// boxes it placed outside itself stay out of view, and the keyboard brings
+// each button into view.
+TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
+{
+    QMainWindow main;
+    QMdiArea* area = showWorkArea(main);
     const QRect view = globalRect(area->viewport());
 
     // Placed by coordinates, as a panel of the old forms.
@@ -190,6 +199,44 @@ TEST(WindowFit, ASubWindowLargerThanItsAreaScrollsAndItsButtonsComeIntoView)
     EXPECT_LE(laidOut->height(), area->viewport()->height());
     for (QAbstractButton* b : buttons->buttons())
         EXPECT_TRUE(focusShows(b, view)) << b->text().toStdString();
+}
+
+// The program's end deletes the windows of its work area as they stand. A
+// window that scrolls going with a drop-down of its boxes still open, while
+// the window opened last has the keyboard, closes the drop-down on its way:
+// the keyboard it hands back must not reach the half-gone scroll area.
+TEST(WindowFit, AScrolledWindowGoesWithADropDownOpenWhileAnotherHasTheKeyboard)
+{
+    QMainWindow main;
+    QMdiArea* area = showWorkArea(main);
+
+    auto* laidOut = new QWidget;
+    auto* column = new QVBoxLayout(laidOut);
+    auto* list = new QComboBox;
+    list->addItems({QStringLiteral("STEEL"), QStringLiteral("NONE"), QStringLiteral("ALU")});
+    column->addWidget(list);
+    auto* tall = new QListWidget;
+    tall->setMinimumHeight(1273);
+    column->addWidget(tall);
+    QPointer<QMdiSubWindow> sub = area->addSubWindow(laidOut);
+    sub->show();
+    fitIntoArea(sub, area);
+    settle();
+    ASSERT_NE(laidOut->findChild<QScrollArea*>(), nullptr);
+    QTest::mouseClick(list, Qt::LeftButton);
+    ASSERT_TRUE(list->view()->isVisible());
+    // A window opened now comes up with the keyboard; the drop-down stays open.
+    auto* next = new QLineEdit;
+    area->addSubWindow(next)->show();
+    settle();
+    ASSERT_TRUE(next->hasFocus());
+    ASSERT_TRUE(list->view()->isVisible());
+
+    delete sub.data();
+    EXPECT_FALSE(sub);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(area->subWindowList().size(), 1);
 }
 
 // A dialog taller than the screen fits its work area as it is shown and
