@@ -298,6 +298,9 @@ void StoreExchangeWindow::copy(vx::store::ExchangeSide from)
                  (toRight ? m_model.otherPath() : m_model.currentPath()));
     }
     fillSide(toRight ? ExchangeSide::Other : ExchangeSide::Current);
+    // Another window deleted some since the list was filled: show the source as it is.
+    if (!r.gone.isEmpty())
+        fillSide(from);
 }
 
 void StoreExchangeWindow::remove(vx::store::ExchangeSide side)

@@ -1062,6 +1062,50 @@ TEST_F(StoreDocumentWindows, ExchangeWindowCopiesIntoAnotherStore)
     EXPECT_TRUE(w->window()->grab().toImage().save(png));
 }
 
+// Store > Import/Export opened while the goods-in window is active: that
+// window's deactivation purges a document marked for deletion after the
+// exchange window has listed it. Copying it then is no clash with the
+// target: the message names no number the target holds, and the list of
+// the current database no longer offers the vanished document.
+TEST_F(StoreDocumentWindows, ADocumentGoneFromTheSourceIsNotToldAsTaken)
+{
+    vx::store::DocHeader kept{4, QStringLiteral("02.03.2026")};
+    vx::store::DocHeader marked{9, QStringLiteral("05.03.2026")};
+    marked.del_flag = 1;
+    vx::store::insertHeader(store(), vx::store::DocKind::In, kept);
+    vx::store::insertHeader(store(), vx::store::DocKind::In, marked);
+    vx::store::insertLine(store(), vx::store::DocKind::In, {4, QStringLiteral("P100"), 2, 1.2735, QStringLiteral("m"), 0});
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    WorkstationFixture::choose({QStringLiteral("Sclad"), QStringLiteral("In_Docs")});
+    ASSERT_TRUE(program->childWindow(QStringLiteral("Sclad_Doc_In_List")));
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5")));
+    click(w->newButton());
+    settle();
+    ASSERT_FALSE(w->model().otherPath().isEmpty());
+    QListWidget* left = w->left();
+    ASSERT_EQ(left->count(), 2);
+    for (int i = 0; i < left->count(); ++i) {
+        const QPoint at = left->visualItemRect(left->item(i)).center();
+        const Qt::KeyboardModifiers mods = i == 0 ? Qt::NoModifier : Qt::ControlModifier;
+        QTest::mousePress(left->viewport(), Qt::LeftButton, mods, at);
+        QTest::mouseRelease(left->viewport(), Qt::LeftButton, mods, at);
+    }
+    settle();
+    ASSERT_EQ(left->selectedItems().size(), 2);
+    const QStringList before = boxes();
+    click(w->copyRight());
+    settle();
+    EXPECT_EQ(boxes().mid(before.size()), QStringList());
+    ASSERT_EQ(w->right()->count(), 1);
+    EXPECT_EQ(w->right()->item(0)->text(), QStringLiteral("4 - 02.03.2026"));
+    ASSERT_EQ(left->count(), 1);
+    EXPECT_EQ(left->item(0)->text(), QStringLiteral("4 - 02.03.2026"));
+    EXPECT_FALSE(left->item(0)->isSelected());
+}
+
 // Store > Import/Export, the new-database button: the dialog starts on the
 // dated name in the archive folder; the chosen name gets ".mdb" and becomes
 // the other side; a name that is taken is told as the name and the window's

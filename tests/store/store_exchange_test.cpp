@@ -116,10 +116,12 @@ TEST_F(StoreExchangeTest, CopyBothWaysKeepsRowsAndPostsNothing)
     EXPECT_EQ(texts(ExchangeSide::Current), (QStringList{"1 - 01.03.2026", "2 - 02.03.2026", "3 - 03.03.2026"}));
 
     const QStringList currentBefore = dump();
-    ExchangeOutcome r = model->copy(ExchangeSide::Current, {1, 3, 2});
+    // 5 was deleted since the list was shown: gone, not taken by the target
+    ExchangeOutcome r = model->copy(ExchangeSide::Current, {1, 3, 5, 2});
     EXPECT_EQ(r.status, ExchangeStatus::Done);
     EXPECT_EQ(r.done, (QList<int32_t>{1, 2}));
     EXPECT_EQ(r.refused, QList<int32_t>{3});
+    EXPECT_EQ(r.gone, QList<int32_t>{5});
     EXPECT_EQ(dump(), currentBefore);  // the source is only read
     EXPECT_EQ(texts(ExchangeSide::Other), (QStringList{"3 - 03.03.2026", "9 - 09.03.2026", "1 - 01.03.2026", "2 - 02.03.2026"}));
     {

@@ -253,10 +253,15 @@ ExchangeOutcome StoreExchangeModel::copy(ExchangeSide from, const QList<int32_t>
         }
         db::Transaction tx = target->transaction();
         for (int32_t n : numbers) {
-            if (target->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.header, t.number), {n})
-                    .toLongLong() > 0 ||
-                source->scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.header, t.number), {n})
-                        .toLongLong() == 0) {
+            const auto holds = [&](db::Database& db) {
+                return db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(t.header, t.number), {n})
+                           .toLongLong() > 0;
+            };
+            if (!holds(*source)) {
+                out.gone << n;
+                continue;
+            }
+            if (holds(*target)) {
                 out.refused << n;
                 continue;
             }

@@ -35,6 +35,7 @@ struct ExchangeOutcome {
     ExchangeStatus status = ExchangeStatus::Failed;
     QList<int32_t> done;     // numbers copied or deleted
     QList<int32_t> refused;  // numbers the target already holds
+    QList<int32_t> gone;     // numbers the source no longer holds (deleted since it was listed)
     QString message;
 };
 
