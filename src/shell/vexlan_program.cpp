@@ -880,7 +880,7 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
         if (OptionsPanelHost* panel = d->panel.get())
             panel->refillList(QStringLiteral("ColorType"));
     };
-    // The kit and standards windows hold a copy of a text, whose save would bring the old id back.
+    // The kit, standards and add-on windows hold a copy of a text, whose save would bring the old id back.
     s.prices.accessoryRenamed = [this](const QString& oldId, const QString& newId) {
         const auto rewrite = [oldId, newId](const QString& text) {
             return vx::catalogue::price_lists::ChangeAccess(text, oldId, newId);
@@ -894,6 +894,10 @@ vx::catalogue::price_lists::PriceListCommandServices VexlanProgram::priceListSer
             standards->accessoriesRenamed([oldId, newId](const QString& text) {
                 return vx::catalogue::price_lists::changeAccessInStandardText(text, oldId, newId);
             });
+        // The price lists rewrite the texts of sills, screens and blinds, not of glass packs.
+        for (const char* name : {"Table_Sill_form", "Table_Mosquito_form", "Table_Blind_form"})
+            if (auto* addon = qobject_cast<vx::catalogue::AddonEditorWindow*>(childWindow(QLatin1String(name))))
+                addon->accessoriesRenamed(rewrite);
     };
     syncOfficeContext();
     s.office = &d->office;

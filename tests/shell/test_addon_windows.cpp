@@ -239,7 +239,7 @@ TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
         vx::db::Database& db = *program->state().CatalogDb;
         const QString sql = QStringLiteral("SELECT Variables || '|' || coalesce(%1, '') FROM %2 WHERE id = ?")
                                 .arg(QLatin1String(QByteArray(c.table) == "Sill" ? "Sillwidth" : "Price"), QLatin1String(c.table));
-        const QString stored = db.scalar(sql, {QLatin1String(c.row)}).toString();
+        const QString stored = db.scalar(sql, {QVariant(QLatin1String(c.row))}).toString();
         type(price, QLatin1String(c.typed));
         const qsizetype before = logged().size();
         desktopClick(w->Command_Save());
@@ -247,8 +247,68 @@ TEST_F(AddonWindows, ARefusedPriceIsToldAsTheWindowTakesIt)
         EXPECT_TRUE(lines.contains(QLatin1String(c.told))) << lines.toStdString();
         if (c.notTold)
             EXPECT_FALSE(lines.contains(QLatin1String(c.notTold))) << lines.toStdString();
-        EXPECT_EQ(db.scalar(sql, {QLatin1String(c.row)}).toString().toStdString(), stored.toStdString());
+        EXPECT_EQ(db.scalar(sql, {QVariant(QLatin1String(c.row))}).toString().toStdString(), stored.toStdString());
         closeUnsaved(w);
+    }
+}
+
+
+// Catalog > Update Prices gives an accessory a new id while a sill, blind or
+// screen window shows a record that names it: the window shows the record's
+// accessory text as renamed, with the line typed meanwhile, and its Save
+// stores that line beside the new id instead of being refused.
+TEST_F(AddonWindows, AnAccessoryRenamedByThePriceListIsRenamedInTheRecordShown)
+{
+    const struct {
+        const char* item;
+        const char* window;
+        const char* table;
+        const char* row;
+    } cases[] = {
+        {"mnuCatalogueSill", "Table_Sill_form", "Sill", "SL-225"},
+        {"mnu_Catalogue_Blinds", "Table_Blind_form", "Blinds", "RB-37"},
+        {"mnu_Catalogue_Mosquito", "Table_Mosquito_form", "Mosquito", "MN-ROLL"},
+    };
+    vx::db::Database& db = *program->state().CatalogDb;
+    int renamed = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString oldId = QStringLiteral("FS-SCREW-%1").arg(renamed);
+        const QString newId = QStringLiteral("FS-SCREW-611-%1").arg(renamed++);
+        db.execute(QStringLiteral("INSERT INTO Accessories (Id, Name) VALUES (?, 'Screw 4,2 x 16')"), {oldId});
+        const QString sql = QStringLiteral("SELECT Accessories FROM %1 WHERE id = ?").arg(QLatin1String(c.table));
+        db.execute(QStringLiteral("UPDATE %1 SET Accessories = ? WHERE id = ?").arg(QLatin1String(c.table)),
+                   {QVariant(QStringLiteral("\r\n") + oldId + QStringLiteral("=3\r\n")), QVariant(QLatin1String(c.row))});
+        choose({QStringLiteral("mnu_profiles"), QLatin1String(c.item)});
+        auto* w = child<vx::catalogue::AddonEditorWindow>(c.window);
+        ASSERT_NE(w, nullptr);
+        ASSERT_NO_FATAL_FAILURE(pickRow(w, QLatin1String(c.row)));
+        auto* text = qobject_cast<QPlainTextEdit*>(w->control(QStringLiteral("Attrib_Text")));
+        ASSERT_NE(text, nullptr);
+        ASSERT_TRUE(text->toPlainText().contains(oldId + QStringLiteral("=3"))) << text->toPlainText().toStdString();
+        QTest::mouseClick(text->viewport(), Qt::LeftButton);
+        settle();
+        text->moveCursor(QTextCursor::End);
+        for (QChar ch : QStringLiteral("ST-F70=2"))
+            key(text, ch.unicode(), QString(ch));
+        settle();
+
+        ASSERT_TRUE(chooseFile(QStringLiteral("prices.csv"),
+                               (QStringLiteral("ID;OldID;Name;Price\r\n") + newId + u';' + oldId + QStringLiteral(";Screw;0,07\r\n")).toUtf8()));
+        program->window().model().runMenuCommand(QStringLiteral("mnu_catalog_updatePrice"));
+        settle();
+        ASSERT_TRUE(db.scalar(sql, {QVariant(QLatin1String(c.row))}).toString().contains(newId + QStringLiteral("=3")));
+        EXPECT_TRUE(text->toPlainText().contains(newId + QStringLiteral("=3")) && text->toPlainText().endsWith(QStringLiteral("ST-F70=2")))
+            << text->toPlainText().toStdString();
+
+        const qsizetype before = logged().size();
+        desktopClick(w->Command_Save());
+        EXPECT_TRUE(loggedSince(before).isEmpty()) << loggedSince(before).join(u'\n').toStdString();
+        const QString stored = db.scalar(sql, {QVariant(QLatin1String(c.row))}).toString();
+        EXPECT_TRUE(stored.contains(newId + QStringLiteral("=3")) && stored.contains(QStringLiteral("ST-F70=2")) && !stored.contains(oldId + u'='))
+            << stored.toStdString();
+        w->parentWidget()->close();  // saved: nothing to ask
+        settle();
     }
 }
 

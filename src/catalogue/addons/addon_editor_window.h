@@ -59,6 +59,11 @@ public:
     // The load run again on the open window (after an import it started),
     // with what is typed taken first so that the load keeps it.
     void loadAgain() { run([this] { controller().Form_Load(); }); }
+    // An accessory renamed in the stored accessory texts (the rewrite of one text).
+    void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
+    {
+        run([this, &rewrite] { controller().columnRewritten(QStringLiteral("accessories"), rewrite); });
+    }
 
 protected:
     void closeEvent(QCloseEvent* e) override;

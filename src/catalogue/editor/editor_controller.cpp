@@ -219,6 +219,20 @@ void EditorController::setListOrder(const QString& orderBy, const QString& displ
     }
 }
 
+void EditorController::columnRewritten(const QString& column, const std::function<QString(const QString&)>& rewrite)
+{
+    for (auto it = m_shownValues.begin(); it != m_shownValues.end(); ++it)
+        if (it.key().compare(column, Qt::CaseInsensitive) == 0 && !it.value().isNull())
+            it.value() = rewrite(it.value().toString());
+    const int i = m_d.fieldIndex(column);
+    if (i < 0)
+        return;
+    if (i < m_shownBoxes.size())
+        m_shownBoxes[i] = rewrite(m_shownBoxes.at(i));
+    if (i < boxes.size())
+        boxes[i] = rewrite(boxes.at(i));
+}
+
 void EditorController::requeryLookups(const QStringList& columns, const QString& literal)
 {
     try {

@@ -143,6 +143,11 @@ public:
     void requeryList() { setListOrder(m_orderBy, m_display); }
     // The look-up lists of these columns read again, as Form_Load reads them.
     void requeryLookups(const QStringList& columns, const QString& literal = QString());
+    // Another part rewrote this column in every stored row (an accessory
+    // renamed): the shown row's stored value and its box follow, and what
+    // was typed into the box is rewritten alike, so that a Save neither
+    // brings the old text back nor is refused as a change by someone else.
+    void columnRewritten(const QString& column, const std::function<QString(const QString&)>& rewrite);
     const QString& listOrder() const { return m_orderBy; }
 
     // The colour dialog of a colour box (ColorBox_Click): it starts on the
