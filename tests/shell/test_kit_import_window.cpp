@@ -408,4 +408,65 @@ TEST_F(KitImportWindowGestures, TheKitWindowShowsAndKeepsWhatTheImportWindowSave
     EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), again.toStdString());
 }
 
+// One kit window's save of the kit the other shows brings what it stored
+// into the other, while what the user typed there (a record box, the
+// selected cell's accessories) stays typed, on the same cell, and goes to
+// the catalogue with that window's own save.
+TEST_F(KitImportWindowGestures, TheOtherKitWindowsSaveOfTheSameKitKeepsTheTyping)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    ASSERT_NE(kits, nullptr);
+    const struct {
+        QWidget* editing;
+        QWidget* saving;
+        const char* scrap;
+        const char* added;
+    } directions[] = {{imp, kits, "3", "HW-611=3"}, {kits, imp, "7", "HW-1273=2"}};
+    for (const auto& d : directions) {
+        const std::string which = d.editing->objectName().toStdString();
+        // As a click on its title bar brings it forward.
+        program->window().mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(d.editing->parentWidget()));
+        settle();
+        pressKit(d.editing, QStringLiteral("TT-1W"));
+        auto* grid = d.editing->findChild<QTableWidget*>(QStringLiteral("LH_Grid"));
+        ASSERT_NE(grid, nullptr);
+        desktopClick(grid->viewport(), grid->visualItemRect(grid->item(2, 2)).center());
+        auto* accessories = d.editing->findChild<QPlainTextEdit*>(QStringLiteral("Attrib_Text"));
+        desktopClick(accessories->viewport());
+        key(accessories, Qt::Key_End, QString(), Qt::ControlModifier);
+        typeAtFocus(QStringLiteral("\r") + QLatin1String(d.added));
+        const QString typedCell = accessories->toPlainText();
+        auto* scrap = d.editing->findChild<QLineEdit*>(QStringLiteral("Text1_6"));
+        type(scrap, QLatin1String(d.scrap));
+
+        pressKit(d.saving, QStringLiteral("TT-1W"));
+        auto* savedComment = d.saving->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+        QTest::mouseClick(savedComment->viewport(), Qt::LeftButton);
+        settle();
+        key(savedComment, Qt::Key_End, QString(), Qt::ControlModifier);
+        typeAtFocus(QStringLiteral(", 611,5"));
+        const QString comment = savedComment->toPlainText();
+        click(d.saving->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        ASSERT_EQ(stored("SELECT comment FROM Kits WHERE Kit_Name = 'TT-1W'").toString(), comment) << which;
+
+        EXPECT_EQ(d.editing->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"))->toPlainText(), comment) << which;
+        EXPECT_EQ(scrap->text().toStdString(), d.scrap) << which;
+        EXPECT_EQ(accessories->toPlainText().toStdString(), typedCell.toStdString()) << which;
+        EXPECT_EQ(d.editing->findChild<QLineEdit*>(QStringLiteral("Text1_4"))->text().toStdString(), "L400-800 x H500-1200")
+            << which;
+
+        desktopClick(d.editing->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+        EXPECT_EQ(stored("SELECT comment FROM Kits WHERE Kit_Name = 'TT-1W'").toString(), comment) << which;
+        EXPECT_EQ(stored("SELECT Brak_group FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), d.scrap) << which;
+        EXPECT_EQ(stored("SELECT accessories FROM Kit_types WHERE Kit_Name = 'TT-1W' AND Lmin = 400 AND Hmin = 500")
+                      .toString()
+                      .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))
+                      .toStdString(),
+                  QString(typedCell).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).toStdString())
+            << which;
+    }
+}
+
 }  // namespace

@@ -718,4 +718,15 @@ void KitGridEditor::rewriteAccessories(const std::function<QString(const QString
 }
 
 
+bool KitGridEditor::boxesTyped() const
+{
+    bool known = false;
+    try {
+        known = m_shownCell && m_shownCell->kit == Id && m_shownCell->bounds == boundsOf(LH_Cur_Row, LH_Cur_Col);
+    } catch (const std::exception&) {
+        // A cell on an empty break holds no row: only typing can fill its boxes.
+    }
+    return boxes != (known ? m_shownCell->boxes : KitBoxes());
+}
+
 }  // namespace vx::catalogue::kits

@@ -122,6 +122,8 @@ public:
     int Use_price = -1;  // 0 from the accessories, 1 the kit's own price, -1 none chosen
 
     bool hasCopy() const { return m_copy.has_value(); }
+    // The cell boxes hold typing not yet stored into the selected cell.
+    bool boxesTyped() const;
     // An accessory renamed in the catalogue: the cell's boxes (what is typed
     // too), the cell as stored and the copied cell name it anew.
     void rewriteAccessories(const std::function<QString(const QString&)>& rewrite);

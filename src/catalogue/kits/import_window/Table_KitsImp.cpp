@@ -485,8 +485,11 @@ void Table_KitsImp::popMenu(const QString& submenu, QPoint globalPos, bool colum
 
 void Table_KitsImp::catalogueKitSaved(const QString& kit)
 {
-    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
-        chooseKit(m_c->loadedKit);
+    if (kit.isEmpty() || m_c->loadedKit.compare(kit, Qt::CaseInsensitive) != 0)
+        return;
+    takeBoxes();
+    m_c->reloadKeepingTyping([this] { m_c->DBList1_MouseDown(m_c->loadedKit); });
+    showModel();
 }
 
 void Table_KitsImp::chooseKit(const QString& name)

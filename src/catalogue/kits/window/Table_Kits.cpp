@@ -504,8 +504,11 @@ void Table_Kits::catalogueKitsChanged()
 
 void Table_Kits::catalogueKitSaved(const QString& kit)
 {
-    if (!kit.isEmpty() && m_c->loadedKit.compare(kit, Qt::CaseInsensitive) == 0)
-        chooseKit(m_c->loadedKit);
+    if (kit.isEmpty() || m_c->loadedKit.compare(kit, Qt::CaseInsensitive) != 0)
+        return;
+    takeBoxes();
+    m_c->reloadKeepingTyping([this] { m_c->DBList1_MouseDown(m_c->loadedKit); });
+    showModel();
 }
 
 void Table_Kits::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)

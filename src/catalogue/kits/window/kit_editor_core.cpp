@@ -104,6 +104,36 @@ void KitEditorCore::catalogueKitsChanged()
     }
 }
 
+void KitEditorCore::reloadKeepingTyping(const std::function<void()>& reload)
+{
+    KitGridEditor& g = *m_grid;
+    const std::optional<Shown> was = m_shown;
+    const Shown typed = windowValues();
+    const int row = g.LH_Cur_Row, col = g.LH_Cur_Col;
+    const bool onCell = g.cellPressed && g.isDataCell(row, col);
+    const bool cellTyped = onCell && g.boxesTyped();
+    const KitBoxes boxes = g.boxes;
+    reload();
+    if (!was || loadedKit.compare(was->Id, Qt::CaseInsensitive) != 0)
+        return;
+    auto keep = [](QString& field, const QString& before, const QString& now) {
+        if (now != before)
+            field = now;
+    };
+    keep(g.Id, was->Id, typed.Id);
+    keep(Name, was->Name, typed.Name);
+    keep(Catalog, was->Catalog, typed.Catalog);
+    keep(comment, was->comment, typed.comment);
+    keep(Brak_group, was->Brak_group, typed.Brak_group);
+    if (typed.delMark != was->delMark)
+        delMark = typed.delMark;
+    if (!onCell || row >= g.Rows() || col >= g.Cols() || !g.isDataCell(row, col))
+        return;
+    g.LH_Grid_MouseDown(row, col, 1);
+    if (cellTyped)
+        g.boxes = boxes;
+}
+
 void KitEditorCore::accessoriesRenamed(const std::function<QString(const QString&)>& rewrite)
 {
     try {

@@ -70,6 +70,10 @@ public:
     // the kit held here follows, so that its save keeps the new id; what is
     // typed stays typed.
     void accessoriesRenamed(const std::function<QString(const QString&)>& rewrite);
+    // The other kit window stored the kit shown here: reload (the window's
+    // own load) shows what it stored, while the record boxes the user typed
+    // over and the selected cell with its typed boxes stay.
+    void reloadKeepingTyping(const std::function<void()>& reload);
 
     // --- what the window shows ---
     QStringList kitList;     // DBList1, in the catalogue's order
