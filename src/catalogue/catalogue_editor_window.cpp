@@ -323,10 +323,7 @@ CatalogueEditorWindow::CatalogueEditorWindow(std::unique_ptr<EditorController> c
     auto* top = new QHBoxLayout(this);
     top->addWidget(m_list);
     top->addWidget(scroll, 1);
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget()->isAncestorOf(now))
-            ui::showInScroll(scroll, now);
-    });
+    ui::scrollToFocus(scroll);
 
     connect(m_new, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_new_Click(); }); });
     connect(m_save, &QToolButton::clicked, this, [this] { run([this] { m_c->Command_Save_Click(); }); });

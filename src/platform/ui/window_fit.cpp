@@ -169,6 +169,17 @@ void showInScroll(QScrollArea* scroll, QWidget* w)
         scroll->ensureVisible(r.x() + r.width() / 2, r.y() + r.height() / 2, (r.width() + 1) / 2, (r.height() + 1) / 2);
 }
 
+void scrollToFocus(QScrollArea* scroll)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget* old, QWidget* now) {
+        if (!now || !scroll->widget() || !scroll->widget()->isAncestorOf(now))
+            return;
+        if (!old || old->isAncestorOf(scroll))
+            return;
+        showInScroll(scroll, now);
+    });
+}
+
 namespace {
 
 // A window that scrolls keeps the limits it sets on itself later (a fixed
@@ -274,10 +285,7 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content)
     if (QWidget* frame = content->parentWidget(); frame && frame->layout())
         frame->layout()->activate();
     // A box reached by the keys, or given the focus, is scrolled into view.
-    QObject::connect(qApp, &QApplication::focusChanged, scroll, [scroll](QWidget*, QWidget* now) {
-        if (now && scroll->widget() && scroll->widget()->isAncestorOf(now))
-            showInScroll(scroll, now);
-    });
+    scrollToFocus(scroll);
     new ScrolledLimits(content, scroll);
     if (hadFocus && focus)
         focus->setFocus(Qt::OtherFocusReason);

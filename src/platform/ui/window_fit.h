@@ -54,6 +54,13 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content);
 // place being typed at, and all of the box where it fits.
 void showInScroll(QScrollArea* scroll, QWidget* w);
 
+// From now on the box that gets the keyboard focus inside the scroll area's
+// content is scrolled into view (showInScroll), except when the focus only
+// comes back to it from its window's frame or with the window's activation:
+// a press on a button that takes no focus passes the focus through the frame,
+// and the button must stay under the pointer for the click.
+void scrollToFocus(QScrollArea* scroll);
+
 // What the window (or sub-window) needs to show its content without
 // scrolling, also once it scrolls.
 QSize neededSize(const QWidget* window);
