@@ -249,6 +249,33 @@ private:
     std::function<void()> m_onResize;
 };
 
+// A press in a window of the work area brings it to the front, also when it
+// is the active one: a window shown on top without the keyboard (the message
+// window) must not keep covering the window the user clicks.
+class FrontOnPress : public QObject {
+public:
+    explicit FrontOnPress(QMdiArea* area) : QObject(area), m_area(area) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            && watched->isWidgetType()) {
+            // Qt brings an inactive one forward itself as it activates it.
+            QMdiSubWindow* active = m_area->activeSubWindow();
+            for (auto* w = static_cast<QWidget*>(watched); active && w && !w->isWindow(); w = w->parentWidget())
+                if (w == active) {
+                    active->raise();
+                    break;
+                }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QMdiArea* m_area;
+};
+
 // The program's boxes all carry its one title.
 const QString kProgramTitle = QStringLiteral("Vexlan");
 
@@ -727,6 +754,8 @@ VexlanProgram::VexlanProgram(Setup setup) : d(std::make_unique<Impl>())
     hooks.progress = &d->progress;
     d->shutdown = std::make_unique<MainShutdown>(context(), hooks);
     new AreaWatcher(d->window->mdiArea(), [this] { fitChildren(); });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new FrontOnPress(d->window->mdiArea()));
 
     // The message window opens with the first line logged while it is closed,
     // without the keyboard: the next keys belong to the window the user is in.

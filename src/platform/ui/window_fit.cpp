@@ -171,7 +171,10 @@ void showInScroll(QScrollArea* scroll, QWidget* w)
 
 FocusScrollArea::FocusScrollArea(QWidget* parent) : QScrollArea(parent)
 {
-    m_focus = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+    m_focus = QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        // The focus only coming back from the frame or with the activation.
+        if (!old || old->isAncestorOf(this))
+            return;
         showInScroll(this, now);
     });
 }

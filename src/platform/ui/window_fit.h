@@ -56,9 +56,12 @@ QScrollArea* scrollWhatDoesNotFit(QWidget* content);
 void showInScroll(QScrollArea* scroll, QWidget* w);
 
 // A scroll area that brings the box of its content that gets the keyboard
-// focus into view. It stops following the focus as its own destruction
-// begins: the focus a drop-down inside it hands back as it closes, while
-// the area's parts are being deleted, never reaches a half-gone area.
+// focus into view, except when the focus only comes back from its window's
+// frame or with the window's activation (a press on a button that takes no
+// focus passes it through the frame, and the button must stay under the
+// pointer). It stops following the focus as its own destruction begins: the
+// focus a drop-down inside it hands back as it closes, while the area's parts
+// are being deleted, never reaches a half-gone area.
 class FocusScrollArea : public QScrollArea {
 public:
     explicit FocusScrollArea(QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/ui/window_tab.h"
 
+#include "platform/ui/window_fit.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QBoxLayout>
@@ -15,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
@@ -596,6 +599,10 @@ void backToBox(QWidget* box)
     if (!box->isActiveWindow())
         box->activateWindow();
     box->setFocus(Qt::OtherFocusReason);
+    // It may have kept the focus while the boxes around it scrolled away.
+    for (QWidget* p = box->parentWidget(); p; p = p->parentWidget())
+        if (auto* scroll = qobject_cast<QScrollArea*>(p))
+            showInScroll(scroll, box);
     if (auto* line = qobject_cast<QLineEdit*>(box))
         line->selectAll();
     else if (auto* spin = qobject_cast<QAbstractSpinBox*>(box))

@@ -53,7 +53,8 @@ void enterClicks(QWidget* window, QAbstractButton* button);
 void followKeyRules(QWidget* window);
 
 // The keyboard back in a box the window refused, its window brought to the
-// front and its text selected, so that what the user types replaces it.
+// front, the box scrolled into view and its text selected, so that what the
+// user types replaces it.
 void backToBox(QWidget* box);
 
 }  // namespace vx::ui
