@@ -1213,6 +1213,96 @@ TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
     }
 }
 
+// Store > Import/Export writes store documents into the current store
+// database, so the rights that gate the document windows gate it too: with
+// "Delete Store Documents" refused, the delete button under the current
+// database (and under the other side when that is the current database
+// itself) refuses before any question; with "Add Store Documents" refused,
+// "<" copies nothing into it. The exchange database stays the user's own.
+TEST_F(StoreDocumentWindows, TheExchangeKeepsTheStoreDocumentRights)
+{
+    vx::store::insertHeader(store(), vx::store::DocKind::In, vx::store::DocHeader{2, QStringLiteral("05.03.2026")});
+    vx::store::insertLine(store(), vx::store::DocKind::In, {2, QStringLiteral("P100"), 3, 1.2735, QStringLiteral("m"), 0});
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    program->state().Rights.DeleteStoreDocuments = 0;
+    setSetting(QStringLiteral("Add Store Documents"), QStringLiteral("0"));
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5")));
+    click(w->newButton());
+    settle();
+    const QString other = w->model().otherPath();
+    ASSERT_FALSE(other.isEmpty());
+    {
+        auto db = vx::db::Database::open(other);
+        for (int32_t n : {7, 9})
+            vx::store::insertHeader(*db, vx::store::DocKind::In, vx::store::DocHeader{n, QStringLiteral("0%1.03.2026").arg(n)});
+    }
+    w->fill();
+    ASSERT_EQ(w->left()->count(), 1);
+    ASSERT_EQ(w->right()->count(), 2);
+    const auto docText = [this](int n) {
+        return vx::common::LangText(program->state(), QStringLiteral("Sclad_Doc_In_List"), n);
+    };
+    const auto press = [](QListWidget* list, int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    };
+    const auto numbers = [](vx::db::Database& db) {
+        QStringList out;
+        for (const vx::store::DocHeader& h : vx::store::readHeaders(db, vx::store::DocKind::In))
+            out << QString::number(h.number);
+        return out.join(u',');
+    };
+
+    // Deleting from the current database: refused, nothing asked.
+    press(w->left(), 0);
+    qsizetype before = messages().size();
+    click(w->deleteLeft());
+    EXPECT_FALSE(docText(14).isEmpty());
+    EXPECT_EQ(messages().mid(before), QStringList{docText(14)});
+    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::In, 2).size(), 1);
+    EXPECT_EQ(w->left()->count(), 1);
+
+    // Copying into it: refused; the selection stays for another try.
+    press(w->right(), 0);
+    before = messages().size();
+    click(w->copyLeft());
+    EXPECT_EQ(messages().mid(before), QStringList{docText(22)});
+    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    EXPECT_TRUE(w->right()->item(0)->isSelected());
+
+    // The exchange database is not the store: copying into it and deleting
+    // from it go on as before.
+    press(w->left(), 0);
+    click(w->copyRight());
+    {
+        auto db = vx::db::Database::open(other, vx::db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(numbers(*db), QStringLiteral("2,7,9"));
+    }
+    press(w->right(), 0);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(w->deleteRight());
+    {
+        auto db = vx::db::Database::open(other, vx::db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(numbers(*db), QStringLiteral("2,9"));
+    }
+
+    // The current database chosen as the other one is still the store.
+    dialogs.queueText(mdb("Stock.mdb"));
+    click(w->openButton());
+    ASSERT_EQ(w->right()->count(), 1);
+    press(w->right(), 0);
+    before = messages().size();
+    click(w->deleteRight());
+    EXPECT_EQ(messages().mid(before), QStringList{docText(14)});
+    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+}
+
 // Store > Stocks: the stock items window filters, finds, stores a new item
 // and shows it again when it is opened anew.
 TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)

@@ -104,6 +104,14 @@ bool StoreExchangeModel::isStoreDatabase(const QString& path, QString* why)
     }
 }
 
+bool StoreExchangeModel::isCurrentStore(ExchangeSide side) const
+{
+    if (side == ExchangeSide::Current)
+        return true;
+    const QString other = QFileInfo(m_other).canonicalFilePath();
+    return !other.isEmpty() && other == QFileInfo(m_current).canonicalFilePath();
+}
+
 std::optional<QList<ExchangeEntry>> StoreExchangeModel::list(ExchangeSide side, QString* why) const
 {
     const QString path = pathOf(side);
@@ -237,6 +245,11 @@ ExchangeOutcome StoreExchangeModel::copy(ExchangeSide from, const QList<int32_t>
         out.message = m_other.isEmpty() ? QStringLiteral("no other database is open") : why;
         return out;
     }
+    if (isCurrentStore(to) && m_rights.add && !m_rights.add()) {
+        out.status = ExchangeStatus::NoRight;
+        out.message = m_rights.noAdd;
+        return out;
+    }
     try {
         auto source = db::Database::open(pathOf(from), db::Database::OpenMode::ReadOnly);
         auto target = db::Database::open(pathOf(to));
@@ -291,6 +304,11 @@ ExchangeOutcome StoreExchangeModel::remove(ExchangeSide side, const QList<int32_
     }
     if (numbers.isEmpty()) {
         out.status = ExchangeStatus::Done;
+        return out;
+    }
+    if (isCurrentStore(side) && m_rights.remove && !m_rights.remove()) {
+        out.status = ExchangeStatus::NoRight;
+        out.message = m_rights.noRemove;
         return out;
     }
     QStringList shown;
