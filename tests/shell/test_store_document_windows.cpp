@@ -1213,6 +1213,51 @@ TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
     }
 }
 
+// Store > Import/Export, the new-database button over a store template that
+// is no store database (another kind's template, text, empty, cut short):
+// nothing is made, the other side stays, and the refusal names the template,
+// never the temporary copy that was checked and is gone.
+TEST_F(StoreDocumentWindows, ANewExchangeDatabaseFromABadTemplateNamesTheTemplate)
+{
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    const QString tmpl = folder.filePath(QStringLiteral("Util/Stock.tmp"));
+    QByteArray storeBytes, offersBytes;
+    for (auto [path, bytes] : {std::pair{tmpl, &storeBytes}, std::pair{folder.filePath(QStringLiteral("Util/Offers.tmp")), &offersBytes}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        *bytes = f.readAll();
+    }
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } templates[] = {{"offers template", offersBytes},
+                     {"text", "Frame 1273 x 1437\r\nMullion at 611,5\r\n"},
+                     {"empty", ""},
+                     {"cut short", storeBytes.left(storeBytes.size() / 3)}};
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.name);
+        QFile f(tmpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(t.bytes);
+        f.close();
+        const QStringList before = boxes();
+        dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5")));
+        click(w->newButton());
+        settle();
+        const QStringList told = boxes().mid(before.size());
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().startsWith(QStringLiteral("Error New_DB_Click - "))) << told.last().toStdString();
+        EXPECT_TRUE(told.last().contains(tmpl)) << told.last().toStdString();
+        for (const QString& m : told)
+            EXPECT_FALSE(m.contains(QStringLiteral(".store-new-"))) << m.toStdString();
+        EXPECT_TRUE(w->model().otherPath().isEmpty());
+        EXPECT_EQ(QDir(archive).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
 // Store > Import/Export writes store documents into the current store
 // database, so the rights that gate the document windows gate it too: with
 // "Delete Store Documents" refused, the delete button under the current

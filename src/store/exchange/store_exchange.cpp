@@ -210,13 +210,12 @@ bool StoreExchangeModel::newDatabase(const QString& chosen, const QString& templ
     if (!files::writeFileAtomically(temp, templateBytes, &written, &noRoom))
         return noRoom ? refuseNoRoom() : refuse(QStringLiteral("the new database could not be written: ") + target);
     const QString gateKind = m_gate ? m_gate(temp, true, true) : QStringLiteral("store");
-    QString reason;
-    if (gateKind.isEmpty() || !isStoreDatabase(temp, &reason)) {
+    if (gateKind.isEmpty() || !isStoreDatabase(temp)) {
         removeWithJournal(temp);
         if (foundNoRoom())
             return refuseNoRoom();
-        return refuse(reason.isEmpty() ? QStringLiteral("the store template is no store database: ") + templatePath
-                                        : reason);
+        // the checked copy is gone: the template is what the user can mend
+        return refuse(QStringLiteral("the store template is no store database of this version: ") + templatePath);
     }
     try {
         // a read-write connection's close takes its journal files along,
