@@ -1303,22 +1303,25 @@ TEST_F(StoreDocumentWindows, TheExchangeKeepsTheStoreDocumentRights)
         return out.join(u',');
     };
 
-    // Deleting from the current database: refused, nothing asked.
+    // The button tells only the refusal (no question first), and the
+    // current database keeps its one document.
+    const auto refused = [&](QPushButton* button, int text) {
+        const qsizetype before = messages().size();
+        click(button);
+        EXPECT_FALSE(docText(text).isEmpty());
+        EXPECT_EQ(messages().mid(before), QStringList{docText(text)});
+        EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    };
+
+    // Deleting from the current database.
     press(w->left(), 0);
-    qsizetype before = messages().size();
-    click(w->deleteLeft());
-    EXPECT_FALSE(docText(14).isEmpty());
-    EXPECT_EQ(messages().mid(before), QStringList{docText(14)});
-    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    refused(w->deleteLeft(), 14);
     EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::In, 2).size(), 1);
     EXPECT_EQ(w->left()->count(), 1);
 
-    // Copying into it: refused; the selection stays for another try.
+    // Copying into it; the selection stays for another try.
     press(w->right(), 0);
-    before = messages().size();
-    click(w->copyLeft());
-    EXPECT_EQ(messages().mid(before), QStringList{docText(22)});
-    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    refused(w->copyLeft(), 22);
     EXPECT_TRUE(w->right()->item(0)->isSelected());
 
     // The exchange database is not the store: copying into it and deleting
@@ -1342,10 +1345,7 @@ TEST_F(StoreDocumentWindows, TheExchangeKeepsTheStoreDocumentRights)
     click(w->openButton());
     ASSERT_EQ(w->right()->count(), 1);
     press(w->right(), 0);
-    before = messages().size();
-    click(w->deleteRight());
-    EXPECT_EQ(messages().mid(before), QStringList{docText(14)});
-    EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    refused(w->deleteRight(), 14);
 }
 
 // Store > Stocks: the stock items window filters, finds, stores a new item
