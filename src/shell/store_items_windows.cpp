@@ -282,6 +282,10 @@ void StoreExchangeWindow::copy(vx::store::ExchangeSide from)
     }
     QListWidget* source = toRight ? m_left : m_right;
     const vx::store::ExchangeOutcome r = m_model.copy(from, selected(source));
+    if (r.status == vx::store::ExchangeStatus::NoRight) {
+        m_s.show(r.message);
+        return;
+    }
     if (r.status != vx::store::ExchangeStatus::Done) {
         m_s.show((toRight ? QStringLiteral("Error Command111_Click - ") : QStringLiteral("Error Command411_Click - ")) +
                  r.message);
@@ -313,6 +317,10 @@ void StoreExchangeWindow::remove(vx::store::ExchangeSide side)
     const vx::store::ExchangeOutcome r = m_model.remove(side, selected(left ? m_left : m_right));
     if (r.status == vx::store::ExchangeStatus::Declined)
         return;
+    if (r.status == vx::store::ExchangeStatus::NoRight) {
+        m_s.show(r.message);
+        return;
+    }
     if (r.status != vx::store::ExchangeStatus::Done) {
         m_s.show((left ? QStringLiteral("Error DelOfferL_Click - ") : QStringLiteral("Error DelOfferR_Click - ")) +
                  r.message);

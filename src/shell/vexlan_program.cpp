@@ -2133,7 +2133,17 @@ void VexlanProgram::wireCommands()
             auto ask = [this, text](const QString& numbers) {
                 return d->log->MsgBoxOrLog(text(32) + numbers, vx::ui::vbYesNo, vx::ui::vbNo) == vx::ui::vbYes;
             };
-            return new StoreExchangeWindow(st.StoreDbPath, gate, ask, std::move(s));
+            auto* w = new StoreExchangeWindow(st.StoreDbPath, gate, ask, std::move(s));
+            // The document windows' rights and refusals: the exchange writes the same rows.
+            vx::store::ExchangeRights rights;
+            rights.add = [this] {
+                return vx::common::ValNum(d->settings->GetStatusSetting(QStringLiteral("Add Store Documents"), 1)) != 0;
+            };
+            rights.remove = [&st] { return st.Rights.DeleteStoreDocuments != 0; };
+            rights.noAdd = vx::common::LangText(st, QStringLiteral("Sclad_Doc_In_List"), 22);
+            rights.noRemove = vx::common::LangText(st, QStringLiteral("Sclad_Doc_In_List"), 14);
+            w->model().setRights(std::move(rights));
+            return w;
         }, StoreExchangeWindow::kWindowFlags);
     });
     // The machining-operations window; its Draw Operations saves, then draws.

@@ -1213,6 +1213,141 @@ TEST_F(StoreDocumentWindows, AFileThatIsNoStoreDatabaseIsRefusedByName)
     }
 }
 
+// Store > Import/Export, the new-database button over a store template that
+// is no store database (another kind's template, text, empty, cut short):
+// nothing is made, the other side stays, and the refusal names the template,
+// never the temporary copy that was checked and is gone.
+TEST_F(StoreDocumentWindows, ANewExchangeDatabaseFromABadTemplateNamesTheTemplate)
+{
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    const QString tmpl = folder.filePath(QStringLiteral("Util/Stock.tmp"));
+    QByteArray storeBytes, offersBytes;
+    for (auto [path, bytes] : {std::pair{tmpl, &storeBytes}, std::pair{folder.filePath(QStringLiteral("Util/Offers.tmp")), &offersBytes}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        *bytes = f.readAll();
+    }
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } templates[] = {{"offers template", offersBytes},
+                     {"text", "Frame 1273 x 1437\r\nMullion at 611,5\r\n"},
+                     {"empty", ""},
+                     {"cut short", storeBytes.left(storeBytes.size() / 3)}};
+    for (const auto& t : templates) {
+        SCOPED_TRACE(t.name);
+        QFile f(tmpl);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(t.bytes);
+        f.close();
+        const QStringList before = boxes();
+        dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5")));
+        click(w->newButton());
+        settle();
+        const QStringList told = boxes().mid(before.size());
+        ASSERT_FALSE(told.isEmpty());
+        EXPECT_TRUE(told.last().startsWith(QStringLiteral("Error New_DB_Click - "))) << told.last().toStdString();
+        EXPECT_TRUE(told.last().contains(tmpl)) << told.last().toStdString();
+        for (const QString& m : told)
+            EXPECT_FALSE(m.contains(QStringLiteral(".store-new-"))) << m.toStdString();
+        EXPECT_TRUE(w->model().otherPath().isEmpty());
+        EXPECT_EQ(QDir(archive).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+}
+
+// Store > Import/Export writes store documents into the current store
+// database, so the rights that gate the document windows gate it too: with
+// "Delete Store Documents" refused, the delete button under the current
+// database (and under the other side when that is the current database
+// itself) refuses before any question; with "Add Store Documents" refused,
+// "<" copies nothing into it. The exchange database stays the user's own.
+TEST_F(StoreDocumentWindows, TheExchangeKeepsTheStoreDocumentRights)
+{
+    vx::store::insertHeader(store(), vx::store::DocKind::In, vx::store::DocHeader{2, QStringLiteral("05.03.2026")});
+    vx::store::insertLine(store(), vx::store::DocKind::In, {2, QStringLiteral("P100"), 3, 1.2735, QStringLiteral("m"), 0});
+    const QString archive = archiveFolder();
+    ASSERT_FALSE(archive.isEmpty());
+    program->state().Rights.DeleteStoreDocuments = 0;
+    setSetting(QStringLiteral("Add Store Documents"), QStringLiteral("0"));
+    StoreExchangeWindow* w = openExchange();
+    ASSERT_TRUE(w);
+    dialogs.queueText(QDir(archive).filePath(QStringLiteral("Exchange 611,5")));
+    click(w->newButton());
+    settle();
+    const QString other = w->model().otherPath();
+    ASSERT_FALSE(other.isEmpty());
+    {
+        auto db = vx::db::Database::open(other);
+        for (int32_t n : {7, 9})
+            vx::store::insertHeader(*db, vx::store::DocKind::In, vx::store::DocHeader{n, QStringLiteral("0%1.03.2026").arg(n)});
+    }
+    w->fill();
+    ASSERT_EQ(w->left()->count(), 1);
+    ASSERT_EQ(w->right()->count(), 2);
+    const auto docText = [this](int n) {
+        return vx::common::LangText(program->state(), QStringLiteral("Sclad_Doc_In_List"), n);
+    };
+    const auto press = [](QListWidget* list, int row) {
+        const QPoint at = list->visualItemRect(list->item(row)).center();
+        QTest::mousePress(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+    };
+    const auto numbers = [](vx::db::Database& db) {
+        QStringList out;
+        for (const vx::store::DocHeader& h : vx::store::readHeaders(db, vx::store::DocKind::In))
+            out << QString::number(h.number);
+        return out.join(u',');
+    };
+
+    // The button tells only the refusal (no question first), and the
+    // current database keeps its one document.
+    const auto refused = [&](QPushButton* button, int text) {
+        const qsizetype before = messages().size();
+        click(button);
+        EXPECT_FALSE(docText(text).isEmpty());
+        EXPECT_EQ(messages().mid(before), QStringList{docText(text)});
+        EXPECT_EQ(numbers(store()), QStringLiteral("2"));
+    };
+
+    // Deleting from the current database.
+    press(w->left(), 0);
+    refused(w->deleteLeft(), 14);
+    EXPECT_EQ(vx::store::readLines(store(), vx::store::DocKind::In, 2).size(), 1);
+    EXPECT_EQ(w->left()->count(), 1);
+
+    // Copying into it; the selection stays for another try.
+    press(w->right(), 0);
+    refused(w->copyLeft(), 22);
+    EXPECT_TRUE(w->right()->item(0)->isSelected());
+
+    // The exchange database is not the store: copying into it and deleting
+    // from it go on as before.
+    press(w->left(), 0);
+    click(w->copyRight());
+    {
+        auto db = vx::db::Database::open(other, vx::db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(numbers(*db), QStringLiteral("2,7,9"));
+    }
+    press(w->right(), 0);
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    click(w->deleteRight());
+    {
+        auto db = vx::db::Database::open(other, vx::db::Database::OpenMode::ReadOnly);
+        EXPECT_EQ(numbers(*db), QStringLiteral("2,9"));
+    }
+
+    // The current database chosen as the other one is still the store.
+    dialogs.queueText(mdb("Stock.mdb"));
+    click(w->openButton());
+    ASSERT_EQ(w->right()->count(), 1);
+    press(w->right(), 0);
+    refused(w->deleteRight(), 14);
+}
+
 // Store > Stocks: the stock items window filters, finds, stores a new item
 // and shows it again when it is opened anew.
 TEST_F(StoreDocumentWindows, StockItemsWindowFiltersFindsAndStoresANewItem)

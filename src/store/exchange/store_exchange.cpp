@@ -104,6 +104,14 @@ bool StoreExchangeModel::isStoreDatabase(const QString& path, QString* why)
     }
 }
 
+bool StoreExchangeModel::isCurrentStore(ExchangeSide side) const
+{
+    if (side == ExchangeSide::Current)
+        return true;
+    const QString other = QFileInfo(m_other).canonicalFilePath();
+    return !other.isEmpty() && other == QFileInfo(m_current).canonicalFilePath();
+}
+
 std::optional<QList<ExchangeEntry>> StoreExchangeModel::list(ExchangeSide side, QString* why) const
 {
     const QString path = pathOf(side);
@@ -202,13 +210,12 @@ bool StoreExchangeModel::newDatabase(const QString& chosen, const QString& templ
     if (!files::writeFileAtomically(temp, templateBytes, &written, &noRoom))
         return noRoom ? refuseNoRoom() : refuse(QStringLiteral("the new database could not be written: ") + target);
     const QString gateKind = m_gate ? m_gate(temp, true, true) : QStringLiteral("store");
-    QString reason;
-    if (gateKind.isEmpty() || !isStoreDatabase(temp, &reason)) {
+    if (gateKind.isEmpty() || !isStoreDatabase(temp)) {
         removeWithJournal(temp);
         if (foundNoRoom())
             return refuseNoRoom();
-        return refuse(reason.isEmpty() ? QStringLiteral("the store template is no store database: ") + templatePath
-                                        : reason);
+        // the checked copy is gone: the template is what the user can mend
+        return refuse(QStringLiteral("the store template is no store database of this version: ") + templatePath);
     }
     try {
         // a read-write connection's close takes its journal files along,
@@ -235,6 +242,11 @@ ExchangeOutcome StoreExchangeModel::copy(ExchangeSide from, const QList<int32_t>
     if (m_other.isEmpty() || !isStoreDatabase(pathOf(from), &why) || !isStoreDatabase(pathOf(to), &why)) {
         out.status = ExchangeStatus::Refused;
         out.message = m_other.isEmpty() ? QStringLiteral("no other database is open") : why;
+        return out;
+    }
+    if (isCurrentStore(to) && m_rights.add && !m_rights.add()) {
+        out.status = ExchangeStatus::NoRight;
+        out.message = m_rights.noAdd;
         return out;
     }
     try {
@@ -291,6 +303,11 @@ ExchangeOutcome StoreExchangeModel::remove(ExchangeSide side, const QList<int32_
     }
     if (numbers.isEmpty()) {
         out.status = ExchangeStatus::Done;
+        return out;
+    }
+    if (isCurrentStore(side) && m_rights.remove && !m_rights.remove()) {
+        out.status = ExchangeStatus::NoRight;
+        out.message = m_rights.noRemove;
         return out;
     }
     QStringList shown;

@@ -29,6 +29,7 @@ enum class ExchangeStatus {
     Refused,   // the command was refused as a whole: nothing written (message says why)
     Declined,  // the user answered No
     Failed,    // a write or read failed: nothing written (message says why)
+    NoRight,   // the user's rights refuse it: nothing written or asked (message says which)
 };
 
 struct ExchangeOutcome {
@@ -44,6 +45,15 @@ struct ExchangeOutcome {
 // empty text when refused (the gate reports why).
 using DatabaseGate = std::function<QString(const QString& path, bool allowUpgrade, bool silentUpgrade)>;
 
+// The store document rights, for writes into the current store database
+// (whichever side names its file): none set allows.
+struct ExchangeRights {
+    std::function<bool()> add;     // "Add Store Documents"
+    std::function<bool()> remove;  // "Delete Store Documents"
+    QString noAdd;                 // the refusals' texts
+    QString noRemove;
+};
+
 class StoreExchangeModel {
 public:
     // ask: the delete question (Yes/No, silent No); true for Yes.
@@ -53,6 +63,7 @@ public:
     DocKind kind() const { return m_kind; }
     const QString& currentPath() const { return m_current; }
     const QString& otherPath() const { return m_other; }
+    void setRights(ExchangeRights rights) { m_rights = std::move(rights); }
 
     // Whether the file is a store database of this version ("Skladv17",
     // version 17); why not in *why.
@@ -82,12 +93,14 @@ public:
 
 private:
     QString pathOf(ExchangeSide side) const { return side == ExchangeSide::Current ? m_current : m_other; }
+    bool isCurrentStore(ExchangeSide side) const;
 
     QString m_current;
     QString m_other;
     DocKind m_kind = DocKind::In;
     DatabaseGate m_gate;
     std::function<bool(const QString&)> m_ask;
+    ExchangeRights m_rights;
 };
 
 }  // namespace vx::store
