@@ -83,6 +83,14 @@ protected:
                 st.CurModulId, session().state().SelectedIds, int(session().construction().size()),
                 program->moduleStorage().changed()};
     }
+    // The tree's node of an offer, by its number.
+    static QTreeWidgetItem* offerNode(reports::Gen_report_string* w, const char* offer)
+    {
+        for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+            if (w->TreeView1()->topLevelItem(i)->text(0) == QLatin1String(offer))
+                return w->TreeView1()->topLevelItem(i);
+        return nullptr;
+    }
     // The module keys of the rows in the report tables that carry one.
     QSet<QString> reportedModules()
     {
@@ -350,10 +358,7 @@ TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
     settle();
     auto* w = child<reports::Gen_report_string>("Gen_report_string");
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* offer42 = nullptr;
-    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
-        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("42"))
-            offer42 = w->TreeView1()->topLevelItem(i);
+    QTreeWidgetItem* offer42 = offerNode(w, "42");
     ASSERT_NE(offer42, nullptr);
     offer42->setCheckState(0, Qt::Checked);
     ASSERT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("42"));
@@ -595,10 +600,7 @@ TEST_F(ReportRunShellTest, OnePressOfTheRunButtonIsOneRun)
     choose({QStringLiteral("mnuGene"), QStringLiteral("mnuGen")});
     auto* w = child<reports::Gen_report_string>("Gen_report_string");
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* offer42 = nullptr;
-    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
-        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("42"))
-            offer42 = w->TreeView1()->topLevelItem(i);
+    QTreeWidgetItem* offer42 = offerNode(w, "42");
     ASSERT_NE(offer42, nullptr);
     tickInTree(w->TreeView1(), offer42);
     ASSERT_EQ(w->model().Label1(), QStringLiteral("42"));
