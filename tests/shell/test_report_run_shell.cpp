@@ -19,6 +19,7 @@
 #include "shell/report_run_shell.h"
 #include "support/independent_reader.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -28,6 +29,8 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace vx::shell::test {
 namespace {
@@ -79,6 +82,14 @@ protected:
         return {rows(*st.WorkDb, QStringLiteral("SELECT * FROM Working_table ORDER BY Id")), st.CurOfferId,
                 st.CurModulId, session().state().SelectedIds, int(session().construction().size()),
                 program->moduleStorage().changed()};
+    }
+    // The tree's node of an offer, by its number.
+    static QTreeWidgetItem* offerNode(reports::Gen_report_string* w, const char* offer)
+    {
+        for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
+            if (w->TreeView1()->topLevelItem(i)->text(0) == QLatin1String(offer))
+                return w->TreeView1()->topLevelItem(i);
+        return nullptr;
     }
     // The module keys of the rows in the report tables that carry one.
     QSet<QString> reportedModules()
@@ -347,10 +358,7 @@ TEST_F(ReportRunShellTest, GenerateRecalculatesTheTickedOfferFromTheWindow)
     settle();
     auto* w = child<reports::Gen_report_string>("Gen_report_string");
     ASSERT_NE(w, nullptr);
-    QTreeWidgetItem* offer42 = nullptr;
-    for (int i = 0; i < w->TreeView1()->topLevelItemCount(); ++i)
-        if (w->TreeView1()->topLevelItem(i)->text(0) == QStringLiteral("42"))
-            offer42 = w->TreeView1()->topLevelItem(i);
+    QTreeWidgetItem* offer42 = offerNode(w, "42");
     ASSERT_NE(offer42, nullptr);
     offer42->setCheckState(0, Qt::Checked);
     ASSERT_EQ(w->findChild<QLabel*>(QStringLiteral("Label1"))->text(), QStringLiteral("42"));
@@ -578,6 +586,77 @@ TEST_F(ReportRunShellTest, SavedModulesKeepTheirMeasuredTotals)
     const QString variables = moduleVariables(41, 1);
     EXPECT_GT(vx::common::ValNum(vx::common::VarGet(QStringLiteral("Modul_L_Frame"), variables)), 0)
         << variables.toStdString();
+}
+
+// One press of the run button is one run, however the mouse moves before it
+// is let go: the button is out of use while the run works, and a pointer
+// that moves on it afterwards, the button still held, is no second press.
+// The same holds when the run asks whether to recalculate again, answered
+// No or Yes.
+TEST_F(ReportRunShellTest, OnePressOfTheRunButtonIsOneRun)
+{
+    auto& st = program->state();
+    st.ReportTitle.clear();
+    choose({QStringLiteral("mnuGene"), QStringLiteral("mnuGen")});
+    auto* w = child<reports::Gen_report_string>("Gen_report_string");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* offer42 = offerNode(w, "42");
+    ASSERT_NE(offer42, nullptr);
+    tickInTree(w->TreeView1(), offer42);
+    ASSERT_EQ(w->model().Label1(), QStringLiteral("42"));
+    // on its check mark: a wide box answers only there and on its caption
+    QCheckBox* mat = w->box(QStringLiteral("Check1(6)"));
+    desktopClick(mat, QPoint(8, mat->height() / 2));
+    ASSERT_TRUE(w->box(QStringLiteral("Check1(6)"))->isChecked());
+
+    const QDir written(QDir(st.ProgramFolder).filePath(QStringLiteral("Reports")));
+    const auto workbooks = [&written] {
+        return written.entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.ods")}, QDir::Files).size();
+    };
+    const auto questions = [this] {
+        return dialogs.calls.size() - boxes().size() -
+               std::count_if(dialogs.calls.begin(), dialogs.calls.end(),
+                             [](const auto& c) { return c.kind != QLatin1String("msgBox"); });
+    };
+    // The events go to the button itself, as the pointer's grab sends them
+    // from the press on: the message window that tells of each workbook
+    // stands over it afterwards.
+    QPushButton* run = w->Gen_Comm();
+    const QPoint at = run->rect().center();
+    const struct {
+        const char* what;
+        int answer;  // to the question of a press on the same selection; 0: a new one, none asked
+        QPoint moved;
+    } presses[] = {
+        {"a new selection, the pointer still", 0, {0, 0}},
+        {"the same selection, No, the pointer still", vx::ui::vbNo, {0, 0}},
+        {"the same selection, No, the pointer moved", vx::ui::vbNo, {3, 1}},
+        {"the same selection, Yes, the pointer moved", vx::ui::vbYes, {-2, 2}},
+        {"a new selection, the pointer moved", 0, {2, 1}},
+    };
+    for (const auto& p : presses) {
+        SCOPED_TRACE(p.what);
+        if (!p.answer)
+            st.ReportTitle.clear();
+        else
+            dialogs.queueMsgBox(p.answer);
+        const qsizetype booksBefore = workbooks();
+        const qsizetype askedBefore = questions();
+        QTest::mousePress(run, Qt::LeftButton, Qt::NoModifier, at);
+        settle();
+        if (!p.moved.isNull()) {
+            QTest::mouseMove(run, at + p.moved);
+            settle();
+        }
+        QTest::mouseRelease(run, Qt::LeftButton, Qt::NoModifier, at + p.moved);
+        settle();
+        EXPECT_EQ(workbooks(), booksBefore + 1);
+        EXPECT_EQ(questions(), askedBefore + (p.answer ? 1 : 0));
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        EXPECT_TRUE(run->isEnabled());
+        EXPECT_FALSE(run->isDown());
+        EXPECT_EQ(st.ReportTitle, QStringLiteral("42"));
+    }
 }
 
 }  // namespace

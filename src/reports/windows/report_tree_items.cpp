@@ -13,26 +13,46 @@ namespace vx::reports {
 namespace {
 
 // The buttons a push button leaves alone: pressing them starts the run too.
-class OtherButtonPress : public QObject {
+// The left button's press runs through the button's own pressed signal; the
+// run takes the button out of use and back, which lets it up while the
+// mouse is still held, and a push button takes the next move of the held
+// mouse over it for a new press: that move is no press here.
+class PressFilter : public QObject {
 public:
-    OtherButtonPress(QPushButton* button, std::function<void()> run) : QObject(button), m_run(std::move(run)) {}
+    PressFilter(QPushButton* button, std::function<void()> run) : QObject(button), m_run(std::move(run)) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
             auto* button = static_cast<QPushButton*>(watched);
             if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
                 if (button->isEnabled() && event->type() == QEvent::MouseButtonPress)
                     m_run();
                 return true;
             }
+            m_leftHeld = true;
+            break;
+        }
+        case QEvent::MouseMove:
+            if (m_leftHeld && (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton))
+                return true;
+            break;
+        case QEvent::MouseButtonRelease:
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+                m_leftHeld = false;
+            break;
+        default:
+            break;
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
     std::function<void()> m_run;
+    bool m_leftHeld = false;
 };
 
 }  // namespace
@@ -40,7 +60,7 @@ private:
 void runOnAnyPress(QPushButton* button, std::function<void()> run)
 {
     QObject::connect(button, &QPushButton::pressed, button, run);
-    button->installEventFilter(new OtherButtonPress(button, std::move(run)));
+    button->installEventFilter(new PressFilter(button, std::move(run)));
 }
 
 void fillTreeItems(QTreeWidget* widget, const ReportTree& tree, QList<QTreeWidgetItem*>& items)
