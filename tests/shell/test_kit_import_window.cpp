@@ -469,4 +469,51 @@ TEST_F(KitImportWindowGestures, TheOtherKitWindowsSaveOfTheSameKitKeepsTheTyping
     }
 }
 
+
+// A split that would make a break list longer than its field is refused: the
+// line in the message window names the operation, the grid, the lists and
+// the cells stay as they were.
+TEST_F(KitImportWindowGestures, ASplitThatOverflowsTheBreakListIsToldByItsOperation)
+{
+    // 42 breaks of five digits: 252 of the field's 255 characters.
+    QStringList breaks;
+    for (int i = 0; i < 42; ++i)
+        breaks << QString::number(10007 + 10 * i);
+    const QString full = QStringLiteral("|") + breaks.join(u'|');
+    auto& cat = *program->state().CatalogDb;
+    cat.execute(QStringLiteral("INSERT INTO Kits (Kit_Name, Name, Catalog, R_L, R_H, Variables) SELECT 'TT-FULL', "
+                               "'TT-FULL', Catalog, ?, ?, Variables FROM Kits WHERE Kit_Name = 'TT-2W'"),
+                {full, full});
+    cat.execute(QStringLiteral("INSERT INTO Kit_types (Kit_name, Lmin, Lmax, Hmin, Hmax, Price, money, accessories) "
+                               "VALUES ('TT-FULL', 10007, 10017, 10007, 10017, 3, 'EUR', 'HW-TT-BASE=2')"));
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-FULL"));
+    QTableWidget* grid = imp->gridWidget();
+    auto& work = *program->state().WorkDb;
+    const auto kitState = [&]() -> QString {
+        return work.scalar(QStringLiteral("SELECT R_L || ' / ' || R_H FROM KitsImp WHERE Kit_Name = 'TT-FULL'")).toString() +
+               u' ' +
+               work.scalar(QStringLiteral("SELECT group_concat(Lmin || '-' || Lmax || 'x' || Hmin || '-' || Hmax, ' ') "
+                                          "FROM Kit_typesImp WHERE Kit_name = 'TT-FULL'")).toString();
+    };
+    const QString before = kitState();
+    ASSERT_EQ(grid->item(2, 2)->text(), QStringLiteral("X"));
+    const struct {
+        const char* item;
+        const char* told;
+    } cases[] = {{"popInsColKit", "Error Insert_LH_Col "}, {"popInsRowKit", "Error Insert_LH_Row "}};
+    for (const auto& c : cases) {
+        const qsizetype lines = logged().size();
+        ASSERT_TRUE(chooseFromGridMenu(grid, 2, 2, c.item)) << c.item;
+        const QStringList told = loggedSince(lines);
+        ASSERT_EQ(told.size(), 1) << c.item << ": " << told.join(u'|').toStdString();
+        EXPECT_TRUE(told.first().contains(QLatin1String(c.told))) << told.first().toStdString();
+        EXPECT_TRUE(told.first().contains(QStringLiteral("The range list can take no more breaks"))) << told.first().toStdString();
+        EXPECT_EQ(kitState(), before) << c.item;
+        EXPECT_EQ(grid->columnCount(), 44) << c.item;
+        EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("X")) << c.item;
+    }
+}
+
 }  // namespace

@@ -127,8 +127,13 @@ void KitGridEditor::report(const QString& literal, const std::exception& e)
 
 void KitGridEditor::reportText(int number)
 {
+    reportText(QString(), number);
+}
+
+void KitGridEditor::reportText(const QString& literal, int number)
+{
     if (m_s.log)
-        m_s.log(m_s.text ? m_s.text(number) : QString(), 0);
+        m_s.log(literal + (m_s.text ? m_s.text(number) : QString()), 0);
 }
 
 // ---- building and filling ----
@@ -673,7 +678,7 @@ void KitGridEditor::Insert_LH_Col(int col)
     try {
         insertAt(true, col);
     } catch (const std::length_error&) {
-        reportText(kTextListFull);
+        reportText(QStringLiteral("Error Insert_LH_Col "), kTextListFull);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Insert_LH_Col "), e);
     }
@@ -684,7 +689,7 @@ void KitGridEditor::Insert_LH_Row(int row)
     try {
         insertAt(false, row);
     } catch (const std::length_error&) {
-        reportText(kTextListFull);
+        reportText(QStringLiteral("Error Insert_LH_Row "), kTextListFull);
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Insert_LH_Row "), e);
     }

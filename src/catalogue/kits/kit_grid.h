@@ -159,6 +159,8 @@ private:
     void removeAt(bool widths, int pos);
     void report(const QString& literal, const std::exception& e);
     void reportText(int number);
+    // The operation's name followed by the window's text, as its own errors are told.
+    void reportText(const QString& literal, int number);
 
     KitWorkingCopy& m_wc;
     KitGridServices m_s;
