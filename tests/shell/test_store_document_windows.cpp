@@ -1901,5 +1901,48 @@ TEST_F(StoreDocumentWindows, ABarLengthSettingThatIsNoNumberHidesNoGoodsInDocume
         << lastMessage().toStdString();
 }
 
+// The right button runs the document list again when it is released over
+// the list, and reloads the chosen document; its press, which a desktop
+// may deliver as a context menu, changes nothing, and only the left button
+// chooses. A header written meanwhile elsewhere then shows.
+TEST_F(StoreDocumentWindows, TheListRunsAgainWhenTheRightButtonIsReleased)
+{
+    using vx::store::DocKind;
+    for (int n : {2, 3}) {
+        vx::store::DocHeader h;
+        h.number = n;
+        h.Date = QStringLiteral("0%1.07.2026").arg(n);
+        vx::store::insertHeader(store(), DocKind::Out, h);
+    }
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    auto* list = out->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    QWidget* top = list->window();
+    const auto entry = [&](int row) { return list->viewport()->mapTo(top, list->visualItemRect(list->item(row)).center()); };
+    desktopClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(out->model().number(), 3);
+
+    vx::store::DocHeader later;
+    later.number = 7;
+    later.Date = QStringLiteral("07.07.2026");
+    vx::store::insertHeader(store(), DocKind::Out, later);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(out->model().number(), 2);
+    EXPECT_EQ(list->count(), 2);  // the left button chooses, it does not run the list
+    desktopClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+
+    QTest::mousePress(top->windowHandle(), Qt::RightButton, Qt::NoModifier, entry(0));
+    settle();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseRelease(top->windowHandle(), Qt::RightButton, Qt::NoModifier, entry(0));
+    settle();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("7 x 07.07.2026"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(out->model().number(), 3);
+}
+
 }  // namespace store_windows_test
 }  // namespace vx::shell::test
