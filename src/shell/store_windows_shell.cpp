@@ -116,7 +116,10 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("DBList1"));
     m_list->setFixedWidth(150);
-    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The right button refreshes the list when it is released (below): no
+    // context menu, which a desktop may deliver on the press.
+    m_list->setContextMenuPolicy(Qt::PreventContextMenu);
+    m_list->viewport()->installEventFilter(this);
     top->addWidget(m_list, 0, 0, 2, 1);
 
     auto* head = new QHBoxLayout;
@@ -215,8 +218,6 @@ StoreDocWindow::StoreDocWindow(std::unique_ptr<vx::store::StoreDocHost> host, co
     };
     connect(m_list, &QListWidget::itemClicked, this, choose);
     vx::ui::keysChooseAsClicks(m_list, choose, [this] { return m_refreshing; });
-    connect(m_list, &QListWidget::customContextMenuRequested, this,
-            [this](const QPoint&) { command([this] { m_model->DBList1_MouseUp(2); }); });
     connect(m_new, &QPushButton::clicked, this, [this] { command([this] { m_model->Command_new_Click(); }); });
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(m_delete, &QPushButton::clicked, this, [this] { command([this] { m_model->Check_Del_Click(); }); });
@@ -486,6 +487,18 @@ bool StoreDocWindow::eventFilter(QObject* watched, QEvent* event)
         fitItemColumn();
         placeEditor();
         return false;
+    }
+    if (watched == m_list->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick ||
+         event->type() == QEvent::MouseButtonRelease)) {
+        auto* e = static_cast<QMouseEvent*>(event);
+        if (e->button() != Qt::RightButton)
+            return false;
+        // Only the left button chooses an entry; the right one's release
+        // over the list runs the list again and reloads the chosen document.
+        if (event->type() == QEvent::MouseButtonRelease && m_list->viewport()->rect().contains(e->position().toPoint()))
+            command([this] { m_model->DBList1_MouseUp(2); });
+        return true;
     }
     if (m_comment && watched == m_comment->viewport() && event->type() == QEvent::MouseButtonPress) {
         m_model->closeEditor();

@@ -1863,6 +1863,86 @@ TEST_F(StoreDocumentWindows, TheArrowKeysInAListChooseWhatTheyReach)
     settle();
 }
 
+
+// Goods in needs the bar length settings only for an item it has to make
+// for a line: a setting that is no number keeps its documents in view (the
+// missing item is not made, and the log tells why). Goods out reads them
+// as numbers before it loads, and tells the same error.
+TEST_F(StoreDocumentWindows, ABarLengthSettingThatIsNoNumberHidesNoGoodsInDocument)
+{
+    using vx::store::DocKind;
+    item("P100", "Frame profile", "m", 18, "", 1);
+    for (DocKind k : {DocKind::In, DocKind::Out}) {
+        vx::store::DocHeader h;
+        h.number = 7;
+        h.Date = QStringLiteral("03.07.2026");
+        vx::store::insertHeader(store(), k, h);
+        vx::store::insertLine(store(), k, {7, QStringLiteral("P100"), 3, 1.2735, QStringLiteral("m")});
+        vx::store::insertLine(store(), k, {7, QStringLiteral("X9"), 2, 0.6115, QStringLiteral("mm")});
+    }
+    setSetting(QStringLiteral("Optima len stick"), QStringLiteral("6000 mm"));
+    restart();
+
+    StoreDocWindow* in = open("In_Docs", "Sclad_Doc_In_List");
+    ASSERT_TRUE(in);
+    QTableWidget* grid = in->grid();
+    ASSERT_EQ(grid->rowCount(), 21);  // the header row, 2 lines and 18 blank rows
+    EXPECT_EQ(grid->item(1, 0)->text(), QStringLiteral("P100 - Frame profile"));
+    EXPECT_EQ(grid->item(1, 1)->text(), QStringLiteral("3"));
+    EXPECT_EQ(grid->item(2, 0)->text(), QStringLiteral("X9 - "));
+    EXPECT_FALSE(vx::store::readNomen(store(), QStringLiteral("X9")));
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Error: Error in Sclad_Doc_In_List - Fill_Grids ")))
+        << lastMessage().toStdString();
+
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->grid()->rowCount(), 1);
+    EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Error: Error Sclad_Doc_Out_List - Fill_Grids ")))
+        << lastMessage().toStdString();
+}
+
+// The right button runs the document list again when it is released over
+// the list, and reloads the chosen document; its press, which a desktop
+// may deliver as a context menu, changes nothing, and only the left button
+// chooses. A header written meanwhile elsewhere then shows.
+TEST_F(StoreDocumentWindows, TheListRunsAgainWhenTheRightButtonIsReleased)
+{
+    using vx::store::DocKind;
+    for (int n : {2, 3}) {
+        vx::store::DocHeader h;
+        h.number = n;
+        h.Date = QStringLiteral("0%1.07.2026").arg(n);
+        vx::store::insertHeader(store(), DocKind::Out, h);
+    }
+    StoreDocWindow* out = open("Out_Docs", "Sclad_Doc_Out_List");
+    ASSERT_TRUE(out);
+    auto* list = out->findChild<QListWidget*>(QStringLiteral("DBList1"));
+    ASSERT_TRUE(list);
+    QWidget* top = list->window();
+    const auto entry = [&](int row) { return list->viewport()->mapTo(top, list->visualItemRect(list->item(row)).center()); };
+    desktopClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+    ASSERT_EQ(out->model().number(), 3);
+
+    vx::store::DocHeader later;
+    later.number = 7;
+    later.Date = QStringLiteral("07.07.2026");
+    vx::store::insertHeader(store(), DocKind::Out, later);
+    desktopClick(list->viewport(), list->visualItemRect(list->item(0)).center());
+    EXPECT_EQ(out->model().number(), 2);
+    EXPECT_EQ(list->count(), 2);  // the left button chooses, it does not run the list
+    desktopClick(list->viewport(), list->visualItemRect(list->item(1)).center());
+
+    QTest::mousePress(top->windowHandle(), Qt::RightButton, Qt::NoModifier, entry(0));
+    settle();
+    EXPECT_EQ(list->count(), 2);
+    EXPECT_EQ(list->currentRow(), 1);
+    QTest::mouseRelease(top->windowHandle(), Qt::RightButton, Qt::NoModifier, entry(0));
+    settle();
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("7 x 07.07.2026"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_EQ(out->model().number(), 3);
+}
+
 }  // namespace store_windows_test
 }  // namespace vx::shell::test
-

@@ -282,7 +282,7 @@ TEST_F(StockItemsTest, RenameMovesRemnantsAndDocumentLines)
     EXPECT_TRUE(remnants("A").isEmpty());
     EXPECT_EQ(remnants("K"), QStringList{"2 x 1"});
     for (DocKind kind : {DocKind::In, DocKind::Out}) {
-        const LoadedDocument d = loadDocument(*db, kind, 1, 6000, 300);
+        const LoadedDocument d = loadDocument(*db, kind, 1, [] { return StickLengths{6000, 300}; });
         EXPECT_TRUE(d.recreated.isEmpty());
         ASSERT_EQ(d.lines.size(), 2);
         EXPECT_EQ(d.lines[0].line.nom_N, "B");

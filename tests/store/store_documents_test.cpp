@@ -439,7 +439,7 @@ TEST_F(StoreDocumentsTest, MissingItemIsRecreatedAtLoad)
         ++n;
         const QString nom = QStringLiteral("X\"%1").arg(n);  // any character is stored as it stands
         insertLine(*db, DocKind::In, DocLine{n, nom, 2, 1.5, QString::fromLatin1(c.cod_m)});
-        const LoadedDocument d = loadDocument(*db, DocKind::In, n, 6500, 250);
+        const LoadedDocument d = loadDocument(*db, DocKind::In, n, [] { return StickLengths{6500, 250}; });
         EXPECT_EQ(d.recreated, QStringList{nom});
         ASSERT_EQ(d.lines.size(), 1);
         EXPECT_EQ(d.lines[0].f_razb, c.f_razb);
@@ -450,7 +450,7 @@ TEST_F(StoreDocumentsTest, MissingItemIsRecreatedAtLoad)
         EXPECT_EQ(item->max_size, 6500);
         EXPECT_EQ(item->min_size, 250);
         EXPECT_EQ(item->col_all, 0);
-        EXPECT_TRUE(loadDocument(*db, DocKind::In, n, 6500, 250).recreated.isEmpty());
+        EXPECT_TRUE(loadDocument(*db, DocKind::In, n, [] { return StickLengths{6500, 250}; }).recreated.isEmpty());
     }
 }
 
@@ -458,7 +458,7 @@ TEST_F(StoreDocumentsTest, ReadOnlyStoreStillShowsLinesOfMissingItems)
 {
     insertLine(*db, DocKind::Out, DocLine{4, "GONE", 2, 1.5, "m"});
     auto ro = vx::db::Database::open(path, vx::db::Database::OpenMode::ReadOnly);
-    const LoadedDocument d = loadDocument(*ro, DocKind::Out, 4, 6000, 300);
+    const LoadedDocument d = loadDocument(*ro, DocKind::Out, 4, [] { return StickLengths{6000, 300}; });
     EXPECT_TRUE(d.recreated.isEmpty());
     EXPECT_FALSE(d.recreateError.isEmpty());
     ASSERT_EQ(d.lines.size(), 1);

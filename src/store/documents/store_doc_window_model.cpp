@@ -307,9 +307,17 @@ int32_t StoreDocWindowModel::stickSetting(const QString& key, const QString& def
 
 void StoreDocWindowModel::Fill_Grids()
 {
-    const int32_t stick = stickSetting(QStringLiteral("Optima len stick"), QStringLiteral("6000"));
-    const int32_t minStick = stickSetting(QStringLiteral("Optima min stick"), QStringLiteral("300"));
-    const LoadedDocument d = loadDocument(m_db, m_twin.kind, m_number, stick, minStick);
+    auto lengths = [this] {
+        return StickLengths{stickSetting(QStringLiteral("Optima len stick"), QStringLiteral("6000")),
+                            stickSetting(QStringLiteral("Optima min stick"), QStringLiteral("300"))};
+    };
+    // Goods out takes the two settings as numbers before it loads; goods in
+    // needs them only for an item it makes, so a setting that is no number
+    // hides none of its documents.
+    std::optional<StickLengths> eager;
+    if (m_twin.stickLengthsAs16Bit)
+        eager = lengths();
+    const LoadedDocument d = loadDocument(m_db, m_twin.kind, m_number, [&] { return eager ? *eager : lengths(); });
     const auto& k = m_twin.recreatedKeys;
     for (const QString& nom : d.recreated)
         m_host.LogMessage(nom + text(k[0]) + QStringLiteral("\r\n") + text(k[1]) + nom + text(k[2]), 5003);

@@ -50,8 +50,8 @@ bool isTypedNumber(const QString& text)
     return common::parseNumber(t, sep).has_value();
 }
 
-LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
-                            int32_t minStickLength)
+LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number,
+                            const std::function<StickLengths()>& stickLengths)
 {
     const DocTables& t = docTables(kind);
     LoadedDocument out;
@@ -78,6 +78,7 @@ LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int3
     const QList<LoadedLine> missing = read();
     if (!missing.isEmpty()) {
         try {
+            const StickLengths lengths = stickLengths();
             db::Transaction tx = db.transaction();
             QStringList made;
             for (const LoadedLine& l : missing) {
@@ -88,8 +89,8 @@ LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int3
                 // Exact units: "M" is no length unit.
                 row.f_razb = (l.line.cod_m == QLatin1String("m") || l.line.cod_m == QLatin1String("mm")) ? 1 : 0;
                 row.cod_m = l.line.cod_m;
-                row.max_size = stickLength;
-                row.min_size = minStickLength;
+                row.max_size = lengths.stick;
+                row.min_size = lengths.minStick;
                 insertNomen(db, row);
                 made.append(row.nom_N);
             }
@@ -97,6 +98,8 @@ LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int3
             out.recreated = made;
         } catch (const db::DbError& e) {
             out.recreateError = e.message();
+        } catch (const std::exception& e) {
+            out.recreateError = QString::fromUtf8(e.what());
         }
         read();
     }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace vx::db {
@@ -58,12 +59,20 @@ struct LoadedDocument {
     QString recreateError;  // why the missing items could not be made (none made)
 };
 
+// The bar length and the shortest piece, in mm, of an item made for a line.
+struct StickLengths {
+    int32_t stick = 6000;
+    int32_t minStick = 300;
+};
+
 // Loads a document's lines; an item a line names that nomen lacks is made
 // (empty name, f_razb 1 for the units "m" and "mm", the stick lengths
-// given), in one transaction; when the store refuses them the lines still
-// come back, with recreateError set. Throws DbError on a failed read.
-LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number, int32_t stickLength,
-                            int32_t minStickLength);
+// given), in one transaction; when the store refuses them, or the lengths
+// cannot be had, the lines still come back, with recreateError set. The
+// lengths are asked for only when an item is made. Throws DbError on a
+// failed read.
+LoadedDocument loadDocument(db::Database& db, DocKind kind, int32_t number,
+                            const std::function<StickLengths()>& stickLengths);
 
 enum class WriteStatus {
     Done,
