@@ -9,6 +9,7 @@
 #include "common/language_texts.h"
 #include "model/module_marks.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/writers/job_file.h"
 #include "production/cutting_manager/writers/job_writers.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTreeWidget>
 
 namespace vx::shell::test {
