@@ -125,12 +125,7 @@ void KitGridEditor::report(const QString& literal, const std::exception& e)
         m_s.log(literal + QString::fromUtf8(e.what()), 0);
 }
 
-void KitGridEditor::reportText(int number)
-{
-    reportText(QString(), number);
-}
-
-void KitGridEditor::reportText(const QString& literal, int number)
+void KitGridEditor::reportText(int number, const QString& literal)
 {
     if (m_s.log)
         m_s.log(literal + (m_s.text ? m_s.text(number) : QString()), 0);
@@ -678,7 +673,7 @@ void KitGridEditor::Insert_LH_Col(int col)
     try {
         insertAt(true, col);
     } catch (const std::length_error&) {
-        reportText(QStringLiteral("Error Insert_LH_Col "), kTextListFull);
+        reportText(kTextListFull, QStringLiteral("Error Insert_LH_Col "));
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Insert_LH_Col "), e);
     }
@@ -689,7 +684,7 @@ void KitGridEditor::Insert_LH_Row(int row)
     try {
         insertAt(false, row);
     } catch (const std::length_error&) {
-        reportText(QStringLiteral("Error Insert_LH_Row "), kTextListFull);
+        reportText(kTextListFull, QStringLiteral("Error Insert_LH_Row "));
     } catch (const std::exception& e) {
         report(QStringLiteral("Error Insert_LH_Row "), e);
     }

@@ -158,9 +158,9 @@ private:
     void insertAt(bool widths, int pos);
     void removeAt(bool widths, int pos);
     void report(const QString& literal, const std::exception& e);
-    void reportText(int number);
-    // The operation's name followed by the window's text, as its own errors are told.
-    void reportText(const QString& literal, int number);
+    // The window's text, after the operation's name where one is given (as
+    // that operation's own errors are told).
+    void reportText(int number, const QString& literal = QString());
 
     KitWorkingCopy& m_wc;
     KitGridServices m_s;

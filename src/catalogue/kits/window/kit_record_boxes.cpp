@@ -204,7 +204,7 @@ void showCellTabsEnabled(QTabWidget* cellTabs, bool own)
 void hideHeaderEditorWhenScrolled(QTableWidget* table, const std::function<void()>& hide)
 {
     for (QScrollBar* bar : {table->horizontalScrollBar(), table->verticalScrollBar()})
-        QObject::connect(bar, &QScrollBar::valueChanged, table, [hide] { hide(); });
+        QObject::connect(bar, &QScrollBar::valueChanged, table, hide);
 }
 
 void fitWindowWidth(QWidget* window, int twips, int twipsPerPixel, bool laidOut)
