@@ -5,6 +5,7 @@
 
 #include "platform/db/database.h"
 #include "program_fixture.h"
+#include "support/popup_pick.h"
 #include "support/settle.h"
 
 #include "drawing/Add_Obj_Form.h"
@@ -135,7 +136,7 @@ inline Popped popAndChoose(const std::function<void()>& pop, const QString& choo
     Popped p;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* m = vx::test::menuOnScreen();
         if (!m)
             return;
         poll.stop();

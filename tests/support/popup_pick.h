@@ -7,15 +7,26 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
+#include <QWindow>
 
 namespace vx::test {
+
+// The open pop-up menu once the window system shows it, else null. A user
+// picks only from a menu on the screen; a pick made before then lets the
+// window system's late news of the menu's showing arrive after it closed,
+// and that activates the closed menu instead of the window beneath.
+inline QMenu* menuOnScreen()
+{
+    auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return m && m->windowHandle() && m->windowHandle()->isExposed() ? m : nullptr;
+}
 
 inline void pickFromNextPopup(QObject* owner, const char* item, bool* picked)
 {
     *picked = false;
     auto* poll = new QTimer(owner);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, item, picked] {
-        auto* m = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* m = menuOnScreen();
         if (!m)
             return;
         poll->stop();
