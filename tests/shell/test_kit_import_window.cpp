@@ -196,6 +196,27 @@ TEST_F(KitImportWindowGestures, NewTakesTheIdTypedNext)
     EXPECT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1273'").isValid());
 }
 
+// A new kit whose Id is refused at the first press in its grid stays new:
+// once the Id is put right, the next press stores it in the catalogue.
+TEST_F(KitImportWindowGestures, ANewKitRefusedForItsIdIsStoredOnceTheIdIsRight)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_new")));
+    typeAtFocus(QStringLiteral("TT\"611"));
+    QTableWidget* grid = imp->gridWidget();
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    const qsizetype lines = logged().size();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    ASSERT_EQ(loggedSince(lines).filter(QStringLiteral("double quote")).size(), 1) << loggedSince(lines).join(u'|').toStdString();
+    EXPECT_FALSE(stored("SELECT 1 FROM Kits WHERE Kit_Name LIKE 'TT%611'").isValid());
+
+    type(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-611"));
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(stored("SELECT Variables FROM Kits WHERE Kit_Name = 'TT-611'").toString().toStdString(),
+              "\r\nWngsCount=1\r\nOpeningString=6\r\n");
+}
+
 // A kit the kit window saves under a new Id, or drops when it closes, is
 // listed as the catalogue holds it in the import window beside it, which
 // keeps its own kit and what was typed into it.
