@@ -196,6 +196,69 @@ TEST_F(KitImportWindowGestures, NewTakesTheIdTypedNext)
     EXPECT_TRUE(stored("SELECT 1 FROM Kits WHERE Kit_Name = 'TT-1273'").isValid());
 }
 
+// A new kit whose Id is refused at the first press in its grid stays new:
+// once the Id is put right, the next press stores it in the catalogue.
+TEST_F(KitImportWindowGestures, ANewKitRefusedForItsIdIsStoredOnceTheIdIsRight)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_new")));
+    typeAtFocus(QStringLiteral("TT\"611"));
+    QTableWidget* grid = imp->gridWidget();
+    ASSERT_NE(grid->item(1, 1), nullptr);
+    const qsizetype lines = logged().size();
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    ASSERT_EQ(loggedSince(lines).filter(QStringLiteral("double quote")).size(), 1) << loggedSince(lines).join(u'|').toStdString();
+    EXPECT_FALSE(stored("SELECT 1 FROM Kits WHERE Kit_Name LIKE 'TT%611'").isValid());
+
+    type(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-611"));
+    desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+    EXPECT_EQ(stored("SELECT Variables FROM Kits WHERE Kit_Name = 'TT-611'").toString().toStdString(),
+              "\r\nWngsCount=1\r\nOpeningString=6\r\n");
+}
+
+// The grid's structure commands and a break typed over store their lists
+// in the plain form, without a leading "|", and the saved kit keeps it.
+TEST_F(KitImportWindowGestures, StructureCommandsStoreTheBreakListsWithoutALeadingBar)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    QTableWidget* grid = imp->gridWidget();
+    auto& work = *program->state().WorkDb;
+    const auto lists = [&] {
+        return work.scalar(QStringLiteral("SELECT R_L || ' / ' || R_H FROM KitsImp WHERE Kit_Name = 'TT-1W'")).toString().toStdString();
+    };
+    // TT-1W: widths |400|800|1300, heights |500|1200|2400.
+    const struct {
+        const char* item;  // none: the first width break typed over with 385
+        int row, col;
+        const char* want;
+    } cases[] = {
+        {"popInsColKit", 1, 1, "200|400|800|1300 / |500|1200|2400"},
+        {"popRemColKit", 1, 1, "800|1300 / |500|1200|2400"},
+        {"popInsRowKit", 1, 1, "|400|800|1300 / 250|500|1200|2400"},
+        {"popRemRowKit", 3, 1, "|400|800|1300 / 500|1200"},
+        {nullptr, 0, 1, "385|800|1300 / |500|1200|2400"},
+    };
+    for (const auto& c : cases) {
+        pressKit(imp, QStringLiteral("TT-1W"));
+        ASSERT_EQ(lists(), "|400|800|1300 / |500|1200|2400");
+        if (c.item) {
+            ASSERT_TRUE(chooseFromGridMenu(grid, c.row, c.col, c.item)) << c.item;
+        } else {
+            desktopClick(grid->viewport(), grid->visualItemRect(grid->item(0, 1)).center());
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_NE(editor, nullptr);
+            key(editor, Qt::Key_A, QString(), Qt::ControlModifier);
+            typeAtFocus(QStringLiteral("385"));
+            desktopClick(grid->viewport(), grid->visualItemRect(grid->item(1, 1)).center());
+        }
+        EXPECT_EQ(lists(), c.want) << (c.item ? c.item : "typed");
+    }
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), "385|800|1300");
+}
+
 // A kit the kit window saves under a new Id, or drops when it closes, is
 // listed as the catalogue holds it in the import window beside it, which
 // keeps its own kit and what was typed into it.
@@ -382,7 +445,7 @@ TEST_F(KitImportWindowGestures, TheKitWindowShowsAndKeepsWhatTheImportWindowSave
     ASSERT_TRUE(chooseFromGridMenu(imp->gridWidget(), 0, 2, "popInsColKit"));
     desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     const QString saved = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
-    ASSERT_EQ(saved.toStdString(), "|400|600|800|1300");
+    ASSERT_EQ(saved.toStdString(), "400|600|800|1300");
     const QString cells = stored("SELECT COUNT(*) FROM Kit_types WHERE Kit_Name = 'TT-1W'").toString();
 
     auto* kitGrid = kits->findChild<QTableWidget*>(QStringLiteral("LH_Grid"));
@@ -402,7 +465,7 @@ TEST_F(KitImportWindowGestures, TheKitWindowShowsAndKeepsWhatTheImportWindowSave
     ASSERT_TRUE(chooseFromGridMenu(kitGrid, 1, 1, "popInsColKit"));
     click(kits->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     const QString again = stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString();
-    ASSERT_EQ(again.toStdString(), "|200|400|600|800|1300");
+    ASSERT_EQ(again.toStdString(), "200|400|600|800|1300");
     EXPECT_EQ(imp->gridWidget()->item(0, 1)->text().toStdString(), "200");
     desktopClick(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
     EXPECT_EQ(stored("SELECT R_L FROM Kits WHERE Kit_Name = 'TT-1W'").toString().toStdString(), again.toStdString());

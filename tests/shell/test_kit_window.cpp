@@ -254,7 +254,7 @@ TEST_F(KitWindowShell, NoCellShowsSelectedAfterTheGridIsBuiltAgain)
 
     const Popped p = rightClickCell(w, 1, 2, QStringLiteral("popInsColKit"));
     ASSERT_TRUE(p.names.contains(QStringLiteral("popInsColKit"))) << p.names.join(u' ').toStdString();
-    ASSERT_EQ(w->controller().grid().KitR_L, QStringLiteral("|800|1050|1300"));
+    ASSERT_EQ(w->controller().grid().KitR_L, QStringLiteral("800|1050|1300"));
     EXPECT_TRUE(grid->selectedItems().isEmpty()) << "a cell shows as selected after Insert Col";
 }
 
@@ -722,7 +722,7 @@ TEST_F(KitWindowShell, ScrollingTheGridPutsTheBreakEditorAwayAndKeepsWhatWasType
         click(table->viewport(), QRectF(table->visualItemRect(table->item(1, 1))).center());
         EXPECT_FALSE(editor->isVisible());
         EXPECT_EQ(table->item(0, 2)->text(), QStringLiteral("950"));
-        EXPECT_EQ(grid.KitR_L, QStringLiteral("|400|950|1300"));
+        EXPECT_EQ(grid.KitR_L, QStringLiteral("400|950|1300"));
     }
 }
 

@@ -511,7 +511,9 @@ void KitGridEditor::Ch_Row_Break(int row, int32_t newValue, int32_t oldValue)
 
 void KitGridEditor::storeList(bool widths, const QStringList& breaks)
 {
-    const QString list = joinRangeList(breaks);
+    // A list rebuilt from the headers is the plain form, with no leading
+    // "|"; only an appended break (Kit_text_grid) adds one.
+    const QString list = breaks.join(u'|');
     if (list.size() > kMaxRangeListLength)
         throw std::length_error("range list too long");
     m_wc.writeRangeList(widths, list);

@@ -1011,7 +1011,7 @@ TEST_F(KitImportTest, TheKitWindowsDoubleClickOpensItForEditing)
     EXPECT_EQ(editor->text(), QStringLiteral("450"));
     imp->clickGrid(1, 1, Qt::LeftButton);
     EXPECT_EQ(imp->gridWidget()->item(1, 0)->text(), QStringLiteral("450"));
-    EXPECT_EQ(imp->controller().grid().KitR_H, QStringLiteral("|450|1200|2400"));
+    EXPECT_EQ(imp->controller().grid().KitR_H, QStringLiteral("450|1200|2400"));
 
     const QImage shot = imp->grab().toImage();
     EXPECT_FALSE(shot.isNull());

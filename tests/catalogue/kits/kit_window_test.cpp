@@ -371,7 +371,7 @@ TEST_F(KitWindowTest, TheKitMenusActOnTheWindowThatPopped)
     // The refill ends on the grid's corner; the next right click picks the cell again.
     c->grid().LH_Grid_MouseDown(1, 1, 2);
     menus.trigger(QStringLiteral("popRemColKit"), ctx);
-    EXPECT_EQ(work->scalar(QStringLiteral("SELECT R_L FROM Kits")).toString(), QStringLiteral("|800|1300"));
+    EXPECT_EQ(work->scalar(QStringLiteral("SELECT R_L FROM Kits")).toString(), QStringLiteral("800|1300"));
     EXPECT_EQ(other.grid().Cols(), 0);
 }
 
@@ -458,7 +458,7 @@ TEST_F(KitWindowTest, ABreakIsTypedKeyByKey)
     EXPECT_EQ(editor->text(), QStringLiteral("350"));
     window.clickGrid(1, 1, Qt::LeftButton);
     EXPECT_EQ(window.gridWidget()->item(0, 1)->text(), QStringLiteral("350"));
-    EXPECT_EQ(window.controller().grid().KitR_L, QStringLiteral("|350|800|1300"));
+    EXPECT_EQ(window.controller().grid().KitR_L, QStringLiteral("350|800|1300"));
     window.close();
     state->WorkDb.reset();
 }

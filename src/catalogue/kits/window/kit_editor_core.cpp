@@ -424,11 +424,11 @@ void KitEditorCore::Save_New_Kit()
             report(text(m_setup.textNoChangeRight));
             return;
         }
+        // A refused Id keeps the kit new: once the Id is put right, the next
+        // press stores it before its first cell.
         QString id = g.Id;
-        if (!checkInput(id) || !confirmReplace(id)) {
-            g.New_Kit_Flag = false;
+        if (!checkInput(id) || !confirmReplace(id))
             return;
-        }
         g.Id = id;
         chooserVisible = false;
         KitRow row = windowRow(id, false);
