@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """The standalone check on a small planted tree: a file that uses a name only
-an earlier file of its batch brought in is found; with its include it passes."""
+an earlier file of its batch brought in is found; with its include it passes.
+A file that reaches a class only through a member's return type names nothing
+the check can see: only --all, which compiles every batched file, finds it."""
 import json
 import pathlib
 import subprocess
@@ -27,8 +29,28 @@ def plant(root, b_includes):
     return build
 
 
-def run(root, build):
-    return subprocess.run([sys.executable, check, str(build), "--top", str(root), "--jobs", "1"],
+def plant_returned(root):
+    """b.cpp uses Button's member through Dialog::button(), whose header only
+    names Button; a.cpp, first in the batch, includes Button's header."""
+    src = root / "src" / "lib"
+    src.mkdir(parents=True)
+    (src / "button.h").write_text("#pragma once\nstruct Button { int presses = 3; };\n")
+    (src / "dialog.h").write_text("#pragma once\nstruct Button;\nstruct Dialog { Button* okButton(); };\n")
+    (src / "a.cpp").write_text('#include "lib/button.h"\n#include "lib/dialog.h"\n'
+                               "Button* Dialog::okButton() { static Button b; return &b; }\n")
+    (src / "b.cpp").write_text('#include "lib/dialog.h"\nint pressesOf(Dialog& d) { return d.okButton()->presses; }\n')
+    build = root / "build"
+    batch = build / "lib_batches" / "batch_0.cpp"
+    batch.parent.mkdir(parents=True)
+    batch.write_text('#include "src/lib/a.cpp"\n#include "src/lib/b.cpp"\n')
+    (build / "compile_commands.json").write_text(json.dumps([{
+        "directory": str(build), "file": str(batch),
+        "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x.o -c {batch}"}]))
+    return build
+
+
+def run(root, build, *extra):
+    return subprocess.run([sys.executable, check, str(build), "--top", str(root), "--jobs", "1", *extra],
                           capture_output=True, text=True)
 
 
@@ -43,6 +65,14 @@ with tempfile.TemporaryDirectory() as d:
     r = run(root, plant(root, b_includes=True))
     if r.returncode != 0:
         failures.append(f"a file with its include was refused:\n{r.stdout}{r.stderr}")
+with tempfile.TemporaryDirectory() as d:
+    root = pathlib.Path(d)
+    build = plant_returned(root)
+    r = run(root, build, "--all")
+    if r.returncode != 1 or "src/lib/b.cpp does not compile on its own" not in r.stdout:
+        failures.append(f"--all did not find a class reached through a return type:\n{r.stdout}{r.stderr}")
+    if "src/lib/a.cpp" in r.stdout:
+        failures.append(f"--all refused a file that includes what it uses:\n{r.stdout}{r.stderr}")
 if failures:
     sys.exit("\n".join(failures))
 print("check-standalone: planted cases pass")
