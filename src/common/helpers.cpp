@@ -18,14 +18,13 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-namespace {
-
-bool isBlank(const QString& s)
+bool isBlank(QStringView s)
 {
-    return trimBlanks(s).isEmpty();
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
 }
-
-}  // namespace
 
 QString PadLeft(int length, const QString& text, const QString& fill)
 {
