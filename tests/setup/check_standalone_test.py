@@ -2,7 +2,10 @@
 """The standalone check on a small planted tree: a file that uses a name only
 an earlier file of its batch brought in is found; with its include it passes.
 A file that reaches a class only through a member's return type names nothing
-the check can see: only --all, which compiles every batched file, finds it."""
+the check can see: only --all, which compiles every batched file, finds it.
+Two files of one target in different batches that define the same file-local
+name clash once the batches shift: --all compiles each target's batches as
+one and finds that too."""
 import json
 import pathlib
 import subprocess
@@ -49,6 +52,25 @@ def plant_returned(root):
     return build
 
 
+def plant_clash(root):
+    """a.cpp and b.cpp, one in each batch, both define helper() of their own."""
+    src = root / "src" / "lib"
+    src.mkdir(parents=True)
+    (src / "a.cpp").write_text("namespace { int helper() { return 2; } }\nint a() { return helper(); }\n")
+    (src / "b.cpp").write_text("namespace { int helper() { return 7; } }\nint b() { return helper(); }\n")
+    build = root / "build"
+    batches = build / "lib_batches"
+    batches.mkdir(parents=True)
+    commands = []
+    for i, name in enumerate(["a", "b"]):
+        batch = batches / f"batch_{i}.cpp"
+        batch.write_text(f'#include "src/lib/{name}.cpp"\n')
+        commands.append({"directory": str(build), "file": str(batch),
+                         "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x{i}.o -c {batch}"})
+    (build / "compile_commands.json").write_text(json.dumps(commands))
+    return build
+
+
 def run(root, build, *extra):
     return subprocess.run([sys.executable, check, str(build), "--top", str(root), "--jobs", "1", *extra],
                           capture_output=True, text=True)
@@ -73,6 +95,11 @@ with tempfile.TemporaryDirectory() as d:
         failures.append(f"--all did not find a class reached through a return type:\n{r.stdout}{r.stderr}")
     if "src/lib/a.cpp" in r.stdout:
         failures.append(f"--all refused a file that includes what it uses:\n{r.stdout}{r.stderr}")
+with tempfile.TemporaryDirectory() as d:
+    root = pathlib.Path(d)
+    r = run(root, plant_clash(root), "--all")
+    if r.returncode != 1 or "lib: its batched files do not compile as one batch" not in r.stdout:
+        failures.append(f"--all did not find two files defining the same file-local name:\n{r.stdout}{r.stderr}")
 if failures:
     sys.exit("\n".join(failures))
 print("check-standalone: planted cases pass")
