@@ -15,60 +15,51 @@ import tempfile
 check, compiler = sys.argv[1], sys.argv[2]
 
 
-def plant(root, b_includes):
+def plant_tree(root, files, batches):
+    """files (name: text) under src/lib, compiled in batches (lists of names
+    of .cpp files, each batch of the target lib)."""
     src = root / "src" / "lib"
     src.mkdir(parents=True)
-    (src / "lines.h").write_text("#pragma once\nenum Line : int { FirstLine = 1, SecondLine = 2 };\n")
-    (src / "a.cpp").write_text('#include "lib/lines.h"\nint a() { return FirstLine; }\n')
-    (src / "b.cpp").write_text(('#include "lib/lines.h"\n' if b_includes else "") +
-                               "int b() { return SecondLine; }\n")
+    for name, text in files.items():
+        (src / name).write_text(text)
     build = root / "build"
-    batch = build / "lib_batches" / "batch_0.cpp"
-    batch.parent.mkdir(parents=True)
-    batch.write_text('#include "src/lib/a.cpp"\n#include "src/lib/b.cpp"\n')
-    (build / "compile_commands.json").write_text(json.dumps([{
-        "directory": str(build), "file": str(batch),
-        "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x.o -c {batch}"}]))
-    return build
-
-
-def plant_returned(root):
-    """b.cpp uses Button's member through Dialog::button(), whose header only
-    names Button; a.cpp, first in the batch, includes Button's header."""
-    src = root / "src" / "lib"
-    src.mkdir(parents=True)
-    (src / "button.h").write_text("#pragma once\nstruct Button { int presses = 3; };\n")
-    (src / "dialog.h").write_text("#pragma once\nstruct Button;\nstruct Dialog { Button* okButton(); };\n")
-    (src / "a.cpp").write_text('#include "lib/button.h"\n#include "lib/dialog.h"\n'
-                               "Button* Dialog::okButton() { static Button b; return &b; }\n")
-    (src / "b.cpp").write_text('#include "lib/dialog.h"\nint pressesOf(Dialog& d) { return d.okButton()->presses; }\n')
-    build = root / "build"
-    batch = build / "lib_batches" / "batch_0.cpp"
-    batch.parent.mkdir(parents=True)
-    batch.write_text('#include "src/lib/a.cpp"\n#include "src/lib/b.cpp"\n')
-    (build / "compile_commands.json").write_text(json.dumps([{
-        "directory": str(build), "file": str(batch),
-        "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x.o -c {batch}"}]))
-    return build
-
-
-def plant_clash(root):
-    """a.cpp and b.cpp, one in each batch, both define helper() of their own."""
-    src = root / "src" / "lib"
-    src.mkdir(parents=True)
-    (src / "a.cpp").write_text("namespace { int helper() { return 2; } }\nint a() { return helper(); }\n")
-    (src / "b.cpp").write_text("namespace { int helper() { return 7; } }\nint b() { return helper(); }\n")
-    build = root / "build"
-    batches = build / "lib_batches"
-    batches.mkdir(parents=True)
+    (build / "lib_batches").mkdir(parents=True)
     commands = []
-    for i, name in enumerate(["a", "b"]):
-        batch = batches / f"batch_{i}.cpp"
-        batch.write_text(f'#include "src/lib/{name}.cpp"\n')
+    for i, members in enumerate(batches):
+        batch = build / "lib_batches" / f"batch_{i}.cpp"
+        batch.write_text("".join(f'#include "src/lib/{m}"\n' for m in members))
         commands.append({"directory": str(build), "file": str(batch),
                          "command": f"{compiler} -I{root} -I{root / 'src'} -std=c++20 -o x{i}.o -c {batch}"})
     (build / "compile_commands.json").write_text(json.dumps(commands))
     return build
+
+
+def plant(root, b_includes):
+    return plant_tree(root, {
+        "lines.h": "#pragma once\nenum Line : int { FirstLine = 1, SecondLine = 2 };\n",
+        "a.cpp": '#include "lib/lines.h"\nint a() { return FirstLine; }\n',
+        "b.cpp": ('#include "lib/lines.h"\n' if b_includes else "") + "int b() { return SecondLine; }\n",
+    }, [["a.cpp", "b.cpp"]])
+
+
+def plant_returned(root):
+    """b.cpp uses Button's member through Dialog::okButton(), whose header
+    only names Button; a.cpp, first in the batch, includes Button's header."""
+    return plant_tree(root, {
+        "button.h": "#pragma once\nstruct Button { int presses = 3; };\n",
+        "dialog.h": "#pragma once\nstruct Button;\nstruct Dialog { Button* okButton(); };\n",
+        "a.cpp": '#include "lib/button.h"\n#include "lib/dialog.h"\n'
+                 "Button* Dialog::okButton() { static Button b; return &b; }\n",
+        "b.cpp": '#include "lib/dialog.h"\nint pressesOf(Dialog& d) { return d.okButton()->presses; }\n',
+    }, [["a.cpp", "b.cpp"]])
+
+
+def plant_clash(root):
+    """a.cpp and b.cpp, one in each batch, both define helper() of their own."""
+    return plant_tree(root, {
+        "a.cpp": "namespace { int helper() { return 2; } }\nint a() { return helper(); }\n",
+        "b.cpp": "namespace { int helper() { return 7; } }\nint b() { return helper(); }\n",
+    }, [["a.cpp"], ["b.cpp"]])
 
 
 def run(root, build, *extra):
