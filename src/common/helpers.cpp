@@ -18,13 +18,14 @@ QString trimBlanks(QStringView s)
     return s.mid(b, e - b).toString();
 }
 
-bool isBlank(QStringView s)
+namespace {
+
+bool isBlank(const QString& s)
 {
-    for (QChar c : s)
-        if (c != u' ')
-            return false;
-    return true;
+    return trimBlanks(s).isEmpty();
 }
+
+}  // namespace
 
 QString PadLeft(int length, const QString& text, const QString& fill)
 {

@@ -19,8 +19,6 @@ struct ConversionError : std::runtime_error {
 // The text without leading and trailing spaces, as the former run time's
 // Trim: tabs and line ends stay.
 QString trimBlanks(QStringView s);
-// Empty or only spaces: what trimBlanks leaves empty.
-bool isBlank(QStringView s);
 
 QString PadLeft(int length, const QString& text, const QString& fill);
 QString PadRight(int length, const QString& text, const QString& fill);

@@ -84,7 +84,7 @@ QString LanguageTexts::text(const QString& windowName, int messageNumber, int la
         const auto row = form->constFind(messageNumber);
         if (row != form->constEnd() && !row->isEmpty()) {
             text = row->at(0);
-            if (langIndex > 0 && langIndex < row->size() && !isBlank(row->at(langIndex)))
+            if (langIndex > 0 && langIndex < row->size() && !trimBlanks(row->at(langIndex)).isEmpty())
                 text = row->at(langIndex) + u' ';
         }
     }

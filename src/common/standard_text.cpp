@@ -1,10 +1,16 @@
 #include "common/standard_text.h"
 
-#include "common/helpers.h"
-
 namespace vx::common {
 
 namespace {
+
+bool isBlank(QStringView s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
 
 // Objects whose sections sit directly in the object's block. F28B20 to
 // F30B20 are asked for by the standards application but never written;
