@@ -12,7 +12,7 @@ namespace vx::catalogue {
 
 namespace {
 
-const QString kWindow = QStringLiteral("Group_Form");
+const QString kGroupWindow = QStringLiteral("Group_Form");
 
 double changed(double old, const PriceChange& c)
 {
@@ -24,7 +24,7 @@ double changed(double old, const PriceChange& c)
 EditorDescriptor priceGroupDescriptor()
 {
     EditorDescriptor d;
-    d.window = kWindow;
+    d.window = kGroupWindow;
     d.table = QStringLiteral("groups");
     EditorField id;
     id.column = QStringLiteral("Id");

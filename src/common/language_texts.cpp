@@ -1,5 +1,6 @@
 #include "common/language_texts.h"
 
+#include "common/helpers.h"
 #include "common/program_state.h"
 #include "common/value_text.h"
 #include "platform/db/database.h"
@@ -12,14 +13,6 @@
 namespace vx::common {
 
 namespace {
-
-bool isBlank(const QString& s)
-{
-    for (QChar c : s)
-        if (c != u' ')
-            return false;
-    return true;
-}
 
 QString unescape(const QString& s)
 {
@@ -91,7 +84,7 @@ QString LanguageTexts::text(const QString& windowName, int messageNumber, int la
         const auto row = form->constFind(messageNumber);
         if (row != form->constEnd() && !row->isEmpty()) {
             text = row->at(0);
-            if (langIndex > 0 && langIndex < row->size() && !isBlank(row->at(langIndex)))
+            if (langIndex > 0 && langIndex < row->size() && !trimBlanks(row->at(langIndex)).isEmpty())
                 text = row->at(langIndex) + u' ';
         }
     }

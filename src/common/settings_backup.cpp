@@ -9,7 +9,7 @@ namespace vx::common {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kRegLineEnd = QStringLiteral("\r\n");
 const QString kRegRoot = QStringLiteral("HKEY_CURRENT_USER\\Software\\VB and VBA Program Settings\\Vexlan2k\\");
 
 QString regString(const QString& s)
@@ -35,13 +35,13 @@ QString regHexString(const QString& s)
 QString regEntry(const QString& key, const QString& value)
 {
     const bool multiLine = value.contains(u'\r') || value.contains(u'\n');
-    return regString(key) + u'=' + (multiLine ? regHexString(value) : regString(value)) + kCrLf;
+    return regString(key) + u'=' + (multiLine ? regHexString(value) : regString(value)) + kRegLineEnd;
 }
 
 bool writeFile(const QString& path, const QString& text)
 {
     // One output statement: the text and one more line end.
-    return vx::files::writeFileAtomically(path, (text + kCrLf).toUtf8());
+    return vx::files::writeFileAtomically(path, (text + kRegLineEnd).toUtf8());
 }
 
 }  // namespace
@@ -121,8 +121,8 @@ QString unescapeBackupText(const QString& value)
 
 QString Settings_Backup_Reg(const UserSettings& settings)
 {
-    QString reg = QStringLiteral("Windows Registry Editor Version 5.00") + kCrLf + kCrLf + u'[' + kRegRoot +
-                  QStringLiteral("Status]") + kCrLf;
+    QString reg = QStringLiteral("Windows Registry Editor Version 5.00") + kRegLineEnd + kRegLineEnd + u'[' + kRegRoot +
+                  QStringLiteral("Status]") + kRegLineEnd;
     try {
         if (const auto status = settings.GetStatusSettings())
             for (const auto& [key, value] : *status)
@@ -130,7 +130,7 @@ QString Settings_Backup_Reg(const UserSettings& settings)
                     reg += regEntry(key, value);
     } catch (...) {
     }
-    reg += kCrLf + kCrLf + u'[' + kRegRoot + QStringLiteral("Config]") + kCrLf;
+    reg += kRegLineEnd + kRegLineEnd + u'[' + kRegRoot + QStringLiteral("Config]") + kRegLineEnd;
     try {
         if (const auto config = settings.GetConfigSettings())
             for (const auto& [key, value] : *config)
@@ -147,17 +147,17 @@ QString Settings_Backup_Txt(const UserSettings& settings)
         if (const auto status = settings.GetStatusSettings())
             for (const auto& [key, value] : *status)
                 if (!Backup_Skip_Keys().contains(key, Qt::CaseSensitive))
-                    txt += key + u'=' + escapeBackupText(value) + kCrLf;
+                    txt += key + u'=' + escapeBackupText(value) + kRegLineEnd;
     } catch (...) {
     }
-    txt += kCrLf + kCrLf + QStringLiteral("[Config]") + kCrLf;
+    txt += kRegLineEnd + kRegLineEnd + QStringLiteral("[Config]") + kRegLineEnd;
     try {
         if (const auto config = settings.GetConfigSettings())
             for (const auto& [key, value] : *config)
-                txt += key + u'=' + escapeBackupText(value) + kCrLf;
+                txt += key + u'=' + escapeBackupText(value) + kRegLineEnd;
     } catch (...) {
     }
-    txt += QString::fromLatin1(kEscapedMarker) + kCrLf;
+    txt += QString::fromLatin1(kEscapedMarker) + kRegLineEnd;
     return txt;
 }
 

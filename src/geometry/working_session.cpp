@@ -19,7 +19,7 @@ bool WorkingSession::recalculate(bool quiet)
 
 namespace {
 
-QString describe(const std::exception& e) { return QString::fromStdString(e.what()); }
+QString errorText(const std::exception& e) { return QString::fromStdString(e.what()); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ bool WorkingSession::restoreStep(const std::function<bool()>& step)
     try {
         done = atomically(step);
     } catch (const std::exception& e) {
-        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + describe(e));
+        m_ctx.log.error(QStringLiteral("Error Working_Undo: ") + QStringLiteral(" - ") + errorText(e));
     }
     if (done && m_redraw)
         m_redraw();

@@ -19,7 +19,7 @@ int64_t cents(double amount) { return std::llround(vb::Round(amount, 2) * 100); 
 
 const QString kRelationKey = QString::fromLatin1(kChargeRelationKey);
 
-QString textOf(const QVariant& v) { return common::isNull(v) ? QString() : v.toString(); }
+QString storedText(const QVariant& v) { return common::isNull(v) ? QString() : v.toString(); }
 
 // The rows counted in another known currency whose fixed relation is not
 // today's: (idx, variables as they are to be stored).
@@ -31,10 +31,10 @@ QList<std::pair<QVariant, QString>> unfixedRows(db::Database& offers, int32_t of
         QStringLiteral("SELECT idx, money, variables FROM AddCostsList WHERE offerid = ? AND modulid = ? ORDER BY idx"),
         db::RecordsetType::Snapshot, {offerId, modulId});
     for (; !rs->eof(); rs->moveNext()) {
-        const std::optional<double> relation = today.relation(textOf(rs->value(1)));
-        if (!relation || today.isBase(textOf(rs->value(1))))
+        const std::optional<double> relation = today.relation(storedText(rs->value(1)));
+        if (!relation || today.isBase(storedText(rs->value(1))))
             continue;
-        const QString variables = textOf(rs->value(2));
+        const QString variables = storedText(rs->value(2));
         const QString stored = common::VarGet(kRelationKey, variables);
         const QString wanted = common::VarValueText(*relation);
         // Judged as the number the text reads: a relation written under
@@ -119,16 +119,16 @@ Charges readCharges(db::Database& offers, int32_t offerId, int32_t modulId, cons
                                    db::RecordsetType::Snapshot, {offerId, modulId});
     for (; !rs->eof(); rs->moveNext()) {
         Charge c;
-        c.id = textOf(rs->value(0));
-        c.name = textOf(rs->value(1));
-        c.money = textOf(rs->value(3));
+        c.id = storedText(rs->value(0));
+        c.name = storedText(rs->value(1));
+        c.money = storedText(rs->value(3));
         const QVariant price = rs->value(2);
         if (!common::isNull(price)) {
             c.priced = true;
             const double amount = common::ValNum(price);
             const std::optional<double> inBase =
                 at == RelationsAt::Today ? today.inBase(amount, c.money)
-                                         : chargeInBase(amount, c.money, textOf(rs->value(4)), today);
+                                         : chargeInBase(amount, c.money, storedText(rs->value(4)), today);
             c.known = inBase.has_value();
             c.inBase = inBase.value_or(amount);
             out.sum += c.inBase;

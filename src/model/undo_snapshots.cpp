@@ -1,6 +1,7 @@
 #include "model/undo_snapshots.h"
 
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "platform/vb/vb_number.h"
 
 #include <limits>

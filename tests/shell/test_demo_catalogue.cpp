@@ -21,6 +21,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -32,7 +33,7 @@
 namespace vx::shell::test {
 namespace {
 
-constexpr int32_t kOffer = 93;
+constexpr int32_t kDemoOffer = 93;
 
 class DemoCatalogue : public WorkstationFixture {
 protected:
@@ -122,7 +123,7 @@ protected:
     // and the blind on its last glazed cell; then Module > Save.
     void putAddOns(int module, const QString& sill, const QString& net, const QString& blind)
     {
-        ASSERT_TRUE(program->moduleStorage().openModule(kOffer, module));
+        ASSERT_TRUE(program->moduleStorage().openModule(kDemoOffer, module));
         settle();
         auto* panel = child<standards::Eval_obj_Form>("Eval_obj_Form");
         ASSERT_NE(panel, nullptr);
@@ -174,7 +175,7 @@ TEST_F(DemoCatalogue, EveryKitAndAddOnDrawsPricesCutsAndWritesWithoutAnErrorLine
     ASSERT_TRUE(QDir().mkpath(machines));
     setSetting(QStringLiteral("CentMachineFolder"), machines);
 
-    QString commands = QStringLiteral("[OFFER]\r\nOFFER=%1\r\n").arg(kOffer);
+    QString commands = QStringLiteral("[OFFER]\r\nOFFER=%1\r\n").arg(kDemoOffer);
     for (int m = 0; m < modules; ++m)
         commands += moduleCommands(m + 1, demoKits[m % demoKits.size()], packs[m % packs.size()]);
     st.ErrorCount = 0;
@@ -196,7 +197,7 @@ TEST_F(DemoCatalogue, EveryKitAndAddOnDrawsPricesCutsAndWritesWithoutAnErrorLine
     EXPECT_TRUE(noErrorLines()) << "pricing";
     EXPECT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = ? AND "
                                                  "Variables LIKE '%IsErrors=1%'"),
-                                  {kOffer})
+                                  {kDemoOffer})
                   .toInt(),
               0);
     offer->parentWidget()->close();
@@ -208,9 +209,9 @@ TEST_F(DemoCatalogue, EveryKitAndAddOnDrawsPricesCutsAndWritesWithoutAnErrorLine
     auto* order = child<reports::Gen_report_string2>("Gen_report_string2");
     ASSERT_NE(order, nullptr);
     for (int i = 0; i < order->TreeView1()->topLevelItemCount(); ++i)
-        if (order->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(kOffer) + QStringLiteral(" - ")))
+        if (order->TreeView1()->topLevelItem(i)->text(0).startsWith(QString::number(kDemoOffer) + QStringLiteral(" - ")))
             order->TreeView1()->topLevelItem(i)->setCheckState(0, Qt::Checked);
-    ASSERT_EQ(order->Label1()->text(), QString::number(kOffer));
+    ASSERT_EQ(order->Label1()->text(), QString::number(kDemoOffer));
     dialogs.queueMsgBox(ui::vbYes);
     Q_EMIT order->Gen_Comm()->pressed();
     settle();
@@ -218,7 +219,7 @@ TEST_F(DemoCatalogue, EveryKitAndAddOnDrawsPricesCutsAndWritesWithoutAnErrorLine
     EXPECT_TRUE(noErrorLines()) << "ordering";
     EXPECT_EQ(QDir(machines).entryList(QDir::Files).size(), 1);
     EXPECT_FALSE(QDir(QDir(st.ProgramFolder).filePath(QStringLiteral("Optimizations")))
-                     .entryList({QString::number(kOffer) + QStringLiteral("_*.opt")}, QDir::Files)
+                     .entryList({QString::number(kDemoOffer) + QStringLiteral("_*.opt")}, QDir::Files)
                      .isEmpty());
     EXPECT_EQ(st.ErrorCount, 0);
 

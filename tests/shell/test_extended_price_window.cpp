@@ -5,6 +5,7 @@
 
 #include "workstation_fixture.h"
 
+#include "common/language_texts.h"
 #include "common/val_num.h"
 #include "model/module_marks.h"
 #include "offers/windows/Propertis_Offerta_Form.h"

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QDir>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace vx::shell;
 using namespace vx::shell::test;

@@ -8,6 +8,7 @@
 #include "production/optimisation/optima_model.h"
 #include "production/optimisation/optima_window_controller.h"
 #include "platform/vb/vb_number.h"
+#include "platform/db/recordset.h"
 #include "shell/Optima_l_Form.h"
 #include "shell/report_run_shell.h"
 

@@ -22,7 +22,7 @@ namespace {
 // The demo window standard: a frame reinforced with ST-F70, a sash with the
 // kit TT-1W, the glass pack 4-16-4LE; the frame gets the sill SL-150 where
 // a path can give it one.
-const char* const kCommands = "[OFFER]\r\nOFFER=%1\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\n"
+const char* const kOfferCommands = "[OFFER]\r\nOFFER=%1\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1200\r\nHEIGHT=1400\r\n"
                               "STANDARD=VX70 Window\r\nDEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(600;700)\r\n"
                               "WINDOW(600;700;TT-1W)\r\nSAVE\r\n";
 
@@ -72,7 +72,7 @@ protected:
     }
     ::testing::AssertionResult importCommands(int32_t offer)
     {
-        return WorkstationFixture::importCommands(QString::fromLatin1(kCommands).arg(offer).toUtf8());
+        return WorkstationFixture::importCommands(QString::fromLatin1(kOfferCommands).arg(offer).toUtf8());
     }
     // The open module's frame gets the sill, and the module is saved.
     void addSill()

@@ -14,7 +14,7 @@
 namespace vx::shell::test {
 namespace {
 
-struct Case {
+struct ReportCase {
     const char* name;
     int16_t officeKind;  // 1 Microsoft, 0 OpenOffice/LibreOffice
     const char* command;
@@ -24,7 +24,7 @@ struct Case {
 
 // A workbook or document of the demo offer needs tens of kilobytes; the
 // nearly full disk has room for its first blocks only.
-const Case kCases[] = {
+const ReportCase kCases[] = {
     {"PriceXlsxNearlyFull", 1, "mnu_offer_exportPrice", "Price.xlsx", 8192},
     {"PriceXlsxFull", 1, "mnu_offer_exportPrice", "Price.xlsx", 0},
     {"PriceOdsNearlyFull", 0, "mnu_offer_exportPrice", "Price.ods", 8192},
@@ -33,7 +33,7 @@ const Case kCases[] = {
     {"OfferOdtNearlyFull", 0, "mnu_Offer_export1", "Offer_41.odt", 8192},
 };
 
-class ReportsDiskFull : public WorkstationFixture, public ::testing::WithParamInterface<Case> {
+class ReportsDiskFull : public WorkstationFixture, public ::testing::WithParamInterface<ReportCase> {
 protected:
     // Offer 41: three windows of each kind, so that even its price workbook
     // is larger than the room left.
@@ -84,7 +84,7 @@ protected:
 
 TEST_P(ReportsDiskFull, IsToldAsAFullDiskNamingTheFile)
 {
-    const Case& c = GetParam();
+    const ReportCase& c = GetParam();
     ASSERT_TRUE(disk->leaveFree(c.free)) << disk->freeBytes();
     dialogs.calls.clear();
     const qsizetype loggedBefore = logged().size();
@@ -113,7 +113,7 @@ TEST_P(ReportsDiskFull, IsToldAsAFullDiskNamingTheFile)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportsDiskFull, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ReportCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace vx::shell::test

@@ -17,7 +17,6 @@ namespace {
 using namespace xml;
 
 constexpr double kTwipsPerMm = 1440.0 / 25.4;
-constexpr double kEmuPerMm = 36000.0;
 
 // --- .docx ------------------------------------------------------------------
 

@@ -132,13 +132,13 @@ double toNumber(const QString& s, bool* ok)
     return s.trimmed().toDouble(ok);
 }
 
-struct Styles {
+struct SheetStyles {
     std::vector<CellFormat> formats;
 };
 
-Styles readStyles(const ZipReader& zip, const QString& part)
+SheetStyles readStyles(const ZipReader& zip, const QString& part)
 {
-    Styles st;
+    SheetStyles st;
     if (part.isEmpty() || !zip.contains(part))
         return st;
     pugi::xml_document doc;
@@ -225,8 +225,6 @@ QHash<QPair<int, int>, double> readCommentHeights(const ZipReader& zip, const QS
     return out;
 }
 
-constexpr double kEmuPerMm = 36000.0;
-
 // A row or column number from a drawing's anchor, kept on the sheet.
 int anchorIndex(const pugi::xml_node& n, qint64 sheetLimit)
 {
@@ -262,7 +260,7 @@ void readDrawing(const ZipReader& zip, const QString& part, Sheet& sheet, limits
     }
 }
 
-void readSheet(const ZipReader& zip, const QString& part, const QStringList& shared, const Styles& styles,
+void readSheet(const ZipReader& zip, const QString& part, const QStringList& shared, const SheetStyles& styles,
                Sheet& sheet, limits::CellBudget& cells)
 {
     pugi::xml_document doc;
@@ -395,7 +393,7 @@ static Workbook readXlsxFile(const QString& path)
             stylesPart = r.target;
         }
     }
-    const Styles styles = readStyles(zip, stylesPart);
+    const SheetStyles styles = readStyles(zip, stylesPart);
 
     pugi::xml_document doc;
     parse(doc, zip.read(wbPart), wbPart);

@@ -98,4 +98,7 @@ private:
     locale_t m_before = nullptr;
 };
 
+// Drawings in Office Open XML packages measure in EMU.
+constexpr double kEmuPerMm = 36000.0;
+
 }  // namespace vx::office::xml

@@ -29,14 +29,14 @@ QString planError(const QString& path, int line, const QString& what)
     return QStringLiteral("plan %1, line %2: %3").arg(QDir::toNativeSeparators(path)).arg(line).arg(what);
 }
 
+}  // namespace
+
 QString statText(QString s)
 {
     s.replace(QLatin1String("; "), QLatin1String("\r\n"));
     s.replace(QLatin1String(": "), QLatin1String("; "));
     return s;
 }
-
-}  // namespace
 
 QString machineName(int t)
 {

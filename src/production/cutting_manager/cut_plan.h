@@ -27,6 +27,9 @@ struct MachineRec {
 QString machineName(int machineType);
 // What setMyName puts after the file name.
 QString captionSuffix(int machineType);
+// A statistics line of a plan file as the plan and its printout show it:
+// "; " -> CR LF, ": " -> "; ".
+QString statText(QString s);
 
 // The lines of a plan file, decoded from codePage, split at CR LF (a lone
 // LF also ends a line). nullopt and *error naming the plan when it cannot be

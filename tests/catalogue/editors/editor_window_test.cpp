@@ -32,6 +32,7 @@
 #include <QPointer>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 

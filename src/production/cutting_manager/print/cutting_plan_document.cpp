@@ -19,13 +19,6 @@ namespace {
 
 const QChar kLF(10);
 
-QString statText(QString s)
-{
-    s.replace(QLatin1String("; "), QLatin1String("\r\n"));
-    s.replace(QLatin1String(": "), QLatin1String("; "));
-    return s;
-}
-
 QString originText(const vx::common::PieceRec& p)
 {
     QString s = QStringLiteral("%1/%2/%3").arg(p.Offerta_Id).arg(p.Modul_Id).arg(p.Elem_Id);
