@@ -10,14 +10,21 @@
 #include "catalogue/import/import_controller.h"
 #include "catalogue/kits/import_window/Table_KitsImp.h"
 #include "catalogue/kits/window/Table_Kits.h"
+#include "common/key_value_text.h"
+#include "offers/offer_price_sheet.h"
+#include "offers/windows/Propertis_Offerta_Form.h"
 #include "platform/db/database.h"
+#include "platform/office/workbook.h"
+#include "platform/office/workbook_io.h"
 #include "platform/vb/vb_number.h"
 #include "shell/main_menu.h"
+#include "standards/Eval_obj_Form.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -28,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace vx::shell;
@@ -577,6 +585,131 @@ TEST_F(KitImportWindowGestures, ASplitThatOverflowsTheBreakListIsToldByItsOperat
         EXPECT_EQ(grid->columnCount(), 44) << c.item;
         EXPECT_EQ(grid->item(2, 2)->text(), QStringLiteral("X")) << c.item;
     }
+}
+
+// A kit generated from a sheet chosen in the file dialog shows its break
+// lists in the window and is listed by the kit window and the options panel
+// at once, each keeping its kit and what was typed there; its conditional
+// lines then price a window with a mullion at 611,5 without an error line.
+TEST_F(KitImportWindowGestures, AGeneratedKitIsListedBesideWhatTheOtherWindowsShowAndPrices)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
+    auto* panel = child<vx::standards::Eval_obj_Form>("Eval_obj_Form");
+    ASSERT_TRUE(kits && panel);
+    pressKit(kits, QStringLiteral("TT-2W"));
+    type(kits->findChild<QLineEdit*>(QStringLiteral("Text1_6")), QStringLiteral("7"));
+    QAbstractItemModel* panelKits = panel->DBGrid1->model();
+    const QModelIndexList door = panelKits->match(panelKits->index(0, 0), Qt::DisplayRole, QStringLiteral("DOOR-1"), 1, Qt::MatchExactly);
+    ASSERT_EQ(door.size(), 1);
+    click(panel->DBGrid1->viewport(), QPointF(panel->DBGrid1->visualRect(door.first()).center()));
+    pressKit(imp, QStringLiteral("TT-1W-C"));
+    auto* comment = imp->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
+    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
+    settle();
+    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
+    typeAtFocus(QStringLiteral(", 611,5"));
+    const QString typed = comment->toPlainText();
+
+    // Headings give each cell's upper corner; column A is never read.
+    vx::office::Workbook book;
+    auto& sheet = book.appendSheet(QStringLiteral("Sizes"));
+    const QList<QStringList> rows = {
+        {"note", "611,5 / 700"}, {"", "2", "hinge", "white", "HW-611"}, {"", "3", "handle", "", "2845285"},
+        {"", "611,5 / 1437"},    {"", "7", "hinge", "", "HW-611"},      {"", "3", "handle", "", "2845285"},
+        {"", "1273 / 700"},      {"", "2", "hinge", "", "HW-611"},
+    };
+    for (int r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < rows[r].size(); ++c)
+            if (!rows[r][c].isEmpty())
+                sheet.setValue(r, c, rows[r][c]);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sizes 611.xlsx"));
+    vx::office::writeXlsx(book, path);
+    dialogs.queueText(path);
+    click(imp->findChild<QPushButton*>(QStringLiteral("Open_List2")));
+    ASSERT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("TextPath"))->text(), path);
+    type(imp->findChild<QLineEdit*>(QStringLiteral("TextNewName")), QStringLiteral("XY-611"));
+    click(imp->findChild<QPushButton*>(QStringLiteral("CommandFillDiap2")));
+
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("TextFFB"))->text().toStdString(), "612|1273");
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("TextFFH"))->text().toStdString(), "700|1437");
+    EXPECT_EQ(stored("SELECT group_concat(Lmin || '-' || Lmax || 'x' || Hmin || '-' || Hmax, ' ') FROM Kit_types "
+                     "WHERE Kit_name = 'XY-611'").toString().toStdString(),
+              "0-612x0-700 0-612x700-1437 612-1273x0-700");
+    EXPECT_EQ(stored("SELECT accessories FROM Kit_types WHERE Kit_name = 'XY-611' AND Hmin = 700").toString().toStdString(),
+              "\r\nHW-611=7\r\nif color =  \r\n2845285=3\r\nendif\r\n\r\nif color = Кафяв\r\n4927421=3\r\nendif\r\n"
+              "\r\nif color = Бронз\r\n4933296=3\r\nendif\r\n\r\nif color = Сребро\r\n4928484=3\r\nendif\r\n");
+    EXPECT_EQ(stored("SELECT Name || ' / ' || comment FROM Accessories WHERE Id = 'HW-611'").toString().toStdString(),
+              "hinge / white");
+
+    EXPECT_TRUE(lists(kits, QStringLiteral("XY-611")));
+    EXPECT_EQ(kits->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text().toStdString(), "TT-2W");
+    EXPECT_EQ(kits->findChild<QLineEdit*>(QStringLiteral("Text1_6"))->text().toStdString(), "7");
+    EXPECT_FALSE(panelKits->match(panelKits->index(0, 0), Qt::DisplayRole, QStringLiteral("XY-611"), 1, Qt::MatchExactly).isEmpty());
+    EXPECT_EQ(panel->DBGrid1->currentIndex().data().toString().toStdString(), "DOOR-1");
+    EXPECT_TRUE(lists(imp, QStringLiteral("XY-611")));
+    EXPECT_EQ(imp->findChild<QLineEdit*>(QStringLiteral("Text1_0"))->text().toStdString(), "TT-1W-C");
+    EXPECT_EQ(comment->toPlainText(), typed);
+
+    imp->parentWidget()->close();
+    settle();
+    const qsizetype lines = logged().size();
+    ASSERT_TRUE(importCommands(
+        "[OFFER]\r\nOFFER=93\r\n[MODULE]\r\nMODULE=1\r\nWIDTH=1273\r\nHEIGHT=1437\r\nSTANDARD=VX70 Window\r\n"
+        "DEFAULT_FILLING=4-16-4LE\r\n[COMMANDS]\r\nFRAME(636;718)\r\nV_BEAM(636;718;611,5)\r\n"
+        "WINDOW(300;718;XY-611)\r\nWINDOW(942;718;XY-611)\r\nSAVE\r\n"));
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Offerta_Propertis"));
+    settle();
+    auto* offer = child<vx::offers::Propertis_Offerta_Form>("Propertis_Offerta_Form");
+    ASSERT_NE(offer, nullptr);
+    EXPECT_NE(offer->model().sheet().PriceBackColour, vx::offers::kErrorColour);
+    const QStringList told = loggedSince(lines);
+    EXPECT_TRUE(told.filter(QRegularExpression(QStringLiteral("^(?!Notice)"))).isEmpty()) << told.join(u'\n').toStdString();
+    EXPECT_EQ(program->state().OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 93 "
+                                                               "AND Variables LIKE '%IsErrors=1%'")).toInt(), 0);
+}
+
+// A click in the handle picture beside a side of the sash puts the handle
+// there, drawn in the picture; a click on the sash or in a corner keeps it;
+// the kit's save stores the side last chosen.
+TEST_F(KitImportWindowGestures, AClickInTheHandlePictureChoosesTheSideSaved)
+{
+    auto* imp = openImportWindow();
+    ASSERT_NE(imp, nullptr);
+    pressKit(imp, QStringLiteral("TT-1W-R"));
+    auto* flag = imp->findChild<QCheckBox*>(QStringLiteral("Handle_Flag"));
+    ASSERT_NE(flag, nullptr);
+    ASSERT_TRUE(flag->isChecked());
+    // The picture is the row below the check box.
+    auto* rows = qobject_cast<QFormLayout*>(flag->parentWidget()->layout());
+    ASSERT_NE(rows, nullptr);
+    QWidget* picture = rows->itemAt(1, QFormLayout::SpanningRole)->widget();
+    ASSERT_TRUE(picture && picture->isVisible());
+    const QColor handleGrey(148, 148, 148);
+    // Clicks at twips of the picture (15 to a pixel); where the handle is then drawn.
+    const struct {
+        int x, y;
+        int side;
+        QPoint drawn;  // a pixel in the middle of the handle's stroke
+    } clicks[] = {
+        {1200, 300, 3, {74, 23}}, {600, 600, 2, {43, 34}}, {600, 300, 2, {43, 34}},  // on the sash: kept
+        {100, 300, 1, {12, 23}},  {100, 100, 1, {12, 23}},                            // in a corner: kept
+        {600, 100, 4, {43, 12}},
+    };
+    for (const auto& c : clicks) {
+        QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(c.x / 15, c.y / 15));
+        settle();
+        EXPECT_EQ(imp->controller().Handle_Side, c.side) << c.x << "," << c.y;
+        EXPECT_EQ(picture->grab().toImage().pixelColor(c.drawn), handleGrey) << c.x << "," << c.y;
+    }
+    QTest::mouseClick(picture, Qt::LeftButton, {}, QPoint(1200 / 15, 300 / 15));
+    settle();
+    click(imp->findChild<QPushButton*>(QStringLiteral("Command_Save")));
+    EXPECT_EQ(vx::common::VarGet(QStringLiteral("Handle_Side"),
+                                 stored("SELECT Variables FROM Kits WHERE Kit_Name = 'TT-1W-R'").toString()).toStdString(),
+              "3");
 }
 
 }  // namespace
