@@ -132,6 +132,15 @@ protected:
         }
     }
     QVariant stored(const char* sql) const { return program->state().CatalogDb->scalar(QLatin1String(sql)); }
+    // A click into the text box, Ctrl+End and the text typed: what the box then holds.
+    static QString typeAtEnd(QPlainTextEdit* box, const QString& text)
+    {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        settle();
+        key(box, Qt::Key_End, QString(), Qt::ControlModifier);
+        typeAtFocus(text);
+        return box->toPlainText();
+    }
     // A right press on a grid cell, through the window system, and the item
     // named item picked from the menu it pops up.
     static bool chooseFromGridMenu(QTableWidget* grid, int row, int col, const char* item)
@@ -277,11 +286,7 @@ TEST_F(KitImportWindowGestures, TheKitWindowsSaveAndCloseReachTheImportWindowsLi
     auto* kits = child<vx::catalogue::kits::Table_Kits>("Table_Kits");
     pressKit(imp, QStringLiteral("TT-2W"));
     auto* comment = imp->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
-    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
-    settle();
-    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
-    typeAtFocus(QStringLiteral(", 611,5"));
-    const QString typed = comment->toPlainText();
+    const QString typed = typeAtEnd(comment, QStringLiteral(", 611,5"));
 
     pressKit(kits, QStringLiteral("TT-1W"));
     type(kits->findChild<QLineEdit*>(QStringLiteral("Text1_0")), QStringLiteral("TT-1W-611"));
@@ -606,11 +611,7 @@ TEST_F(KitImportWindowGestures, AGeneratedKitIsListedBesideWhatTheOtherWindowsSh
     click(panel->DBGrid1->viewport(), QPointF(panel->DBGrid1->visualRect(door.first()).center()));
     pressKit(imp, QStringLiteral("TT-1W-C"));
     auto* comment = imp->findChild<QPlainTextEdit*>(QStringLiteral("Text1_3"));
-    QTest::mouseClick(comment->viewport(), Qt::LeftButton);
-    settle();
-    key(comment, Qt::Key_End, QString(), Qt::ControlModifier);
-    typeAtFocus(QStringLiteral(", 611,5"));
-    const QString typed = comment->toPlainText();
+    const QString typed = typeAtEnd(comment, QStringLiteral(", 611,5"));
 
     // Headings give each cell's upper corner; column A is never read.
     vx::office::Workbook book;
