@@ -206,6 +206,28 @@ TEST_F(SchemeCommands, TheGenerateWindowsDocumentBoxesAreThere)
     EXPECT_EQ(construction().rows, before.rows);
 }
 
+// A scheme run that ends at an error leaves its document to the user as far
+// as it got, without the end template, and the error line tells why: here
+// the report tables cannot be emptied, so no module was written yet.
+TEST_F(SchemeCommands, AFailedOfferSchemeLeavesItsDocumentAsFarAsItGot)
+{
+    const model::Construction before = construction();
+    program->state().WorkDb->execute(QStringLiteral("DROP TABLE Report3"));
+    ASSERT_NO_FATAL_FAILURE(WorkstationFixture::choose(
+        {QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"), QStringLiteral("mnu_shemaN"),
+         QStringLiteral("mnu_offer_exportScheme")}));
+    EXPECT_EQ(logged().filter(QStringLiteral("The report run failed: the report tables could not be emptied")).size(), 1)
+        << logged().join('\n').toStdString();
+    ASSERT_EQ(documents().size(), 1);
+    const QJsonObject dump = newestDump();
+    EXPECT_EQ(dump["paragraphs"].toArray().first().toString(), "Schemes");
+    EXPECT_TRUE(dump["pictures"].toArray().isEmpty());
+    for (const QJsonValue& p : dump["paragraphs"].toArray())
+        EXPECT_FALSE(p.toString().startsWith(QStringLiteral("Prepared by"))) << "the end template was appended";
+    EXPECT_EQ(program->state().CurModulId, 2);
+    EXPECT_EQ(construction().rows, before.rows);
+}
+
 // A template of the Config folder that is not a document refuses the scheme
 // before anything changes: the user's unsaved edit is not stored, the report
 // tables keep what they held, and no document is left half-made. The end

@@ -238,8 +238,12 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
             host.setReportTitle(r.status == GenReportResult::Status::Failed ? QString() : selection);
     }
     host.blockInput(false);
-    if (documentOpen && r.status != GenReportResult::Status::Failed)
-        options.document->appendEnd();
+    if (documentOpen) {
+        if (r.status != GenReportResult::Status::Failed)
+            options.document->appendEnd();
+        else
+            options.document->leaveAsWritten();
+    }
     return r;
 }
 

@@ -102,6 +102,9 @@ public:
     // further tables it made. False: the module's text failed (logged there).
     virtual bool writeModule(int16_t documentKind, int32_t& SchemeTableNo) = 0;
     virtual void appendEnd() = 0;
+    // A run that ended at an error: the document is left for the user as far
+    // as it got, without the end template.
+    virtual void leaveAsWritten() = 0;
 };
 
 // The production-line offer files of the automatic export mode: gathered

@@ -428,6 +428,13 @@ void SchemeDocument::appendEnd()
         return;
     if (m_end)
         m_doc->document->insertDocumentBeforeLastParagraph(*m_end);
+    leaveAsWritten();
+}
+
+void SchemeDocument::leaveAsWritten()
+{
+    if (!m_doc || !m_doc->isOpen() || !m_services.office)
+        return;
     try {
         m_path = common::LeaveDocumentOpen(*m_services.office, *m_doc, baseName);
     } catch (const std::exception& e) {

@@ -97,7 +97,8 @@ bool Print_SchemaObjects(SchemePage& page, int32_t TableNo);
 
 // The document of Gen_Report's kind 4 and of the module commands: opened
 // from the Scheme template, one module per writeModule, the SchemeEnd
-// template appended and the file left for the user by appendEnd.
+// template appended and the file left for the user by appendEnd (after a
+// failed run, by leaveAsWritten, without the end template).
 class SchemeDocument : public SchemeDocumentWriter {
 public:
     SchemeDocument(SchemeHost& host, SchemeServices services);
@@ -108,6 +109,7 @@ public:
     bool open() override;
     bool writeModule(int16_t documentKind, int32_t& SchemeTableNo) override;
     void appendEnd() override;
+    void leaveAsWritten() override;
 
     // The document as written so far (null before open()).
     const office::Document* document() const;

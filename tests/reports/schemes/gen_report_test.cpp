@@ -383,6 +383,7 @@ struct RecordingDocument : SchemeDocumentWriter {
         return true;
     }
     void appendEnd() override { calls << QStringLiteral("end"); }
+    void leaveAsWritten() override { calls << QStringLiteral("left as written"); }
 };
 
 TEST_F(GenReportTest, TheSchemeDocumentIsNotAvailableWithoutItsWriter)
@@ -423,6 +424,41 @@ TEST_F(GenReportTest, TheSchemeDocumentGetsEachModuleOnItsOwnTables)
     EXPECT_FALSE(refused.userModuleSaved);
     EXPECT_EQ(host.calls, (QStringList{"block", "document", "unblock"}));
     EXPECT_EQ(host.logged.size(), 1);
+}
+
+// A scheme run that ends at an error after its document was opened leaves
+// the modules written so far to the user, without the end template; a run
+// that ends well gets the end template and no second leaving.
+TEST_F(GenReportTest, AFailedSchemeRunLeavesItsDocumentAsFarAsItGot)
+{
+    struct Case {
+        const char* name;
+        std::function<void(RecordingHost&)> setUp;
+        Status status;
+        QStringList documentCalls;
+    };
+    const QList<Case> cases = {
+        {"completed", [](RecordingHost&) {}, Status::Completed, {"document", "write 0", "write 0", "write 0", "end"}},
+        {"the second module's fill fails", [](RecordingHost& h) { h.throwAtFill = {12, 2}; }, Status::Failed,
+         {"document", "write 0", "left as written"}},
+        {"the tables cannot be emptied", [](RecordingHost& h) { h.clearWorks = false; }, Status::Failed,
+         {"document", "left as written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingHost h;
+        h.offers = std::move(host.offers);
+        c.setUp(h);
+        QStringList documentCalls;
+        RecordingDocument doc(documentCalls);
+        GenReportOptions o;
+        o.ReportKind = 4;
+        o.document = &doc;
+        const GenReportResult r = Gen_Report(h, QStringLiteral("12"), o);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(documentCalls, c.documentCalls);
+        host.offers = std::move(h.offers);
+    }
 }
 
 TEST_F(GenReportTest, TheTitleNamesWhatTheReportTablesHold)
