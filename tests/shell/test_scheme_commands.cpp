@@ -316,6 +316,54 @@ TEST_F(SchemeCommands, ADamagedTemplateRefusesTheSchemeBeforeTheEditedModuleIsSt
 // status bar) under a scheme in style 1: the chain's middle segment, which
 // the scheme does not have, is still clicked, and as it ends at the outline
 // its start, the mullion, moves.
+// A module whose text ends at an error keeps what its passes wrote before
+// it: the frames text and the hardware tables stand when the beams fail.
+TEST_F(SchemeCommands, ASchemeThatFailsAtTheBeamsKeepsTheFramesAndTheirHardware)
+{
+    auto& st = program->state();
+    ASSERT_TRUE(importCommands(mullionWindowOffer(58)));
+    ASSERT_TRUE(program->moduleStorage().openModule(58, 1));
+    settle();
+    // An exchanged module whose mullion names a parent that is not there.
+    ASSERT_TRUE(session().runner().run(QStringLiteral("Broken parent"), [](model::ConstructionEditor& ed) {
+        for (auto& [id, e] : ed.construction().rows)
+            if (e.Typ == model::TypBeam)
+                e.Master_Id = 99;
+    }));
+    st.ViewMode = 2;
+    session().state().ViewMode = 2;
+    struct Case {
+        const char* command;
+        const char* name;
+    };
+    for (const Case& c : {Case{"mnu_Modul_print1", "Print_Schema2"}, Case{"mnu_modul_brief_scheme", "Print_SchemaBrief"}}) {
+        SCOPED_TRACE(c.command);
+        const qsizetype before = logged().size();
+        if (QLatin1String(c.command) == "mnu_modul_brief_scheme")
+            dialogs.queueMsgBox(ui::vbYes);
+        WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_print"),
+                                    QLatin1String(c.command)});
+        EXPECT_EQ(logged().mid(before).filter(QStringLiteral("Error %1: ").arg(QLatin1String(c.name))).size(), 1)
+            << logged().mid(before).join('\n').toStdString();
+        EXPECT_EQ(st.ViewMode, 2);
+        const QJsonObject dump = newestDump();
+        const QJsonArray texts = dump["texts"].toArray();
+        // The module table and one hardware table for each sash.
+        ASSERT_EQ(texts.size(), 3);
+        const QJsonArray module = texts[0].toArray();
+        ASSERT_EQ(module.size(), 6);
+        EXPECT_TRUE(module[2].toArray()[0].toString().contains(QStringLiteral("No: 2"))) << "the frames text";
+        EXPECT_TRUE(module[2].toArray()[0].toString().contains(QStringLiteral("1273mm x 1437 mm")));
+        for (int row : {3, 4})
+            EXPECT_TRUE(module[row].toArray()[0].toString().isEmpty()) << row;
+        for (int t : {1, 2})
+            EXPECT_TRUE(texts[t].toArray()[1].toArray()[0].toString().contains(QStringLiteral("TT-1W"))) << t;
+        EXPECT_EQ(dump["breaks"].toInt(), 0);
+        for (const QString& file : documents())
+            QFile::remove(QDir(reports).filePath(file));
+    }
+}
+
 TEST_F(SchemeCommands, TheSchemeLeavesTheDrawingsChainsToBeClicked)
 {
     ASSERT_TRUE(importCommands(mullionWindowOffer(43)));

@@ -104,7 +104,8 @@ bool blindListedAt(const QString& exNodes, int32_t cellId)
 }  // namespace describe
 
 ElementDescriptions describeElements(const model::Construction& c, int32_t offerId, int32_t modulId,
-                                     const ElementTexts& texts, const PrintRepText& text, DescriptionKind kind)
+                                     const ElementTexts& texts, const PrintRepText& text, DescriptionKind kind,
+                                     const DescriptionSink& sink)
 {
     using namespace describe;
     const bool full = kind == DescriptionKind::Scheme;
@@ -129,8 +130,11 @@ ElementDescriptions describeElements(const model::Construction& c, int32_t offer
         if (full)
             d.framesText += texts.GetObjectAsText(k);
         const HardwareText hw = texts.GetHardwareAsText(k, full ? 0 : 1);
-        if (!hw.Text.isEmpty())
+        if (!hw.Text.isEmpty()) {
             d.hardware.append({e->Id, hw});
+            if (sink.hardwareFound)
+                sink.hardwareFound(d.hardware.back());
+        }
         if (e->subtyp != model::SubFrame) {
             if (!common::VarGet(QStringLiteral("Mosquito00"), e->exNodes).trimmed().isEmpty())
                 d.mosquitoList += u'N' + QString::number(e->Id) + QStringLiteral(": ") +
@@ -139,6 +143,9 @@ ElementDescriptions describeElements(const model::Construction& c, int32_t offer
             d.sillList += u'N' + QString::number(e->Id) + QStringLiteral(": ") + texts.GetSill2AsText(k, full, false);
         }
     }
+
+    if (sink.framesDone)
+        sink.framesDone(d);
 
     // Beams, then the frames that carry a relation.
     d.beamsText = text(231) + kLf;
@@ -168,6 +175,9 @@ ElementDescriptions describeElements(const model::Construction& c, int32_t offer
         if (full)
             d.beamsText += texts.GetObjectAsText(key(e->Id));
     }
+
+    if (sink.beamsDone)
+        sink.beamsDone(d);
 
     // Cells.
     for (const model::Element* e : rows) {

@@ -41,10 +41,19 @@ enum class DescriptionKind { Scheme, Brief };
 
 using PrintRepText = std::function<QString(int number)>;
 
+// What a document writes while the passes run: each hardware block as the
+// frames pass finds it, each pass's text as that pass ends. A pass that
+// fails then leaves the earlier passes' results in the document.
+struct DescriptionSink {
+    std::function<void(const HardwareBlock&)> hardwareFound;
+    std::function<void(const ElementDescriptions&)> framesDone, beamsDone;
+};
+
 // Throws when the construction names a parent that is not there (a beam's
 // climb to its frame): the document ends at that error.
 ElementDescriptions describeElements(const model::Construction& c, int32_t offerId, int32_t modulId,
-                                     const ElementTexts& texts, const PrintRepText& text, DescriptionKind kind);
+                                     const ElementTexts& texts, const PrintRepText& text, DescriptionKind kind,
+                                     const DescriptionSink& sink = {});
 
 // Pieces the objects description shares with the scheme.
 namespace describe {

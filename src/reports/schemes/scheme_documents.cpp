@@ -152,9 +152,9 @@ bool schemeOfModule(SchemePage& p, int32_t& TableNo, DescriptionKind kind)
                                   true);
         cell(*table, 0, 1, datesRow(p));
 
-        const ElementDescriptions d = describeElements(p.construction, m.offerId, m.modulId, p.texts, p.text, kind);
         bool headingWritten = false;
-        for (const HardwareBlock& b : d.hardware) {
+        DescriptionSink sink;
+        sink.hardwareFound = [&](const HardwareBlock& b) {
             if (!headingWritten) {
                 p.doc.insertText(p.text(265));
                 headingWritten = true;
@@ -164,10 +164,14 @@ bool schemeOfModule(SchemePage& p, int32_t& TableNo, DescriptionKind kind)
             auto t = extraTable(p, 2, 1);
             p.pictures.InsertPicInDoc(*t, 0, 0, 9000, kStripSource, n(TableNo) + u'H' + n(b.elementId), false);
             cell(*t, 0, 1, brief ? withoutOneTrailingLf(b.hardware.Text) : b.hardware.Text);
-        }
-        if (d.hasFrames)
-            cell(*table, 0, 2, d.framesText);
-        cell(*table, 0, 3, d.beamsText);
+        };
+        sink.framesDone = [&](const ElementDescriptions& d) {
+            if (d.hasFrames)
+                cell(*table, 0, 2, d.framesText);
+        };
+        sink.beamsDone = [&](const ElementDescriptions& d) { cell(*table, 0, 3, d.beamsText); };
+        const ElementDescriptions d =
+            describeElements(p.construction, m.offerId, m.modulId, p.texts, p.text, kind, sink);
         if (d.hasCells)
             cell(*table, 0, 4, d.cellsText);
         if (!brief)
