@@ -102,7 +102,6 @@ protected:
         }
         return {};
     }
-    static bool isError(const QString& line) { return line.contains(QStringLiteral("Error")); }
 };
 
 TEST_F(SchemeStrips, EachKitShowsItsWingsOpeningsInBothOfficeKinds)
