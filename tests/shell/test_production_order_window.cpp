@@ -7,12 +7,14 @@
 #include "common/key_value_text.h"
 #include "drawing/draw_form_model.h"
 #include "common/language_texts.h"
+#include "common/val_num.h"
 #include "model/module_marks.h"
 #include "platform/db/database.h"
 #include "platform/db/recordset.h"
 #include "production/cutting_manager/cutting_manager_window.h"
 #include "production/cutting_manager/writers/job_file.h"
 #include "production/cutting_manager/writers/job_writers.h"
+#include "offers/windows/Open_offerta_Form.h"
 #include "reports/windows/Gen_report_string2.h"
 #include "shell/module_storage_shell.h"
 #include "shell/report_run_shell.h"
@@ -694,6 +696,62 @@ TEST_F(ProductionOrderWindow, SchLeavesTheUsersUnsavedEditUnstored)
     EXPECT_TRUE(program->moduleStorage().unsaved());
     EXPECT_EQ(st.CurModulId, 3);
     EXPECT_EQ(session().construction().rows, edited.rows);
+}
+
+// In the production-line export mode, a module ticked in the order window
+// and then deleted through Module > Delete: the order stops at its
+// recalculation, naming the module, before anything is locked, posted or
+// written, and the line's files of an earlier order of that name stay.
+TEST_F(ProductionOrderWindow, AModuleDeletedAfterItsTickStopsTheOrderBeforeAnythingChanges)
+{
+    setSetting(QStringLiteral("AutomaticExport"), QStringLiteral("1"));
+    ASSERT_NO_FATAL_FAILURE(restart());
+    auto& st = program->state();
+    const QDir exportDir(QDir(st.ProgramFolder).filePath(QStringLiteral("Export")));
+    const QByteArray earlier("#offer/modul/n\r\n61;2;1\r\n\r\n");
+    for (const char* sub : {"Offers_price", "Offers_all", "From_Robot"}) {
+        ASSERT_TRUE(exportDir.mkpath(QLatin1String(sub)));
+        QFile f(exportDir.filePath(QLatin1String(sub) + QStringLiteral("/61(2).csv")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly) && f.write(earlier) == earlier.size());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_Offerta"), QStringLiteral("Generate2")}));
+    auto* w = child<reports::Gen_report_string2>("Gen_report_string2");
+    ASSERT_NE(w, nullptr);
+    QTreeWidgetItem* o61 = offerItem(w, 61);
+    ASSERT_NE(o61, nullptr);
+    o61->setExpanded(true);
+    settle();
+    tickInTree(w->TreeView1(), o61->child(1));
+    ASSERT_EQ(w->Label1()->text(), QStringLiteral("61(2)"));
+
+    ASSERT_NO_FATAL_FAILURE(choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_Del")}));
+    auto* del = child<offers::Open_offerta_Form>("Open_offerta_Form");
+    ASSERT_NE(del, nullptr);
+    type(del->Text2(), QStringLiteral("61"));
+    type(del->Text3(), QStringLiteral("2"));
+    dialogs.queueMsgBox(vx::ui::vbOK);
+    click(del->OK_Command());
+    ASSERT_EQ(st.OffersDb->scalar(QStringLiteral("SELECT COUNT(*) FROM Modul_propertis WHERE Offerta_id = 61")).toInt(), 2);
+
+    const qsizetype lines = logged().size();
+    dialogs.queueMsgBox(vx::ui::vbYes);
+    desktopClick(w->Gen_Comm());
+    const QString told = loggedSince(lines).join(u'\n');
+    EXPECT_EQ(w->lastRun().status, reports::ProductionOrderRun::Status::RecalcFailed) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("61(2)"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(vx::common::LangText(st, QStringLiteral("ProductionOrder"), 5))) << told.toStdString();
+    EXPECT_EQ(st.StoreDb->scalar(QStringLiteral("SELECT COUNT(*) FROM doc_out_h")).toInt(), 0);
+    auto rs = st.OffersDb->openRecordset(QStringLiteral("SELECT Variables FROM Modul_propertis WHERE Offerta_id = 61"),
+                                         vx::db::RecordsetType::Snapshot);
+    for (; !rs->eof(); rs->moveNext())
+        EXPECT_EQ(vx::common::ValNum(vx::common::VarGet(QStringLiteral("lock_flag"), rs->value(0).toString())), 0);
+    EXPECT_FALSE(offerItem(w, 61)->font(0).bold());
+    for (const char* sub : {"Offers_price", "Offers_all", "From_Robot"}) {
+        QFile f(exportDir.filePath(QLatin1String(sub) + QStringLiteral("/61(2).csv")));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << sub;
+        EXPECT_EQ(f.readAll(), earlier) << sub;
+    }
 }
 
 }  // namespace production_order_window_test

@@ -131,12 +131,6 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                 if (g.status == G::Failed)
                     throw std::runtime_error(g.error.isEmpty() ? "the production-line data could not be gathered"
                                                                : g.error.toStdString());
-                // One module the offers database lacks must not cost the
-                // order every other module's files.
-                if (g.status == G::NoRow) {
-                    r.noRow.append(m);
-                    continue;
-                }
                 if (g.Modul_Robot == 1 && options.context)
                     options.context->RobotModulesFound = true;
                 if (!g.priceComplete)
@@ -207,7 +201,7 @@ GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const 
                               r.lineFilesError);
             }
         }
-        r.status = r.failed.isEmpty() && r.skipped.isEmpty() && r.noRow.isEmpty() && r.linePriceIncomplete.isEmpty()
+        r.status = r.failed.isEmpty() && r.skipped.isEmpty() && r.linePriceIncomplete.isEmpty()
                        ? GenReportResult::Status::Completed
                        : GenReportResult::Status::Incomplete;
     } catch (const std::exception& e) {

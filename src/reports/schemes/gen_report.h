@@ -115,8 +115,9 @@ public:
     struct Gathered {
         enum class Status {
             Gathered,
-            NoRow,   // the module has no row in the offers database (a notice says so): leave it out
-            Failed,  // a read failed: the run ends (error says why)
+            // The run ends (error says why): a read failed, or the module
+            // has no row in the offers database.
+            Failed,
         } status = Status::Failed;
         // The module's Modul_Robot as a whole number: 1 a robot-line module,
         // 0 (or missing) none, left out by a robot-only run.
@@ -154,7 +155,7 @@ struct GenReportOptions {
 struct GenReportResult {
     enum class Status {
         Completed,     // every module's rows are in the report tables
-        Incomplete,    // some modules failed or left items out (see failed, skipped, noRow, linePriceIncomplete)
+        Incomplete,    // some modules failed or left items out (see failed, skipped, linePriceIncomplete)
         Refused,       // a bad selection, or a run already going: nothing changed
         NotAvailable,  // the document or production-line part is not built: nothing run
         Failed,        // the run ended at an error (logged); the user's module is back
@@ -163,7 +164,6 @@ struct GenReportResult {
     QList<ModuleRef> run;        // modules whose rows went into the report tables, in order
     QList<ModuleRef> failed;     // opened, filled or stamped without success
     QList<ModuleRef> notRobot;   // left out by the robot-only flag
-    QList<ModuleRef> noRow;      // left out: no row in the offers database (a notice names them)
     QList<ModuleRef> linePriceIncomplete;  // their offer-file price lines hold partial values (logged)
     QList<ReportSkippedItem> skipped;
     bool userModuleSaved = false;  // the open module was saved before the run

@@ -109,11 +109,12 @@ ProductionLineExport::Gathered ProductionOfferFiles::gather(int32_t offerId, int
                 QStringLiteral("SELECT Modul_Count, Variables FROM Modul_propertis WHERE Offerta_id = ? AND Modul_id = ?"),
                 db::RecordsetType::Snapshot, {offerId, modulId});
             if (rs->eof()) {
-                const QString text = m_langText ? m_langText(QLatin1String(kNoticeWindow), 1) : QString();
+                // A module deleted since it was chosen: an order without it
+                // must not be locked and posted as if it were whole.
+                const QString text = m_langText ? m_langText(QLatin1String(kNoticeWindow), 2) : QString();
                 const QString ref = O + QLatin1Char('(') + M + QLatin1Char(')');
                 // Named even when the language table lacks the text.
-                m_host->log(text.contains(QLatin1String("%1")) ? text.arg(ref) : text + ref, 5003);
-                g.status = Gathered::Status::NoRow;
+                g.error = text.contains(QLatin1String("%1")) ? text.arg(ref) : text + ref;
                 return g;
             }
             count = rs->value(0);

@@ -37,8 +37,8 @@ public:
     ProductionOfferFiles(std::shared_ptr<SheetWriterHost> host, LangText langText, Currencies currencies = {});
 
     void begin(db::Database* offersDb) override;
-    // The module's row is read first; without one nothing is gathered and a
-    // notice names the module.
+    // The module's row is read first; without one nothing is gathered and
+    // the error names the module.
     Gathered gather(int32_t offerId, int32_t modulId, bool OfferFilesExport) override;
     // A file with nothing to hold removes its older namesake; a cost name or
     // id whose ";" or line breaks were replaced is named in a notice.

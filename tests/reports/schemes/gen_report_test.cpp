@@ -514,7 +514,6 @@ TEST_F(GenReportTest, TheTitleNamesWhatTheReportTablesHold)
 struct RecordingExport : ProductionLineExport {
     QStringList& calls;
     QHash<QString, int32_t> robot;  // "offer/module" -> Modul_Robot; others 0
-    QList<ModuleRef> noRow;
     QList<ModuleRef> partialPrice;
     ModuleRef failAt{-1, -1};
     QString writeError;  // not empty: the write fails with it
@@ -524,9 +523,7 @@ struct RecordingExport : ProductionLineExport {
     {
         calls << QStringLiteral("gather %1/%2%3").arg(o).arg(m).arg(OfferFilesExport ? " with prices" : "");
         Gathered g;
-        g.status = ModuleRef{o, m} == failAt      ? Gathered::Status::Failed
-                   : noRow.contains(ModuleRef{o, m}) ? Gathered::Status::NoRow
-                                                     : Gathered::Status::Gathered;
+        g.status = ModuleRef{o, m} == failAt ? Gathered::Status::Failed : Gathered::Status::Gathered;
         if (g.status == Gathered::Status::Failed)
             g.error = QStringLiteral("no such table: AddCostsList");
         g.Modul_Robot = robot.value(QStringLiteral("%1/%2").arg(o).arg(m), 0);
@@ -615,25 +612,6 @@ TEST_F(GenReportTest, TheOfferFilesFollowTheCallersRunContext)
         // Each module is gathered before it opens.
         EXPECT_EQ(host.calls.indexOf(c.gathered) + 1, host.calls.indexOf(QStringLiteral("open 12/1")));
     }
-}
-
-TEST_F(GenReportTest, AModuleWithoutItsRowIsLeftOutAndTheOthersRun)
-{
-    RecordingExport line(host.calls);
-    line.noRow = {{12, 2}};
-    host.exportMode = true;
-    ReportRun context;
-    context.OfferFilesExport = true;
-    GenReportOptions o;
-    o.lineExport = &line;
-    o.context = &context;
-    const GenReportResult r = run(QStringLiteral("12(1,2,3)"), o);
-    EXPECT_EQ(r.status, Status::Incomplete);
-    EXPECT_EQ(r.noRow, (QList<ModuleRef>{{12, 2}}));
-    EXPECT_EQ(r.run, (QList<ModuleRef>{{12, 1}, {12, 3}}));
-    EXPECT_EQ(host.opened(), (QStringList{"open 12/1", "open 12/3"}));
-    EXPECT_TRUE(host.calls.contains(QStringLiteral("write files 12(1,2,3)")));
-    EXPECT_TRUE(host.logged.isEmpty()) << "the notice is the gathering's own";
 }
 
 TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)

@@ -245,12 +245,12 @@ TEST_F(OfferFiles, AFileWithNothingToHoldRemovesItsOlderNamesake)
     EXPECT_TRUE(QDir(exportDir + QStringLiteral("/Offers_price")).isEmpty());
 }
 
-TEST_F(OfferFiles, AModuleWithoutARowIsLeftOutWithANotice)
+TEST_F(OfferFiles, AModuleWithoutARowFailsNamingIt)
 {
     files.begin(offers.get());
     const auto missing = files.gather(12, 9, true);
-    EXPECT_EQ(missing.status, GatherStatus::NoRow);
-    ASSERT_EQ(host->withCode(5003), QStringList{"Production_files 1: 12(9)"});
+    EXPECT_EQ(missing.status, GatherStatus::Failed);
+    EXPECT_EQ(missing.error, QStringLiteral("Production_files 2: 12(9)"));
     // Nothing of it went in, not even its offer's lines: they come with the
     // next module of the offer, once.
     ASSERT_EQ(files.gather(12, 2, true).status, GatherStatus::Gathered);
@@ -259,7 +259,7 @@ TEST_F(OfferFiles, AModuleWithoutARowIsLeftOutWithANotice)
     EXPECT_EQ(dataLines(file("Offers_all", QStringLiteral("12(9,2)")), 2),
               (QStringList{QString::fromUtf8("12;;;Доставка;D-1;50"), "12;;;Mounting;M-1;120,5",
                            "12;;;Earnest;;100,12"}));
-    EXPECT_TRUE(host->withCode(0).isEmpty());
+    EXPECT_TRUE(host->logged.isEmpty()) << "the run tells the error";
 }
 
 TEST_F(OfferFiles, APriceTheSchemeCouldNotFinishIsMarked)
@@ -379,10 +379,11 @@ TEST_F(OfferFiles, TheWorkstationsFilesGoToItsExportFolderAndItsLog)
     const std::unique_ptr<ProductionLineExport> workstation = w.files();
 
     workstation->begin(offers.get());
-    EXPECT_EQ(workstation->gather(12, 9, true).status, GatherStatus::NoRow);
-    ASSERT_FALSE(log.debugForm().lines().isEmpty());
-    EXPECT_TRUE(log.debugForm().lines().first().contains(QStringLiteral("12(9)")))
-        << log.debugForm().lines().first().toStdString();
+    const auto missing = workstation->gather(12, 9, true);
+    EXPECT_EQ(missing.status, GatherStatus::Failed);
+    EXPECT_TRUE(missing.error.contains(QStringLiteral("12(9)"))) << missing.error.toStdString();
+    // The run tells it, once.
+    EXPECT_TRUE(log.debugForm().lines().isEmpty()) << log.debugForm().lines().join(u'\n').toStdString();
     ASSERT_EQ(workstation->gather(12, 1, true).status, GatherStatus::Gathered);
     ASSERT_TRUE(workstation->write(QStringLiteral("12"), &error)) << error.toStdString();
     for (const char* sub : {"Offers_price", "Offers_all", "From_Robot"})
