@@ -431,7 +431,9 @@ QString ElementTexts::GetGlassPackAsText(const QString& Key, const QString& Glas
                                                      db::RecordsetType::Snapshot, {GlassPackId});
             if (!rs->eof()) {
                 const QString vars = rs->value(0).toString();
-                if (vb::CInt(common::ValNum(common::VarGet(QStringLiteral("Sprav_price_flag"), vars))) != 0)
+                // Rounded as a whole number of any size: a flag past the
+                // 16-bit range is still not 0, and no error.
+                if (vb::Round(common::ValNum(common::VarGet(QStringLiteral("Sprav_price_flag"), vars))) != 0)
                     return QString();
             }
         }

@@ -215,6 +215,33 @@ TEST_F(TextsFixture, AGlassPackWithItsOwnPriceHasNoTextAndItsIdIsNeverSqlText)
     EXPECT_EQ(t.GetGlassPackAsText("1/3/5", "X\" OR Id = \"OWN"), text);
 }
 
+// A flag past the 16-bit range is still a flag that is not 0: the pack has
+// no text, and nothing went wrong that the log should tell.
+TEST_F(TextsFixture, AGlassPackFlagPastTheSixteenBitRangeHidesTheTextWithoutAnError)
+{
+    add("Report7", {{"s0", "4-16-4"}, {"s3", "1/3/5"}, {"a2", 2}, {"a7", 700}, {"a8", 1200}});
+    const struct {
+        const char* flag;
+        const char* text;
+    } cases[] = {
+        {"99999", ""},
+        {"-40000", ""},
+        {"32767,6", ""},
+        {"1E+20", ""},
+        {"32767", ""},
+        {"-0,5", "\t4-16-4:  1 n, 700 x 1200 mm\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flag);
+        glazing->execute("DELETE FROM gl_packed");
+        glazing->execute("INSERT INTO gl_packed (Id, Variables) VALUES ('P', ?)",
+                         {QVariant(QStringLiteral("Sprav_price_flag=") + QLatin1String(c.flag) + QStringLiteral("\r\n"))});
+        logged.clear();
+        EXPECT_EQ(texts().GetGlassPackAsText("1/3/5", "P"), QLatin1String(c.text));
+        EXPECT_TRUE(logged.isEmpty()) << logged.join(u'\n').toStdString();
+    }
+}
+
 TEST_F(TextsFixture, SillsBlindsAndNetsWithAndWithoutAccessoriesAndCounts)
 {
     add("Report15", {{"s0", "SILL"}, {"s3", "1/3/5"}, {"a2", 2}, {"a7", 1200}});
