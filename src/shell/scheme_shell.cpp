@@ -75,14 +75,20 @@ SchemeShell::CommandResult SchemeShell::moduleScheme(int16_t documentKind)
     // The texts read the module's priced bill of materials; the brief
     // scheme asks first. Both once the templates were read: a damaged one
     // refuses the document before the module is priced.
+    // A failed price leaves the tables with the rows of an earlier price:
+    // no document is written from them.
     bool blocked = false;
     const auto priceFirst = [this, documentKind, &blocked] {
         const bool price =
             documentKind != 3 || m_ctx.log.MsgBoxOrLog(mainText(m_ctx, 73), ui::vbYesNo, ui::vbNo) == ui::vbYes;
         blockInput(true);
         blocked = true;
-        if (price)
-            m_price.Calc_Modul_price();
+        if (price && m_price.Calc_Modul_price().status == pricing::ModulePriceStatus::Failed) {
+            m_ctx.log.LogMessage(QStringLiteral("The scheme document was not written: the module could not be priced"),
+                                 QString(), 0, true);
+            return false;
+        }
+        return true;
     };
     r.path = reports::writeModuleScheme(*this, services(), documentKind, priceFirst);
     if (blocked)

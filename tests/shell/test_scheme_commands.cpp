@@ -228,6 +228,52 @@ TEST_F(SchemeCommands, AFailedOfferSchemeLeavesItsDocumentAsFarAsItGot)
     EXPECT_EQ(construction().rows, before.rows);
 }
 
+// The module's documents read the bill of materials its price has just put
+// into the report tables. When that price fails, the tables still hold the
+// rows of the module as it was priced before: no document is written from
+// them, and the message window says why. A brief scheme that the user asks
+// not to price is written from the tables as they are.
+TEST_F(SchemeCommands, AModuleWhosePriceFailsGetsNoDocument)
+{
+    auto& st = program->state();
+    choose("mnu_Modul_print1");
+    ASSERT_EQ(documents().size(), 1) << logged().join('\n').toStdString();
+    for (const QString& file : documents())
+        QFile::remove(QDir(reports).filePath(file));
+    const model::Construction drawn = construction();
+    // The report tables can no longer be emptied.
+    st.WorkDb->execute(QStringLiteral("DROP TABLE Report15"));
+    const struct {
+        const char* command;
+        int briefAnswer;  // the brief scheme's question: price first?
+        bool written;
+    } cases[] = {
+        {"mnu_Modul_print1", 0, false},
+        {"SchemeObjectsDescription", 0, false},
+        {"mnu_modul_brief_scheme", ui::vbYes, false},
+        {"mnu_modul_brief_scheme", ui::vbNo, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + (c.briefAnswer == ui::vbNo ? " not priced" : ""));
+        const qsizetype before = logged().size();
+        if (c.briefAnswer)
+            dialogs.queueMsgBox(c.briefAnswer);
+        WorkstationFixture::choose({QStringLiteral("mnu_modul"), QStringLiteral("mnu_Modul_print"),
+                                    QLatin1String(c.command)});
+        EXPECT_EQ(dialogs.pendingAnswers(), 0);
+        const QStringList lines = logged().mid(before);
+        EXPECT_EQ(documents().size(), c.written ? 1 : 0) << lines.join('\n').toStdString();
+        EXPECT_EQ(lines.filter(QStringLiteral("The scheme document was not written: the module could not be priced"))
+                      .size(),
+                  c.written ? 0 : 1)
+            << lines.join('\n').toStdString();
+        for (const QString& file : documents())
+            QFile::remove(QDir(reports).filePath(file));
+        EXPECT_EQ(st.CurModulId, 2);
+        EXPECT_EQ(construction().rows, drawn.rows);
+    }
+}
+
 // A template of the Config folder that is not a document refuses the scheme
 // before anything changes: the user's unsaved edit is not stored, the report
 // tables keep what they held, and no document is left half-made. The end

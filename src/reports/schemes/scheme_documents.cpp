@@ -462,15 +462,15 @@ QString schemeBaseName(int16_t documentKind, int32_t offerId, int32_t modulId)
 }
 
 QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind,
-                          const std::function<void()>& beforeBody)
+                          const std::function<bool()>& beforeBody)
 {
     SchemeDocument doc(host, services);
     const SchemeModuleInfo info = host.moduleInfo();
     doc.baseName = schemeBaseName(documentKind, info.offerId, info.modulId);
     if (!doc.open())
         return QString();
-    if (beforeBody)
-        beforeBody();
+    if (beforeBody && !beforeBody())
+        return QString();
     int32_t tableNo = 1;
     doc.writeModule(documentKind, tableNo);
     doc.appendEnd();

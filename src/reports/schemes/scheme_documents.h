@@ -136,8 +136,9 @@ QString schemeBaseName(int16_t documentKind, int32_t offerId = 0, int32_t modulI
 // The three module commands' document: the open module alone, as table 1.
 // documentKind: 0 scheme, 3 brief, 2 objects description. beforeBody runs
 // once the templates were read, before the module is written (the module's
-// pricing). Returns the file, empty when nothing was written (logged).
+// pricing); false from it writes nothing. Returns the file, empty when
+// nothing was written (logged).
 QString writeModuleScheme(SchemeHost& host, const SchemeServices& services, int16_t documentKind,
-                          const std::function<void()>& beforeBody = {});
+                          const std::function<bool()>& beforeBody = {});
 
 }  // namespace vx::reports
