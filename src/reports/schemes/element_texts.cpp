@@ -349,7 +349,6 @@ HardwareText ElementTexts::GetHardwareAsText(const QString& Key, int16_t KitsOnl
                                              &ReportTextRow::s13, &ReportTextRow::s9},
                                             nullptr);
         sortByS0(kits);
-        const Table* r5 = KitsOnly == 0 ? &table(QStringLiteral("Report5")) : nullptr;
         for (const Group& kit : kits) {
             const ReportTextRow& k = *kit.row;
             heading = val(k.s13);
@@ -357,10 +356,11 @@ HardwareText ElementTexts::GetHardwareAsText(const QString& Key, int16_t KitsOnl
             out.Text += kTab + val(k.s0) + QStringLiteral(" - ") + val(k.s1) + QStringLiteral("; (") + kitKey +
                         QStringLiteral(")") + kLf;
             out.OpeningString = val(k.s9);
-            if (!r5)
+            if (KitsOnly != 0)
                 continue;
+            // Read after the kit's line: a failure keeps it.
             std::vector<const ReportTextRow*> rows;
-            for (const ReportTextRow* r : r5->ofKey(kitKey))
+            for (const ReportTextRow* r : table(QStringLiteral("Report5")).ofKey(kitKey))
                 if (equalsText(r->s13, "1"))
                     rows.push_back(r);
             std::vector<Group> b =

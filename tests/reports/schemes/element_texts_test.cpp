@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace vx;
@@ -184,6 +185,45 @@ TEST_F(TextsFixture, HardwareListsTheBrotherGroupsKits)
     // The group's second member and an element without kits tell nothing.
     EXPECT_EQ(t.GetHardwareAsText("1/2/6", 0), HardwareText{});
     EXPECT_EQ(t.GetHardwareAsText("1/2/8", 0), HardwareText{});
+}
+
+// A hardware text that fails under a kit keeps that kit's line and its
+// opening codes, without the heading: whether the kit's bars meet a module
+// count of 0 or its accessories cannot be read at all.
+TEST_F(TextsFixture, AHardwareTextThatFailsUnderAKitKeepsTheKitLine)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TextsFixture&)> damage;
+    };
+    const Case cases[] = {
+        {"module count 0", [](TextsFixture& f) { f.counts[QStringLiteral("1/2")] = 0; }},
+        {"accessories unreadable", [](TextsFixture& f) { f.work->execute(QStringLiteral("DROP TABLE Report5")); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The unreadable table comes last: each case starts from empty tables.
+        work->execute(QStringLiteral("DELETE FROM Report2"));
+        work->execute(QStringLiteral("DELETE FROM Report5"));
+        counts[QStringLiteral("1/2")] = 1;
+        logged.clear();
+        add("Report2", {{"s0", "K1"}, {"s1", "Tilt"}, {"s9", "1;3"}, {"s13", "Hardware"},
+                        {"s14", "1/2"}, {"a13", 3}, {"a14", 1}, {"s3", "1/2/5"}});
+        add("Report2", {{"s0", "K2"}, {"s1", "Turn"}, {"s9", "2"}, {"s13", "Hardware"}, {"s14", "1/2"}, {"a13", 3},
+                        {"a14", 2}, {"s3", "1/2/6"}});
+        add("Report5", {{"s0", "HB"}, {"s3", "1/2/5"}, {"s6", "optima"}, {"s13", "1"}, {"s17", "note"},
+                        {"a0", 0.8125}, {"a3", 1}, {"a5", 45}, {"a6", 90}});
+        c.damage(*this);
+        const ElementTexts t = texts();
+        const HardwareText hw = t.GetHardwareAsText("1/2/5", 0);
+        EXPECT_EQ(hw.OpeningString, "1;3");
+        EXPECT_EQ(hw.Text, "\tK1 - Tilt; (1/2/5)\n");
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].startsWith("Error GetHardwareAsText:  - ")) << logged[0].toStdString();
+        // The kits alone do not read the accessories.
+        EXPECT_EQ(t.GetHardwareAsText("1/2/5", 1).Text, "\tHardware\n\tK1 - Tilt; (1/2/5)\n\tK2 - Turn; (1/2/6)\n");
+        EXPECT_EQ(logged.size(), 1);
+    }
 }
 
 TEST_F(TextsFixture, OnlyAnIrregularGlassHasAGlassText)
