@@ -239,6 +239,40 @@ void MessageLog::LogMessage(const QString& message, const QString& elementText, 
 
 void MessageLog::LogEvent(const QString& message, const QString& objectText)
 {
+    if (!m_state.ErrorLogRs)
+        return;
+    // The row as it stands now, whenever it is written.
+    EventRow row;
+    auto attempt = [](auto&& step) {
+        try {
+            step();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    attempt([&] { row.evdate = m_state.now(); });
+    row.evaction = m_state.CurAction;
+    row.evoffer = m_state.CurOfferId;
+    row.evmodule = m_state.CurModulId;
+    attempt([&] { row.evobjectid = ValNum(QVariant(objectText)); });
+    row.message = message;
+    // A row written inside a transaction of the work database would go with
+    // its rollback, and a failed run's errors are the ones to keep: it is
+    // written once the transaction has ended.
+    vx::db::Database* workDb = m_state.WorkDb.get();
+    if (workDb && workDb->inTransaction()) {
+        workDb->afterTransaction([alive = std::weak_ptr<MessageLog*>(m_alive), row] {
+            if (const auto log = alive.lock())
+                (*log)->writeEvent(row);
+        });
+        return;
+    }
+    writeEvent(row);
+}
+
+void MessageLog::writeEvent(const EventRow& row)
+{
     vx::db::Recordset* rs = m_state.ErrorLogRs.get();
     if (!rs)
         return;
@@ -260,12 +294,14 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
     };
     if (!attempt([&] { rs->addNew(); }))
         return;
-    attempt([&] { rs->setValue(QStringLiteral("evdate"), m_state.now()); });
-    attempt([&] { rs->setValue(QStringLiteral("evaction"), m_state.CurAction); });
-    attempt([&] { rs->setValue(QStringLiteral("evoffer"), m_state.CurOfferId); });
-    attempt([&] { rs->setValue(QStringLiteral("evmodule"), m_state.CurModulId); });
-    attempt([&] { rs->setValue(QStringLiteral("evobjectid"), ValNum(QVariant(objectText))); });
-    attempt([&] { rs->setValue(QStringLiteral("Message"), message); });
+    if (row.evdate.isValid())
+        attempt([&] { rs->setValue(QStringLiteral("evdate"), row.evdate); });
+    attempt([&] { rs->setValue(QStringLiteral("evaction"), row.evaction); });
+    attempt([&] { rs->setValue(QStringLiteral("evoffer"), row.evoffer); });
+    attempt([&] { rs->setValue(QStringLiteral("evmodule"), row.evmodule); });
+    if (row.evobjectid.isValid())
+        attempt([&] { rs->setValue(QStringLiteral("evobjectid"), row.evobjectid); });
+    attempt([&] { rs->setValue(QStringLiteral("Message"), row.message); });
     if (!attempt([&] { rs->update(); }))
         attempt([&] { rs->cancelUpdate(); });
 }
