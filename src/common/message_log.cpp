@@ -94,6 +94,18 @@ const Switch kSwitches[] = {
     {3006, "CheckGW"},
 };
 
+// One step of an event row, on its own: false when it failed.
+template <class Step>
+bool attempt(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 const QString kDisableWarnings = QStringLiteral("DisableWarnings");
 const QString kTests = QStringLiteral("Tests");
 
@@ -243,14 +255,6 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
         return;
     // The row as it stands now, whenever it is written.
     EventRow row;
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
     attempt([&] { row.evdate = m_state.now(); });
     row.evaction = m_state.CurAction;
     row.evoffer = m_state.CurOfferId;
@@ -284,14 +288,6 @@ void MessageLog::writeEvent(const EventRow& row)
         ~Ignore() { log.m_ignoredFailures += vx::db::storageFailureCount() - before; }
     } ignore{*this, failuresBefore};
     // Each step on its own: a field that cannot be set stays empty.
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
     if (!attempt([&] { rs->addNew(); }))
         return;
     if (row.evdate.isValid())
