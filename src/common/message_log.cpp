@@ -94,6 +94,18 @@ const Switch kSwitches[] = {
     {3006, "CheckGW"},
 };
 
+// One step of an event row, on its own: false when it failed.
+template <class Step>
+bool attempt(Step&& step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 const QString kDisableWarnings = QStringLiteral("DisableWarnings");
 const QString kTests = QStringLiteral("Tests");
 
@@ -239,6 +251,32 @@ void MessageLog::LogMessage(const QString& message, const QString& elementText, 
 
 void MessageLog::LogEvent(const QString& message, const QString& objectText)
 {
+    if (!m_state.ErrorLogRs)
+        return;
+    // The row as it stands now, whenever it is written.
+    EventRow row;
+    attempt([&] { row.evdate = m_state.now(); });
+    row.evaction = m_state.CurAction;
+    row.evoffer = m_state.CurOfferId;
+    row.evmodule = m_state.CurModulId;
+    attempt([&] { row.evobjectid = ValNum(QVariant(objectText)); });
+    row.message = message;
+    // A row written inside a transaction of the work database would go with
+    // its rollback, and a failed run's errors are the ones to keep: it is
+    // written once the transaction has ended.
+    vx::db::Database* workDb = m_state.WorkDb.get();
+    if (workDb && workDb->inTransaction()) {
+        workDb->afterTransaction([alive = std::weak_ptr<MessageLog*>(m_alive), row] {
+            if (const auto log = alive.lock())
+                (*log)->writeEvent(row);
+        });
+        return;
+    }
+    writeEvent(row);
+}
+
+void MessageLog::writeEvent(const EventRow& row)
+{
     vx::db::Recordset* rs = m_state.ErrorLogRs.get();
     if (!rs)
         return;
@@ -250,22 +288,16 @@ void MessageLog::LogEvent(const QString& message, const QString& objectText)
         ~Ignore() { log.m_ignoredFailures += vx::db::storageFailureCount() - before; }
     } ignore{*this, failuresBefore};
     // Each step on its own: a field that cannot be set stays empty.
-    auto attempt = [](auto&& step) {
-        try {
-            step();
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
     if (!attempt([&] { rs->addNew(); }))
         return;
-    attempt([&] { rs->setValue(QStringLiteral("evdate"), m_state.now()); });
-    attempt([&] { rs->setValue(QStringLiteral("evaction"), m_state.CurAction); });
-    attempt([&] { rs->setValue(QStringLiteral("evoffer"), m_state.CurOfferId); });
-    attempt([&] { rs->setValue(QStringLiteral("evmodule"), m_state.CurModulId); });
-    attempt([&] { rs->setValue(QStringLiteral("evobjectid"), ValNum(QVariant(objectText))); });
-    attempt([&] { rs->setValue(QStringLiteral("Message"), message); });
+    if (row.evdate.isValid())
+        attempt([&] { rs->setValue(QStringLiteral("evdate"), row.evdate); });
+    attempt([&] { rs->setValue(QStringLiteral("evaction"), row.evaction); });
+    attempt([&] { rs->setValue(QStringLiteral("evoffer"), row.evoffer); });
+    attempt([&] { rs->setValue(QStringLiteral("evmodule"), row.evmodule); });
+    if (row.evobjectid.isValid())
+        attempt([&] { rs->setValue(QStringLiteral("evobjectid"), row.evobjectid); });
+    attempt([&] { rs->setValue(QStringLiteral("Message"), row.message); });
     if (!attempt([&] { rs->update(); }))
         attempt([&] { rs->cancelUpdate(); });
 }

@@ -8,8 +8,10 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace vx::db {
 class DbError;
@@ -149,6 +151,16 @@ public:
     static QString storageFailureReason(const vx::db::DbError& e);
 
 private:
+    // One event row's values, taken when the event is logged.
+    struct EventRow {
+        QVariant evdate;  // invalid: the step failed, the field stays empty
+        QString evaction;
+        int32_t evoffer = 0;
+        int32_t evmodule = 0;
+        QVariant evobjectid;
+        QString message;
+    };
+    void writeEvent(const EventRow& row);
     // "Error: ", "Notice: " or "Warning (switched off): " from Tests' texts 72, 73 and 71.
     QString linePrefix(int textNumber) const;
     void startStep();
@@ -182,6 +194,10 @@ private:
     // its release: a command run meanwhile (by its handler) joins it.
     bool m_inputStepOpen = false;
     bool m_inputReleased = false;  // its release has come
+
+    // Rows waiting for the work database's transaction hold this weakly: a
+    // log gone by then writes nothing.
+    std::shared_ptr<MessageLog*> m_alive = std::make_shared<MessageLog*>(this);
 };
 
 }  // namespace vx::common

@@ -8,6 +8,8 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QThread>
+#include <stdexcept>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace vx::common;
@@ -228,6 +230,104 @@ TEST_F(MessageLogTest, LogEventKeepsARowWhenAFieldFails)
     log().LogEvent(QStringLiteral("OK"));
     EXPECT_EQ(f.eventRows(), 1);
     EXPECT_EQ(lastEventMessage(), QStringLiteral("OK"));
+}
+
+// The event rows of a run on the work database stay whether its transaction
+// commits or rolls back, in the order logged, with the values of that
+// moment; the run's own rows follow the transaction.
+TEST_F(MessageLogTest, EventRowsOutlastTheWorkDatabasesTransactions)
+{
+    // L logs an event, D writes a row of the run, B begins a transaction
+    // (nested: a savepoint), C commits and R rolls back the innermost one,
+    // X leaves it by an exception.
+    const struct {
+        const char* ops;
+        int runRows;
+    } cases[] = {
+        {"LD", 1},          // no transaction open
+        {"BLDC", 1},        // committed
+        {"BLDR", 0},        // rolled back
+        {"BLDX", 0},        // left by an exception
+        {"BBLDCR", 0},      // inner committed, outer rolled back
+        {"BLBLDRLC", 0},    // inner rolled back, outer committed
+        {"BBLDCLC", 1},     // both committed
+        {"LBLBLDCLRL", 0},  // rows before, inside and after
+        {"BLCBLDR", 0},     // two runs one after the other
+    };
+    const QDateTime start(QDate(2026, 3, 9), QTime(7, 15, 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ops);
+        vx::test::CommonFixture fx;
+        vx::db::Database& work = *fx.state.WorkDb;
+        work.execute(QStringLiteral("CREATE TABLE Report10 (n INTEGER)"));
+        QDateTime clock = start;
+        fx.state.clock = [&clock] { return clock; };
+        std::vector<vx::db::Transaction> open;
+        QStringList logged;
+        for (const char* op = c.ops; *op; ++op) {
+            switch (*op) {
+            case 'L': {
+                const int n = int(logged.size()) + 1;
+                clock = start.addSecs(61 * n);
+                fx.state.CurAction = QStringLiteral("Modul_Save - %1").arg(4711 + n);
+                fx.state.CurOfferId = 12 + n;
+                fx.state.CurModulId = 3 * n;
+                logged << QStringLiteral("Error Calc_Modul_price: step %1").arg(n);
+                fx.log->LogMessage(logged.last(), QString(), 0, false);
+                // What changes afterwards is not the row's.
+                clock = start.addDays(2);
+                fx.state.CurAction = QStringLiteral("later");
+                fx.state.CurOfferId = 99;
+                fx.state.CurModulId = 98;
+                break;
+            }
+            case 'D':
+                work.execute(QStringLiteral("INSERT INTO Report10 (n) VALUES (7)"));
+                break;
+            case 'B':
+                open.push_back(work.transaction());
+                break;
+            case 'C':
+                open.back().commit();
+                open.pop_back();
+                break;
+            case 'R':
+                open.back().rollback();
+                open.pop_back();
+                break;
+            case 'X':
+                try {
+                    vx::db::Transaction left = std::move(open.back());
+                    open.pop_back();
+                    throw std::runtime_error("the run failed");
+                } catch (const std::runtime_error&) {
+                }
+                break;
+            }
+        }
+        ASSERT_TRUE(open.empty());
+        EXPECT_FALSE(work.inTransaction());
+        EXPECT_EQ(work.scalar(QStringLiteral("SELECT COUNT(*) FROM Report10")).toInt(), c.runRows);
+
+        auto rs = work.openRecordset(QStringLiteral("SELECT * FROM ErrorLog ORDER BY Id"),
+                                     vx::db::RecordsetType::Snapshot);
+        int n = 0;
+        for (; !rs->eof(); rs->moveNext()) {
+            ++n;
+            SCOPED_TRACE(n);
+            ASSERT_LE(n, logged.size());
+            EXPECT_EQ(rs->value(QStringLiteral("Message")).toString().toStdString(),
+                      QString(QStringLiteral("T72: ") + logged[n - 1]).toStdString());
+            EXPECT_EQ(rs->value(QStringLiteral("evdate")).toDateTime().toString(Qt::ISODate).toStdString(),
+                      start.addSecs(61 * n).toString(Qt::ISODate).toStdString());
+            EXPECT_EQ(rs->value(QStringLiteral("evaction")).toString().toStdString(),
+                      QStringLiteral("Modul_Save - %1").arg(4711 + n).toStdString());
+            EXPECT_EQ(rs->value(QStringLiteral("evoffer")).toInt(), 12 + n);
+            EXPECT_EQ(rs->value(QStringLiteral("evmodule")).toInt(), 3 * n);
+            EXPECT_EQ(rs->value(QStringLiteral("evobjectid")).toDouble(), 0.0);
+        }
+        EXPECT_EQ(n, logged.size());
+    }
 }
 
 TEST_F(MessageLogTest, PurgeKeepsTheLastWeek)

@@ -8,11 +8,14 @@
 #include "drawing/tools_palette.h"
 #include "model/edit_context.h"
 #include "platform/db/database.h"
+#include "platform/db/recordset.h"
 #include "shell/drawing_workbench.h"
 #include "shell/module_price_shell.h"
 #include "shell/module_storage_shell.h"
 #include "shell/main_commands.h"
 #include "platform/ui/dialogs.h"
+
+#include <algorithm>
 
 using namespace vx::shell;
 using namespace vx::shell::test;
@@ -91,4 +94,64 @@ TEST_F(WorkstationFixture, RepricingTheOfferFollowsTheCatalogueAndLeavesLockedMo
     EXPECT_EQ(st.CurModulId, 1);
     EXPECT_TRUE(program->window().isEnabled());
     EXPECT_EQ(program->commands().ModulBusy, 0);
+}
+
+// A price run that fails inside its transaction still leaves its errors in
+// the event log: the rollback undoes the report rows, not the log's rows.
+TEST_F(WorkstationFixture, AFailedPriceKeepsItsErrorsInTheEventLog)
+{
+    auto& st = program->state();
+    st.CurrencyText = QStringLiteral("EUR");
+    newModule("1273", "1437");
+    vx::model::EditContext& e = session().edit();
+    e.ModeTab = vx::model::ModeManual;
+    e.DBCombo_Frame = QStringLiteral("VF7001");
+    use(vx::drawing::FRAME, 611.5, 700);
+    ASSERT_EQ(session().construction().size(), 3);
+    st.WorkDb->execute(QStringLiteral("DROP TABLE Report10"));
+    const qint64 lastEvent = st.WorkDb->scalar(QStringLiteral("SELECT COALESCE(MAX(Id), 0) FROM ErrorLog")).toLongLong();
+    const qsizetype before = logged().size();
+
+    program->window().model().runMenuCommand(QStringLiteral("mnu_Modul_Save"));
+    settle();
+
+    // The window's error lines, oldest first, as the log wrote them.
+    QStringList shown = loggedSince(before);
+    std::reverse(shown.begin(), shown.end());
+    const auto position = [&](const char* text) {
+        for (qsizetype i = 0; i < shown.size(); ++i)
+            if (shown[i].contains(QLatin1String(text)))
+                return i;
+        return qsizetype(-1);
+    };
+    const qsizetype cleared = position("Error Clear_Report_Tables");
+    const qsizetype priced = position("Error Calc_Modul_price");
+    ASSERT_GE(cleared, 0) << shown.join(u'\n').toStdString();
+    ASSERT_GT(priced, cleared) << shown.join(u'\n').toStdString();
+
+    auto rows = st.WorkDb->openRecordset(
+        QStringLiteral("SELECT Message, evaction, evoffer, evmodule, evdate FROM ErrorLog WHERE Id > ? ORDER BY Id"),
+        vx::db::RecordsetType::Snapshot, {lastEvent});
+    QStringList stored;
+    for (; !rows->eof(); rows->moveNext()) {
+        const QString message = rows->value(QStringLiteral("Message")).toString();
+        stored << message;
+        if (message.contains(QLatin1String("Error Clear_Report_Tables")) ||
+            message.contains(QLatin1String("Error Calc_Modul_price"))) {
+            EXPECT_TRUE(rows->value(QStringLiteral("evaction")).toString().startsWith(QLatin1String("Modul_Save - ")))
+                << rows->value(QStringLiteral("evaction")).toString().toStdString();
+            EXPECT_EQ(rows->value(QStringLiteral("evoffer")).toInt(), st.CurOfferId);
+            EXPECT_EQ(rows->value(QStringLiteral("evmodule")).toInt(), st.CurModulId);
+            EXPECT_FALSE(rows->value(QStringLiteral("evdate")).isNull());
+        }
+    }
+    // Every line the window shows has its row, in the order logged.
+    qsizetype at = 0;
+    for (const QString& line : shown) {
+        while (at < stored.size() && !stored[at].startsWith(line))
+            ++at;
+        ASSERT_LT(at, stored.size()) << "no event row for: " << line.toStdString() << "\nrows:\n"
+                                     << stored.join(u'\n').toStdString();
+        ++at;
+    }
 }

@@ -578,6 +578,46 @@ std::vector<TableStamp> Database::changeStamps(const QStringList& tables)
 
 // ---------------------------------------------------------------- transactions
 
+namespace {
+
+bool transactionOpen(const Conn& c)
+{
+    return c.txDepth > 0 || (c.db && !sqlite3_get_autocommit(c.db));
+}
+
+// Runs the work that waited for the end of the transaction, in its order.
+void runAfterTransaction(Conn& c)
+{
+    if (c.runningAfterTx || transactionOpen(c))
+        return;
+    c.runningAfterTx = true;
+    // Work queued while this runs (its own transaction's) comes after the rest.
+    for (size_t i = 0; i < c.afterTx.size(); ++i) {
+        const std::function<void()> fn = std::move(c.afterTx[i]);
+        try {
+            fn();
+        } catch (...) {
+            // Promised not to throw; the next one runs all the same.
+        }
+    }
+    c.afterTx.clear();
+    c.runningAfterTx = false;
+}
+
+}  // namespace
+
+bool Database::inTransaction() const
+{
+    return transactionOpen(*d->conn);
+}
+
+void Database::afterTransaction(std::function<void()> fn)
+{
+    Conn& c = *d->conn;
+    c.afterTx.push_back(std::move(fn));
+    runAfterTransaction(c);
+}
+
 Transaction Database::transaction()
 {
     Conn& c = *d->conn;
@@ -632,6 +672,7 @@ void Transaction::commit()
     if (c.txDepth == 0)
         c.txCounters.clear();
     m_done = true;
+    runAfterTransaction(c);
 }
 
 void Transaction::rollback()
@@ -642,6 +683,11 @@ void Transaction::rollback()
     m_done = true;
     if (!c.db || c.txDepth <= m_depth)
         return;  // already undone with an outer scope
+    // Also when the rollback itself fails: what waits runs once none is open.
+    struct RunAfter {
+        Conn& c;
+        ~RunAfter() { runAfterTransaction(c); }
+    } runAfter{c};
     // Inner scopes left open are rolled back with this one.
     c.txDepth = m_depth;
     c.bumpEpoch();

@@ -32,6 +32,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QVariantList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -104,6 +105,13 @@ public:
     // Scoped transaction; a nested one is a savepoint. The outermost one takes
     // the write lock at once (Locked when another program keeps it).
     Transaction transaction();
+    // Whether a transaction of this connection is open.
+    bool inTransaction() const;
+    // Runs fn once no transaction is open any more (the outermost one
+    // committed or rolled back), at once when none is open; queued ones run
+    // first, in the order given. For writes a rollback must not undo. fn must
+    // not throw.
+    void afterTransaction(std::function<void()> fn);
 
     // --- table definitions ---
     QStringList tableNames() const;  // user tables, in creation order

@@ -10,11 +10,13 @@
 #include <QString>
 #include <QVector>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sqlite3.h>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace vx::db::detail {
 
@@ -148,6 +150,9 @@ struct Conn {
     QHash<QByteArray, GivenCounters> txCounters;
     bool counterPending = false;  // a trigger numbered a row; its UPDATE comes next
     int txDepth = 0;
+    // Work waiting for the end of the open transaction (Database::afterTransaction).
+    std::vector<std::function<void()>> afterTx;
+    bool runningAfterTx = false;
     qint64 txDataVersion = -1;  // other connections' commits seen when the transaction began
     // In WAL mode every commit, by any connection, rewrites the header of
     // the shared WAL index. While it reads as it did at the last PRAGMA
