@@ -136,7 +136,7 @@ reports::GenReportResult ReportRunShell::Gen_Report(const QString& selection, in
         reports::GenReportResult r;
         r.status = reports::GenReportResult::Status::Refused;
         r.reason = QStringLiteral("a report run is going on");
-        m_ctx.log.LogMessage(QStringLiteral("The report run failed: ") + r.reason, QString(), 0, true);
+        m_ctx.log.LogMessage(reports::genReportError(r.reason), QString(), 0, true);
         return r;
     }
     // The flag drops however the run returns.

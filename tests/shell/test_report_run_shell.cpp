@@ -197,7 +197,7 @@ TEST_F(ReportRunShellTest, TheUsersModuleIsBackAfterAModuleThatDoesNotOpenAndAft
     r = genReport(QStringLiteral("41"), 2, -1);
     st.WorkDb->execute(QStringLiteral("ALTER TABLE Report5_gone RENAME TO Report5"));
     EXPECT_EQ(r.status, Status::Failed);
-    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("The report run failed: "))) << logged().join(u'\n').toStdString();
+    EXPECT_TRUE(logged().join(u'\n').contains(QStringLiteral("Error Gen_Report:  - "))) << logged().join(u'\n').toStdString();
     EXPECT_EQ(userModule(), before);
     EXPECT_TRUE(program->window().isEnabled());
 }
@@ -298,6 +298,8 @@ TEST_F(ReportRunShellTest, ASecondRunWhileOneGoesOnIsRefused)
     run.blockInput = block;
     EXPECT_TRUE(asked);
     EXPECT_EQ(inner.status, Status::Refused);
+    EXPECT_EQ(logged().filter(QStringLiteral("Error Gen_Report:  - a report run is going on")).size(), 1)
+        << logged().join(u'\n').toStdString();
     EXPECT_EQ(r.run, QList<ModuleRef>{(ModuleRef{41, 2})});
     EXPECT_EQ(reportedModules(), QSet<QString>{QStringLiteral("41/2")});
     EXPECT_EQ(st.ReportTitle, QStringLiteral("41(2)"));

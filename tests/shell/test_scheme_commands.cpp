@@ -216,7 +216,7 @@ TEST_F(SchemeCommands, AFailedOfferSchemeLeavesItsDocumentAsFarAsItGot)
     ASSERT_NO_FATAL_FAILURE(WorkstationFixture::choose(
         {QStringLiteral("mnu_Offerta"), QStringLiteral("mnu_Print_Offerta"), QStringLiteral("mnu_shemaN"),
          QStringLiteral("mnu_offer_exportScheme")}));
-    EXPECT_EQ(logged().filter(QStringLiteral("The report run failed: the report tables could not be emptied")).size(), 1)
+    EXPECT_EQ(logged().filter(QStringLiteral("Error Gen_Report:  - the report tables could not be emptied")).size(), 1)
         << logged().join('\n').toStdString();
     ASSERT_EQ(documents().size(), 1);
     const QJsonObject dump = newestDump();

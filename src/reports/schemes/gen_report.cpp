@@ -14,11 +14,6 @@ namespace vx::reports {
 
 namespace {
 
-QString errorLine(const QString& description)
-{
-    return QStringLiteral("The report run failed: ") + description;
-}
-
 QString refusal(const ParsedSelection& parsed)
 {
     const QString item = u'"' + parsed.badElement + u'"';
@@ -60,12 +55,17 @@ QList<ModuleRef> modulesOf(db::Database* offersDb, const QList<SelectionItem>& i
 
 }  // namespace
 
+QString genReportError(const QString& description)
+{
+    return QStringLiteral("Error Gen_Report: ") + QStringLiteral(" - ") + description;
+}
+
 GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const GenReportOptions& options)
 {
     GenReportResult r;
     const int16_t kind = options.ReportKind;
     auto stop = [&](GenReportResult::Status status, const QString& reason) {
-        host.logError(errorLine(reason));
+        host.logError(genReportError(reason));
         r.status = status;
         r.reason = reason;
         return r;

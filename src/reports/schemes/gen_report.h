@@ -174,4 +174,7 @@ struct GenReportResult {
 
 GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const GenReportOptions& options);
 
+// The run's own error line: "Error Gen_Report:  - " and why.
+QString genReportError(const QString& description);
+
 }  // namespace vx::reports

@@ -241,7 +241,7 @@ TEST_F(GenReportTest, AFailureInTheMiddleStillPutsTheUsersModuleBack)
         EXPECT_EQ(host.curOffer, 7);
         EXPECT_EQ(host.curModul, 1);
         ASSERT_EQ(host.logged.size(), 1);
-        EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("The report run failed: "))) << host.logged[0].toStdString();
+        EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Gen_Report:  - "))) << host.logged[0].toStdString();
         EXPECT_TRUE(host.logged[0].contains(QStringLiteral("disk I/O error")));
     }
 }
@@ -301,7 +301,8 @@ TEST_F(GenReportTest, ABadSelectionChangesNothingAndCallsNothing)
         EXPECT_TRUE(host.calls.isEmpty()) << host.calls.join(u',').toStdString();
         EXPECT_EQ(host.title, QStringLiteral("41(2)"));
         ASSERT_EQ(host.logged.size(), 1);
-        // The line names the item refused.
+        // The run's own error line, naming the item refused.
+        EXPECT_TRUE(host.logged[0].startsWith(QStringLiteral("Error Gen_Report:  - "))) << host.logged[0].toStdString();
         const QString bad = QString::fromLatin1(selection).section(u';', -1);
         EXPECT_TRUE(host.logged[0].contains(u'"' + bad + u'"')) << host.logged[0].toStdString();
     }
@@ -651,7 +652,7 @@ TEST_F(GenReportTest, FailuresOfTheOfferFilesReachTheCaller)
         EXPECT_EQ(host.calls.contains(QStringLiteral("write files 12(1,2)")), c.written);
         EXPECT_EQ(r.lineFilesError, c.lineFilesError);
         if (c.status == Status::Failed)
-            EXPECT_EQ(host.logged, QStringList{QStringLiteral("The report run failed: ") + c.reason});
+            EXPECT_EQ(host.logged, QStringList{QStringLiteral("Error Gen_Report:  - ") + c.reason});
         else if (!c.lineFilesError.isEmpty())
             EXPECT_EQ(host.logged,
                       QStringList{QStringLiteral("The production line's offer files were not written: ") + c.lineFilesError});
