@@ -47,8 +47,7 @@ QString leaveOpen(const SchemeServices& s, const common::OfficeDocument& doc, co
     try {
         return common::LeaveDocumentOpen(*s.office, doc, name);
     } catch (const std::exception& e) {
-        logError(s, QStringLiteral("Error ") + name + QStringLiteral(": ") + QStringLiteral(" - ") +
-                        QString::fromUtf8(e.what()));
+        logError(s, errorLine(name, QString::fromUtf8(e.what())));
     }
     return QString();
 }
@@ -90,8 +89,7 @@ DetailDocumentResult addOnDetails(const SchemeServices& s, const QString& report
         r.path = leaveOpen(s, *doc, procedure);
         r.status = r.path.isEmpty() ? DetailDocumentResult::Status::Failed : DetailDocumentResult::Status::Written;
     } catch (const std::exception& e) {
-        logError(s, QStringLiteral("Error ") + procedure + QStringLiteral(": ") + QStringLiteral(" - ") +
-                        QString::fromUtf8(e.what()));
+        logError(s, errorLine(procedure, QString::fromUtf8(e.what())));
         r.status = DetailDocumentResult::Status::Failed;
     }
     return r;
@@ -152,7 +150,7 @@ DetailDocumentResult Print_IrregularGlazing(IrregularGlazingHost& host, const Sc
         for (; !rs->eof(); rs->moveNext())
             glasses.append({rs->value(0).toString(), rs->value(1).toString(), rs->value(2)});
     } catch (const std::exception& e) {
-        logError(s, QStringLiteral("Error Print_IrregularGlazing:  - ") + QString::fromUtf8(e.what()));
+        logError(s, errorLine(QStringLiteral("Print_IrregularGlazing"), QString::fromUtf8(e.what())));
         return r;
     }
     if (glasses.isEmpty()) {
@@ -205,14 +203,14 @@ DetailDocumentResult Print_IrregularGlazing(IrregularGlazingHost& host, const Sc
         }
     } catch (const std::exception& e) {
         failed = true;
-        logError(s, QStringLiteral("Error Print_IrregularGlazing:  - ") + QString::fromUtf8(e.what()));
+        logError(s, errorLine(QStringLiteral("Print_IrregularGlazing"), QString::fromUtf8(e.what())));
     }
     // The user's construction comes back however the run ended.
     try {
         host.putBackUserModule();
     } catch (const std::exception& e) {
         failed = true;
-        logError(s, QStringLiteral("Error Print_IrregularGlazing:  - ") + QString::fromUtf8(e.what()));
+        logError(s, errorLine(QStringLiteral("Print_IrregularGlazing"), QString::fromUtf8(e.what())));
     }
     host.blockInput(false);
     r.path = leaveOpen(s, doc, QStringLiteral("Print_IrregularGlazing"));

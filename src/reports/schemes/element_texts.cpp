@@ -239,8 +239,7 @@ const ElementTexts::Table& ElementTexts::table(const QString& name) const
 void ElementTexts::logError(const char* name, const QString& description) const
 {
     if (m_src.logError)
-        m_src.logError(QStringLiteral("Error ") + QLatin1String(name) + QStringLiteral(": ") +
-                       QStringLiteral(" - ") + description);
+        m_src.logError(errorLine(QLatin1String(name), description));
 }
 
 // A summed quantity divided by the module count; a count of 0 meets a

@@ -6,6 +6,7 @@
 #include "pricing/prices/module_price.h"
 #include "reports/run/report_run.h"
 #include "reports/run/report_selection.h"
+#include "reports/schemes/text_chars.h"
 
 #include <optional>
 #include <stdexcept>
@@ -57,7 +58,7 @@ QList<ModuleRef> modulesOf(db::Database* offersDb, const QList<SelectionItem>& i
 
 QString genReportError(const QString& description)
 {
-    return QStringLiteral("Error Gen_Report: ") + QStringLiteral(" - ") + description;
+    return errorLine(QStringLiteral("Gen_Report"), description);
 }
 
 GenReportResult Gen_Report(GenReportHost& host, const QString& selection, const GenReportOptions& options)

@@ -121,8 +121,7 @@ int addOnTables(SchemePage& p, const QString& sillList, const QString& mosquitoL
 void logFailure(SchemePage& p, const char* name, const QString& description)
 {
     if (p.logError)
-        p.logError(QStringLiteral("Error ") + QLatin1String(name) + QStringLiteral(": ") + QStringLiteral(" - ") +
-                   description);
+        p.logError(errorLine(QLatin1String(name), description));
 }
 
 // The scheme and the brief scheme: one table for the module, then its
